@@ -1,0 +1,51 @@
+// Boot: turns the platform name, the main file path and the host services
+// into a layer, the registry through which the host calls the layer.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battleai/host/host.h"
+#include "battleai/platform.h"
+
+namespace battleai {
+
+class Layer;
+
+// Names that the layer chooses for itself; a host that loads extension
+// modules lays its files out by them.
+inline constexpr const char* kModuleFolder = "battleai";
+inline constexpr const char* kSourceExtension = "lua";
+inline constexpr const char* kCompiledExtension = "luac";
+inline constexpr const char* kSocketFolder = "socket/";
+inline constexpr const char* kDebuggerFolder = "debugger/";
+
+struct BootOptions {
+  std::string platform;                     // g_platform
+  std::optional<std::string> mainfilepath;  // g_mainfilepath; nullopt is nil
+  HostServices host;                        // all nine must be set
+  DebuggerClient* debugger = nullptr;       // optional; started on desktop platforms
+  Console* console = nullptr;               // nullptr: standard output
+  FileReader* file_reader = nullptr;        // nullptr: the plain file system
+};
+
+// What boot worked out, kept on the layer so that hosts and tests can read it.
+struct BootInfo {
+  std::string platform;
+  std::optional<std::string> mainfilepath;  // after boot: nil on "IOS" and "ANDROID"
+  std::optional<std::string> root;          // the root cut from the main file path, if cut
+  std::string configfolder;
+  // The module search path; nullopt where it is left as the host set it.
+  std::optional<std::string> module_search_path;
+  bool debugger_started = false;
+  // Registry entry names in the order boot created them, with "preload"
+  // where the configuration was loaded.
+  std::vector<std::string> creation_order;
+};
+
+// Boots a layer. Throws ConfigError when the configuration cannot be loaded.
+std::unique_ptr<Layer> boot(const BootOptions& options);
+
+}  // namespace battleai

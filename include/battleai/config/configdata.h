@@ -1,0 +1,85 @@
+// The loaded configuration: the eleven tables decoded into typed records.
+// Once loaded it is immutable and may be shared between layers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "battleai/config/recordtable.h"
+#include "battleai/config/records.h"
+
+namespace battleai {
+
+// Record kind codes of the host's per-record configuration.
+enum class RecordKind : int {
+  kCharacter = 1,
+  kSkill = 2,
+  kEffect = 3,
+  kHurt = 4,
+  kProjectile = 5,
+  kDomineer = 6,
+  kSummonProp = 7,
+  kSummonExec = 8,
+};
+
+// The eleven table names in load order; the first three are loaded in both
+// modes, the others only in file mode.
+inline constexpr std::array<std::string_view, 11> kConfigTables = {
+    "_system_config",     "_fighting_parameter",
+    "_convert_fp_list",   "_character_list",
+    "_skill_list",        "_skill_hurt",
+    "_domineer_site_list_hash", "_skill_effect",
+    "_skill_summon",      "_skill_summon_attr",
+    "_skill_projectile",
+};
+inline constexpr std::size_t kSmallConfigTables = 3;
+
+// Owns every list the records of one load point to.
+struct ConfigPools {
+  ListPool<double> numbers;
+  ListPool<NumList> lists;
+  ListPool<TalentLevelRecord> levels;
+};
+
+struct ConfigData {
+  bool per_record = false;  // true: only the three small tables were loaded
+
+  SystemConfig systemconfig;
+  NumLists fightingparameters;  // the `p` lists, already divided by 100
+  NumLists convertfplist;       // (attribute index, factor in percent) pairs
+
+  RecordTable<CharacterRecord> characters;
+  RecordTable<SkillRecord> skills;
+  RecordTable<HurtRecord> hurts;
+  RecordTable<TalentRecord> talents;
+  RecordTable<EffectExecRecord> effects;
+  RecordTable<SummonExecRecord> summonexecs;
+  RecordTable<SummonPropRecord> summonprops;
+  RecordTable<ProjectileRecord> projectiles;
+
+  ConfigPools pools;
+};
+
+// What a load holds, table by table, for the command-line check.
+struct ConfigSummary {
+  struct Table {
+    std::string_view name;
+    std::size_t records = 0;
+  };
+  bool per_record = false;
+  std::array<Table, kConfigTables.size()> tables{};  // in load order
+  std::size_t skills_with_ignoreeffs = 0;
+  std::size_t ignoreeffs = 0;              // effect numbers over all skills
+  std::size_t hitexecs = 0;                // entries over all hurts
+  std::size_t hurts_with_listed_hitexecs = 0;  // hurts whose conf 42 is a list
+  std::size_t innereffs = 0;               // inner effects with an effect number
+  std::size_t fightingparameters = 0;      // fighting parameter records
+  std::size_t fightingparameter_values = 0;
+  std::size_t talent_levels = 0;
+  std::size_t summonexecs_with_group = 0;  // always 0 for loaded files
+};
+
+ConfigSummary summarize(const ConfigData& data);
+
+}  // namespace battleai

@@ -1,0 +1,87 @@
+// The configuration store: loads the configuration tables once and answers
+// lookups of single records by identifier. It runs in one of two modes,
+// chosen when it is made: file mode (all eleven tables from JSON files) or
+// per-record mode (three small tables from files, every other record fetched
+// from the host's aicontext as JSON when first asked for, decoded once and
+// cached by this store).
+//
+// Lookups return shared read-only records; nullptr is a missing record.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "battleai/config/configdata.h"
+#include "battleai/config/records.h"
+
+namespace battleai {
+
+class AiContext;
+class Console;
+class FileReader;
+
+class ConfigStore {
+ public:
+  // `platform` decides how files are read: through `aicontext` on "IOS" and
+  // "ANDROID", through `file_reader` elsewhere. The mode follows
+  // `aicontext.offers_configdata_json()`. All three must outlive the store.
+  ConfigStore(std::string platform, Console& console, FileReader& file_reader,
+              AiContext& aicontext);
+  ~ConfigStore();
+  ConfigStore(const ConfigStore&) = delete;
+  ConfigStore& operator=(const ConfigStore&) = delete;
+
+  // True in per-record mode.
+  bool has_configdata_hotfix() const { return hotfix_; }
+
+  // Loads the tables of the mode from `configfolder` (which ends in a slash).
+  // A second call prints "data already loaded" and returns the first data.
+  // Raises ConfigError on a missing or malformed table; nothing is stored then.
+  const ConfigData& preload_allconfigdata(const std::string& configfolder);
+
+  // The loaded data, to share with another store of the same mode; null
+  // before a successful preload.
+  const std::shared_ptr<const ConfigData>& loaded() const { return data_; }
+  // Takes data loaded by another store instead of preloading. Returns false
+  // (and changes nothing) when data is already loaded or the modes differ.
+  bool share_loaded(std::shared_ptr<const ConfigData> data);
+
+  const SystemConfig* get_systemconfig() const;
+  // The `p` list of fighting parameter record `index` (1-based), already
+  // divided by 100; empty when there is no such record.
+  std::span<const double> get_fightingparameter(double index) const;
+  // The "_convert_fp_list" pairs; nullptr before the preload.
+  const NumLists* get_convertfplist() const;
+
+  const CharacterRecord* get_characterdata(double id);
+  const SkillRecord* get_skilldata(double id);
+  const HurtRecord* get_hurtdata(double id);
+  const EffectExecRecord* get_effectdata(double id);
+  const SummonExecRecord* get_summonexecdata(double id);
+  const SummonPropRecord* get_summonpropdata(double id);
+  const ProjectileRecord* get_projectiledata(double id);
+  // Element level + 1 of the talent's domineer site list, or nullptr.
+  const TalentLevelRecord* get_baqispecialexec(double talentid, double talentlevel);
+  // Whether the skill ignores the effect number; false without the skill.
+  bool is_skill_ignoreeffect(double skillid, double effect);
+  // Inner effect `index` (1 to 3) of the effect exec record; the inner
+  // effect id is not used here. nullptr without the record or for another index.
+  const InnerEffectRecord* get_innereffectdata(double effectid, double innereffectid,
+                                               double index);
+
+ private:
+  struct Caches;
+  std::optional<std::string> read_file(const std::string& path);
+
+  const std::string platform_;
+  Console& console_;
+  FileReader& file_reader_;
+  AiContext& aicontext_;
+  const bool hotfix_;
+  std::shared_ptr<const ConfigData> data_;
+  std::unique_ptr<Caches> caches_;  // per-record mode only
+};
+
+}  // namespace battleai

@@ -1,0 +1,134 @@
+// Storage of decoded records: the pool that holds their lists and the table
+// that finds a record by identifier.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "battleai/config/values.h"
+
+namespace battleai {
+
+// Holds lists of T written one at a time. A finished list never moves, so
+// records keep plain views of it; the pool frees everything when destroyed.
+template <typename T>
+class ListPool {
+ public:
+  ListPool() = default;
+  ListPool(ListPool&& other) noexcept { *this = std::move(other); }
+  ListPool& operator=(ListPool&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    block_ = std::exchange(other.block_, nullptr);
+    start_ = std::exchange(other.start_, 0);
+    used_ = std::exchange(other.used_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    other.blocks_.clear();
+    return *this;
+  }
+  ListPool(const ListPool&) = delete;
+  ListPool& operator=(const ListPool&) = delete;
+
+  // Starts a list; at most one list of a pool is open at a time.
+  void begin() { start_ = used_; }
+  void push(const T& v) {
+    if (used_ == capacity_) grow();
+    block_[used_++] = v;
+  }
+  // The open list's elements, still writable (e.g. to sort them).
+  std::span<T> open() { return {block_ + start_, used_ - start_}; }
+  // Keeps only the first `n` elements of the open list.
+  void truncate(std::size_t n) { used_ = start_ + n; }
+  // Closes the open list and returns its elements.
+  std::span<const T> finish() { return {block_ + start_, used_ - start_}; }
+  // Drops every list (only for owners that no longer hand out views).
+  void clear() {
+    if (blocks_.size() > 1) blocks_.erase(blocks_.begin(), blocks_.end() - 1);
+    start_ = used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 14;
+
+  // Moves the open list into a fresh block large enough to keep growing.
+  void grow() {
+    const std::size_t open = used_ - start_;
+    const std::size_t capacity = std::max(kBlock, open * 4);
+    auto block = std::make_unique_for_overwrite<T[]>(capacity);
+    std::copy(block_ + start_, block_ + used_, block.get());
+    if (start_ == 0 && !blocks_.empty()) blocks_.pop_back();  // held only the open list
+    block_ = block.get();
+    blocks_.push_back(std::move(block));
+    start_ = 0;
+    used_ = open;
+    capacity_ = capacity;
+  }
+
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  T* block_ = nullptr;
+  std::size_t start_ = 0;
+  std::size_t used_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// Maps record identifiers (whole or not) to small indexes. Open addressing
+// over the identifier's bits; lookups cost one hash and a short probe.
+class IdIndex {
+ public:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  // Stores `index` under `id` and returns the index stored before, or kNone.
+  std::uint32_t insert(double id, std::uint32_t index);
+  std::uint32_t find(double id) const;
+  void reserve(std::size_t count);
+
+ private:
+  struct Slot {
+    double id = 0;
+    std::uint32_t index = kNone;
+  };
+  static std::uint64_t hash(double id);
+  std::size_t probe(double id) const;
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+// The records of one table, in the order the file gives them (a later
+// duplicate identifier replaces the earlier record in place).
+template <typename R>
+class RecordTable {
+ public:
+  const R* find(double id) const {
+    const std::uint32_t i = index_.find(id);
+    return i == IdIndex::kNone ? nullptr : &records_[i];
+  }
+  std::span<const R> records() const { return records_; }
+  std::size_t size() const { return records_.size(); }
+
+  void reserve(std::size_t count) {
+    records_.reserve(count);
+    index_.reserve(count);
+  }
+  // Adds a decoded record under its id.
+  void add(R&& record) {
+    const auto next = static_cast<std::uint32_t>(records_.size());
+    const std::uint32_t before = index_.insert(record.id, next);
+    if (before == IdIndex::kNone) {
+      records_.push_back(std::move(record));
+    } else {
+      index_.insert(record.id, before);
+      records_[before] = std::move(record);
+    }
+  }
+
+ private:
+  std::vector<R> records_;
+  IdIndex index_;
+};
+
+}  // namespace battleai

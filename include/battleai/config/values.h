@@ -1,0 +1,87 @@
+// Value types of decoded configuration records. Every number is a double; a
+// field the record does not hold is "absent", which the types keep apart from
+// 0 and from an empty list. Lists are views into storage owned by whoever
+// decoded the record (the loaded data or a per-record cache), so copying a
+// record or a list never copies numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace battleai {
+
+// A number that may be absent (missing field, missing position or JSON null).
+// Comparisons follow std::optional: an absent number equals no number.
+using OptNum = std::optional<double>;
+
+// A list that may be absent. Positions passed to pos() count from 1, as the
+// configuration counts them; operator[] counts from 0.
+template <typename T>
+class ConfList {
+ public:
+  constexpr ConfList() = default;
+  explicit constexpr ConfList(std::span<const T> items)
+      : data_(items.data()), size_(static_cast<std::uint32_t>(items.size())), present_(true) {}
+
+  bool present() const { return present_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  std::span<const T> items() const { return {data_, size_}; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+  // Element at 1-based position `n`, or nullptr past the end.
+  const T* pos(std::size_t n) const { return n >= 1 && n <= size_ ? data_ + (n - 1) : nullptr; }
+
+ private:
+  const T* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  bool present_ = false;
+};
+
+// A list of numbers.
+class NumList : public ConfList<double> {
+ public:
+  using ConfList<double>::ConfList;
+  // Number at 1-based position `n`, absent past the end.
+  OptNum num(std::size_t n) const {
+    const double* p = pos(n);
+    return p ? OptNum(*p) : std::nullopt;
+  }
+};
+
+// A list of number lists (e.g. `param`, `tok`, the conversion pairs).
+using NumLists = ConfList<NumList>;
+
+// A field that holds a number or a list of numbers (e.g. skill cast
+// parameters, hurt `conf` position 42), or nothing.
+class NumOrList {
+ public:
+  constexpr NumOrList() = default;
+  static NumOrList of_number(double v) { return NumOrList(v); }
+  static NumOrList of_list(NumList l) { return NumOrList(l); }
+
+  bool present() const { return kind_ != Kind::kAbsent; }
+  bool is_number() const { return kind_ == Kind::kNumber; }
+  bool is_list() const { return kind_ == Kind::kList; }
+  // The number; 0 unless is_number().
+  double number() const { return number_; }
+  // The list; absent unless is_list().
+  const NumList& list() const { return list_; }
+  // The number itself, or element 1 of the list; absent for an empty list.
+  OptNum first() const { return is_number() ? OptNum(number_) : list_.num(1); }
+
+ private:
+  enum class Kind : std::uint8_t { kAbsent, kNumber, kList };
+  explicit NumOrList(double v) : kind_(Kind::kNumber), number_(v) {}
+  explicit NumOrList(NumList l) : kind_(Kind::kList), list_(l) {}
+
+  Kind kind_ = Kind::kAbsent;
+  double number_ = 0;
+  NumList list_;
+};
+
+}  // namespace battleai

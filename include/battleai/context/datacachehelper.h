@@ -1,0 +1,75 @@
+// DataCacheHelper (g_cachehelper): holds the per-battle cache, in which
+// modules keep data derived for one battle. Each sub-table is created on
+// demand by its user; clearing replaces the whole cache, so users reach it
+// through the helper each time and never keep a reference across hooks.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace battleai {
+
+class Character;
+class Layer;
+
+// Whether a repeat skill has an ending, and the tick at which it is over.
+struct RepeatSkillEnding {
+  bool has_ending = false;
+  double endingtick = -1;  // -1 when there is none
+};
+
+// One hurt tally of a counting character for one group.
+struct HurtTally {
+  double allhpdelta = 0;
+  double hpdeltareduce = 0;
+  double mosthpdelta = 0;
+  // The character that dealt the largest single hurt. The host keeps
+  // characters alive for the whole battle, which outlives this cache.
+  Character* mosthpdelta_attacker = nullptr;
+  // (attacker myid, largest single hurt from that attacker), largest first.
+  std::vector<std::pair<double, double>> attackers;
+};
+
+// The record of one running delaying inner effect.
+struct DelayRecord {
+  std::set<double> invalidateeffs;  // uids of the inner effects it suspended
+  // Held-back inner effects in order of arrival: (effect caster myid,
+  // position of the inner effect within its effect exec record from 0).
+  std::vector<std::pair<double, int>> delayedeff;
+};
+
+// Summons that fight for the side opposite to their summoner, by the
+// summoner's team side, then the summoner's cluster number: summon myids.
+using SummonDifferentSide = std::map<int, std::map<double, std::vector<double>>>;
+
+struct BattleCache {
+  // "repeatskillending": skill id to its ending.
+  std::optional<std::map<double, RepeatSkillEnding>> repeatskillending;
+  // "summon_different_side".
+  std::optional<SummonDifferentSide> summon_different_side;
+  // "eff288": counting character's myid to group id to its tally.
+  std::optional<std::map<double, std::map<double, HurtTally>>> eff288;
+  // "eff292": uid of a running delaying inner effect to its record.
+  std::optional<std::map<double, DelayRecord>> eff292;
+};
+
+class DataCacheHelper {
+ public:
+  explicit DataCacheHelper(Layer& layer) : layer_(layer) {}
+  DataCacheHelper(const DataCacheHelper&) = delete;
+  DataCacheHelper& operator=(const DataCacheHelper&) = delete;
+
+  // The per-battle cache as it is now.
+  BattleCache& cache() { return cache_; }
+  // Replaces the cache with a new empty one.
+  void clear_cache() { cache_ = BattleCache(); }
+
+ private:
+  [[maybe_unused]] Layer& layer_;
+  BattleCache cache_;
+};
+
+}  // namespace battleai

@@ -1,0 +1,94 @@
+// Search types. A skill's encoded search type carries, besides its real
+// type, three flags as offsets: 10000 ignores the can-be-attacked state,
+// 2000 excludes summons and searches again with them when that finds
+// nothing, 1000 excludes summons. The tables of single-target and random
+// real types are built once, at compile time.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace battleai {
+
+// The decoded form of an encoded search type.
+struct SearchTypeInfo {
+  double realtype = 0;
+  bool is_excludesummon = false;
+  bool is_ignore_canbeattack = false;
+  bool is_searchagain_ifexcludesummon = false;
+};
+
+// Decodes an encoded search type. The value is not floored: a fractional
+// type keeps its fraction in `realtype`. The 2000 offset takes away only one
+// thousand, so that the 1000 test after it also sets `is_excludesummon`.
+constexpr SearchTypeInfo get_realsearchtype(double search_type) {
+  SearchTypeInfo info;
+  double rest = search_type;
+  if (rest >= 10000) {
+    info.is_ignore_canbeattack = true;
+    rest -= 10000;
+  }
+  if (rest >= 2000) {
+    info.is_searchagain_ifexcludesummon = true;
+    rest -= 1000;
+  }
+  if (rest >= 1000) {
+    info.is_excludesummon = true;
+    rest -= 1000;
+  }
+  info.realtype = rest;
+  return info;
+}
+
+namespace searchtype_detail {
+
+// Highest real search type that has a search function (99); every table
+// indexed by real type has one slot more.
+inline constexpr int kTypeSlots = 100;
+
+template <std::size_t N>
+constexpr std::array<bool, kTypeSlots> make_typeset(const int (&types)[N]) {
+  std::array<bool, kTypeSlots> set{};
+  for (int type : types) set[type] = true;
+  return set;
+}
+
+inline constexpr int kSingleTargetTypes[] = {0,  1,  3,  4,  6,  7,  14, 16, 17, 18, 19, 20, 21,
+                                             22, 23, 24, 25, 26, 30, 31, 32, 41, 42, 45, 46, 47,
+                                             48, 50, 51, 56, 57, 58, 62, 63, 64, 65, 66, 67};
+inline constexpr int kRandomTypes[] = {4, 7, 16, 22, 23, 24, 25, 26, 41, 56, 57, 58};
+
+inline constexpr std::array<bool, kTypeSlots> kSingleTargetSet = make_typeset(kSingleTargetTypes);
+inline constexpr std::array<bool, kTypeSlots> kRandomSet = make_typeset(kRandomTypes);
+
+// The table slot of a real type, or -1 when the type is not a whole number
+// from 0 to 99.
+constexpr int type_slot(double realtype) {
+  if (!(realtype >= 0 && realtype < kTypeSlots)) return -1;
+  const int slot = static_cast<int>(realtype);
+  return static_cast<double>(slot) == realtype ? slot : -1;
+}
+
+constexpr bool in_typeset(const std::array<bool, kTypeSlots>& set, double realtype) {
+  const int slot = type_slot(realtype);
+  return slot >= 0 && set[slot];
+}
+
+}  // namespace searchtype_detail
+
+// Whether the real type of an encoded search type picks a single target.
+constexpr bool is_targettypeforsingle(double search_type) {
+  return searchtype_detail::in_typeset(searchtype_detail::kSingleTargetSet,
+                                       get_realsearchtype(search_type).realtype);
+}
+
+// Whether a real search type picks its target at random.
+constexpr bool istargettyperandom(double realtype) {
+  return searchtype_detail::in_typeset(searchtype_detail::kRandomSet, realtype);
+}
+
+// A number as the assertion messages print it: the shortest decimal text
+// that reads back as the same value (68, not 68.0; 12007.5).
+std::string shortest_decimal(double value);
+
+}  // namespace battleai

@@ -1,0 +1,122 @@
+// The action helper: enter and exit hooks of actions and the action tests.
+#include "battleai/actions/actionhelper.h"
+
+#include "battleai/actions/attackaction.h"
+#include "battleai/actions/deadaction.h"
+#include "battleai/actions/thinactions.h"
+#include "battleai/effects/effecthelper.h"
+#include "battleai/layer.h"
+
+namespace battleai {
+
+ActionHelper::ActionHelper(Layer& layer)
+    : layer_(layer),
+      deadaction_(std::make_unique<DeadAction>(layer)),
+      turnaction_(std::make_unique<TurnAction>(layer)),
+      idleaction_(std::make_unique<IdleAction>(layer)),
+      attackaction_(std::make_unique<AttackAction>(layer)),
+      moveaction_(std::make_unique<MoveAction>(layer)),
+      outofcontrolaction_(std::make_unique<OutOfControlAction>(layer)) {
+  exit_handlers_[IDLE_ACTION] = &ActionHelper::exit_outofcontrol;
+  exit_handlers_[IN_HURT_ACTION] = &ActionHelper::exit_outofcontrol;
+  exit_handlers_[STANDUP_ACTION] = &ActionHelper::exit_outofcontrol;
+  exit_handlers_[FALL_DOWN_ACTION] = &ActionHelper::exit_outofcontrol;
+  exit_handlers_[STRUCK_FLY_AWAY_ACTION] = &ActionHelper::exit_struckfly;
+  exit_handlers_[STRUCK_BACKWORD_ACTION] = &ActionHelper::exit_struckback;
+  exit_handlers_[STRUCK_HOVER_ACTION] = &ActionHelper::exit_struckhover;
+  exit_handlers_[EFFECT_ACTION] = &ActionHelper::exit_effect;
+  exit_handlers_[ATTACK_ACTION] = &ActionHelper::exit_attack;
+}
+
+ActionHelper::~ActionHelper() = default;
+
+void ActionHelper::exit_action(Character* character) {
+  const int action = character->get_currentaction();
+  if (action >= 0 && action < kActionTypeCount) {
+    if (const ExitHandler handler = exit_handlers_[action]) (this->*handler)(character);
+  }
+  layer_.aieffectcaster().eff279_check_do_exit_action(character, action);
+}
+
+void ActionHelper::did_enter_action(Character* character) {
+  const int action = character->get_currentaction();
+  if (action != EFFECT_ACTION) character->set_actionatt(ActionAttType::EFFECT_ID, 0);
+
+  AiEffectCaster& effectcaster = layer_.aieffectcaster();
+  effectcaster.eff264_check_do(character, character->get_val("actioncausermyid"), action);
+  effectcaster.eff279_check_do_enter_action(character, action);
+  effectcaster.eff281_check_do(character);
+
+  switch (action) {
+    case STRUCK_FLY_AWAY_ACTION:
+      ischaractermovedcantrigger(character, 1);
+      break;
+    case FALL_DOWN_ACTION:
+      ischaractermovedcantrigger(character, 2);
+      break;
+    case STRUCK_BACKWORD_ACTION:
+      ischaractermovedcantrigger(character, 3);
+      break;
+    default:
+      break;
+  }
+  if (action == ATTACK_ACTION) layer_.g_effecthelper().get_eff(309).check_do(character);
+}
+
+void ActionHelper::cleanup(Character* character, bool is_hurteff) {
+  layer_.aiactioncontroller().cleanup(character, is_hurteff);
+}
+
+void ActionHelper::on_action_selector_turntotarget(Character* character) {
+  turn_or_wait(character);
+}
+
+void ActionHelper::on_moveaction_turntotarget(Character* character) {
+  turn_or_wait(character);
+}
+
+void ActionHelper::turn_or_wait(Character* character) {
+  if (character->has_effect(293)) {
+    idleaction_->enter(character, 1, character);
+  } else {
+    turnaction_->enter(character);
+  }
+}
+
+bool ActionHelper::is_escape_effect_stateanim(Character* character) {
+  return is_escape_actiontype(character->get_currentaction()) || character->has_tag("unactionable");
+}
+
+bool ActionHelper::is_escape_hurt_result(Character* character) {
+  return is_escape_effect_stateanim(character) || character->has_effect(281);
+}
+
+void ActionHelper::ischaractermovedcantrigger(Character* character, int movetype) {
+  layer_.g_effecthelper().get_eff(303).check_do_triggered_eff(character, movetype);
+}
+
+void ActionHelper::exit_outofcontrol(Character* character) {
+  outofcontrolaction_->exit(character);
+}
+
+void ActionHelper::exit_struckfly(Character* character) {
+  layer_.aiactioncontroller().struckflyaction_exit(character);
+}
+
+void ActionHelper::exit_struckback(Character* character) {
+  layer_.aiactioncontroller().struckbackaction_exit(character);
+}
+
+void ActionHelper::exit_struckhover(Character* character) {
+  layer_.aiactioncontroller().struckhoveraction_exit(character);
+}
+
+void ActionHelper::exit_effect(Character* character) {
+  layer_.aiactioncontroller().effectaction_exit(character);
+}
+
+void ActionHelper::exit_attack(Character* character) {
+  attackaction_->exit(character);
+}
+
+}  // namespace battleai

@@ -1,0 +1,63 @@
+#include "boot/bootpaths.h"
+
+#include "battleai/boot/boot.h"
+
+namespace battleai {
+
+namespace {
+
+// One module search entry: a folder followed by the module pattern.
+std::string search_entry(const std::string& folder) {
+  return folder + "?." + kSourceExtension;
+}
+
+std::string find_root(std::string_view path, std::string_view extension) {
+  const std::string segment =
+      std::string("/") + kModuleFolder + "/ai/main." + std::string(extension);
+  const size_t at = path.find(segment);
+  if (at == std::string_view::npos) return {};
+  return std::string(path.substr(0, at + 1));
+}
+
+}  // namespace
+
+std::string cut_root(std::string_view mainfilepath) {
+  for (const char* extension : {kCompiledExtension, kSourceExtension}) {
+    std::string root = find_root(mainfilepath, extension);
+    if (!root.empty()) return root;
+  }
+  return std::string(mainfilepath);
+}
+
+std::string three_entry_search_path(const std::string& base) {
+  const std::string modules = base + kModuleFolder + "/";
+  return search_entry(modules + "ai/") + ";" + search_entry(modules + kSocketFolder) + ";" +
+         search_entry(modules + kDebuggerFolder);
+}
+
+PlatformPaths resolve_platform(std::string_view platform,
+                               const std::optional<std::string>& mainfilepath) {
+  PlatformPaths paths;
+  const std::string path = mainfilepath.value_or("");
+  if (platform == "IOS" || platform == "ANDROID") {
+    paths.clear_mainfilepath = true;
+    paths.configfolder = "src/config_data/";
+  } else if (platform == "SERVER") {
+    paths.configfolder = "/data/vexa_game_server/bin/export/client_data_cn/";
+    paths.root = cut_root(path);
+    paths.module_search_path = search_entry(*paths.root + kModuleFolder + "/ai/");
+  } else if (platform == "MACOS_SERVER" || platform == "WIN32_SERVER") {
+    paths.configfolder = "data/config_data/";
+    paths.module_search_path = three_entry_search_path("../fight_server/");
+    paths.start_debugger = true;
+  } else {
+    paths.print_mainfilepath = true;
+    paths.root = cut_root(path);
+    paths.configfolder = *paths.root + "config_data/";
+    paths.module_search_path = three_entry_search_path(*paths.root);
+    paths.start_debugger = true;
+  }
+  return paths;
+}
+
+}  // namespace battleai

@@ -1,0 +1,543 @@
+// One-pass decoding of configuration JSON into typed records.
+//
+// Records are read straight off the ondemand stream: keys are compared as raw
+// views, `conf` positions are dispatched through the layout's position index,
+// numbers go into pooled lists, and nothing is built twice. Positions and
+// fields that the layer does not read are skipped unseen, whatever they hold;
+// a position or field that is read must hold its kind (a number, a list, or
+// either, as the layout says) or be null, which reads as absent.
+#include "config/decoder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "battleai/error.h"
+#include "config/layouts.h"
+
+namespace battleai::config_internal {
+
+namespace od = simdjson::ondemand;
+using simdjson::error_code;
+using simdjson::SUCCESS;
+
+namespace {
+
+// Decimal text of a number as the configuration writes identifiers.
+std::string number_text(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+const char* type_name(od::json_type t) {
+  switch (t) {
+    case od::json_type::array: return "a list";
+    case od::json_type::object: return "an object";
+    case od::json_type::number: return "a number";
+    case od::json_type::string: return "a string";
+    case od::json_type::boolean: return "a boolean";
+    case od::json_type::null: return "null";
+  }
+  return "an unknown value";
+}
+
+// Carries the position in the JSON text for error messages and turns every
+// value it decodes into record members.
+class Decoder {
+ public:
+  Decoder(ConfigPools& pools, bool per_record, const char* base, const char* end,
+          od::document& doc)
+      : pools_(pools), per_record_(per_record), base_(base), end_(end), doc_(doc) {}
+
+  // Names the source in errors: a table file, or a per-record answer.
+  void set_file(std::string_view path) { file_ = path; }
+  void set_record(RecordKind kind, double id) {
+    kind_ = static_cast<int>(kind);
+    id_ = id;
+  }
+
+  // The document's root value.
+  od::value root() {
+    od::value v;
+    if (const error_code e = doc_.get_value().get(v)) {
+      od::json_type t;
+      if (e == simdjson::SCALAR_DOCUMENT_AS_VALUE && doc_.type().get(t) == SUCCESS) {
+        fail(std::string("expected an object or a list, found ") + type_name(t), base_);
+      }
+      malformed(e);
+    }
+    return v;
+  }
+
+  // Fails on anything after the root value.
+  void expect_end() {
+    const char* at = nullptr;
+    if (doc_.current_location().get(at) == SUCCESS) fail("unexpected text after the document", at);
+  }
+
+  // A table of records keyed by decimal identifiers.
+  template <typename R>
+  void table(od::value& v, RecordTable<R>& table) {
+    od::object obj;
+    if (v.get_object().get(obj) != SUCCESS) wrong_kind(v, "an object");
+    for (auto item : obj) {
+      od::field f;
+      if (const error_code e = std::move(item).get(f)) malformed(e);
+      const char* key = f.key().raw();
+      double id = 0;
+      const auto parsed = std::from_chars(key, end_, id);
+      if (parsed.ec != std::errc() || *parsed.ptr != '"') continue;  // not an identifier
+      record_key_ = key;
+      R r;
+      r.id = id;
+      value(f.value(), r);
+      derive(r);
+      table.add(std::move(r));
+    }
+    record_key_ = nullptr;
+  }
+
+  // One record value: an object, or a talent's list of levels.
+  template <typename R>
+  void value(od::value& v, R& r) {
+    if constexpr (std::is_same_v<R, TalentRecord>) {
+      levels(v, r);
+    } else {
+      record(v, r);
+    }
+  }
+
+  // "_fighting_parameter": a list of records, each with a `p` list that is
+  // divided by 100 as it is read.
+  void fighting_parameters(od::value& v, NumLists& out) {
+    od::array a = as_array(v, "a list");
+    pools_.lists.begin();
+    std::uint32_t i = 0;
+    for (auto item : a) {
+      od::value x = take(std::move(item));
+      record_index_ = ++i;
+      od::object obj;
+      if (x.get_object().get(obj) != SUCCESS) wrong_kind(x, "an object");
+      NumList p;
+      for (auto field_item : obj) {
+        od::field f;
+        if (const error_code e = std::move(field_item).get(f)) malformed(e);
+        if (!f.key().unsafe_is_equal("p")) continue;
+        field_ = "p";
+        p = numbers(f.value(), true);
+        field_ = {};
+      }
+      pools_.lists.push(p);
+    }
+    record_index_ = 0;
+    out = NumLists(pools_.lists.finish());
+  }
+
+  void system_config(od::value& v, SystemConfig& r) { record(v, r); }
+  void convert_list(od::value& v, NumLists& out) { out = lists(v); }
+
+  // Derived fields, added once a record is decoded.
+  void derive(SkillRecord& r) {
+    const auto list = r.ignorelist.items();
+    if (std::adjacent_find(list.begin(), list.end(), std::greater_equal<double>()) == list.end()) {
+      r.ignoreeffs = NumList(list);  // already a sorted set: share the list
+      return;
+    }
+    pools_.numbers.begin();
+    for (double e : list) pools_.numbers.push(e);
+    auto open = pools_.numbers.open();
+    std::sort(open.begin(), open.end());
+    pools_.numbers.truncate(std::unique(open.begin(), open.end()) - open.begin());
+    r.ignoreeffs = NumList(pools_.numbers.finish());
+  }
+
+  void derive(HurtRecord& r) {
+    pools_.numbers.begin();
+    pools_.numbers.push(r.hitexec1.value_or(0));
+    pools_.numbers.push(r.hitexec2.value_or(0));
+    pools_.numbers.push(r.hitexec3.value_or(0));
+    if (r.morehitexecs.is_list()) {
+      for (double e : r.morehitexecs.list()) pools_.numbers.push(e);
+    }
+    r.hitexecs = NumList(pools_.numbers.finish());
+  }
+
+  void derive(EffectExecRecord& r) {
+    constexpr std::size_t kBlock = Layout<InnerEffectRecord>::kBlock;
+    for (std::size_t i = 0; i < r.innereffs.size(); ++i) {
+      InnerEffectRecord& e = r.innereffs[i];
+      cut_block(r.exec, kBlock * i, e);
+      if (const NumList* p = r.param.pos(i + 1)) e.params = *p;
+      if (const NumList* t = r.tok.pos(i + 1)) e.hitdeadexecids = *t;
+    }
+  }
+
+  void derive(SummonExecRecord& r) {
+    if (!per_record_) return;  // file-mode summon records carry no derived fields
+    constexpr std::size_t kBlock = Layout<InnerSummonRecord>::kBlock;
+    auto& summons = r.innersummons.emplace();
+    for (std::size_t i = 0; i < summons.size(); ++i) cut_block(r.exec, kBlock * i, summons[i]);
+    if (r.conf_size >= 9) r.group = Layout<SummonExecRecord>::group(r);
+  }
+
+  template <typename R>
+  void derive(R&) {}
+
+  [[noreturn]] void malformed(error_code e) {
+    const char* at = nullptr;
+    if (doc_.current_location().get(at) != SUCCESS) at = nullptr;
+    fail(std::string("malformed JSON (") + simdjson::error_message(e) + ")", at);
+  }
+
+ private:
+  od::value take(simdjson::simdjson_result<od::value>&& item) {
+    od::value x;
+    if (const error_code e = std::move(item).get(x)) malformed(e);
+    return x;
+  }
+
+  od::array as_array(od::value& v, const char* expected) {
+    od::array a;
+    if (v.get_array().get(a) != SUCCESS) wrong_kind(v, expected);
+    return a;
+  }
+
+  bool is_null(od::value& v) {
+    bool null = false;
+    return v.is_null().get(null) == SUCCESS && null;
+  }
+
+  // A record object, by the layout's named fields.
+  template <typename R>
+  void record(od::value& v, R& r) {
+    od::object obj;
+    if (v.get_object().get(obj) != SUCCESS) wrong_kind(v, "an object");
+    for (auto item : obj) {
+      od::field f;
+      if (const error_code e = std::move(item).get(f)) malformed(e);
+      const od::raw_json_string key = f.key();
+      for (const Key<R>& k : Layout<R>::keys) {
+        if (!key.unsafe_is_equal(k.key)) continue;
+        field_ = k.key;
+        named(k, f.value(), r);
+        break;
+      }
+    }
+    field_ = {};
+  }
+
+  template <typename R>
+  void named(const Key<R>& k, od::value& v, R& r) {
+    if (k.num) {
+      r.*k.num = opt_number(v);
+    } else if (k.list) {
+      r.*k.list = numbers(v);
+    } else if (k.either) {
+      r.*k.either = either(v);
+    } else if (k.lists) {
+      r.*k.lists = lists(v);
+    } else if (k.special == Special::kConf) {
+      conf(v, r);
+    } else if constexpr (std::is_same_v<R, SummonPropRecord>) {
+      if (k.special == Special::kArr) arr(v, r);
+    }
+  }
+
+  // The positional `conf` list: each position the layout reads, by index.
+  template <typename R>
+  void conf(od::value& v, R& r) {
+    if constexpr (requires { r.conf_size; }) {
+      static constexpr auto index = position_index(Layout<R>::conf);
+      od::array a;
+      if (v.get_array().get(a) != SUCCESS) {
+        if (is_null(v)) return;
+        wrong_kind(v, "a list");
+      }
+      std::uint32_t pos = 0;
+      for (auto item : a) {
+        ++pos;
+        if (pos > kMaxPosition || index[pos] < 0) {
+          if (const error_code e = item.error()) malformed(e);
+          continue;
+        }
+        od::value x = take(std::move(item));
+        position_ = pos;
+        slot(Layout<R>::conf[index[pos]], x, r);
+      }
+      position_ = 0;
+      r.conf_size = pos;
+    }
+  }
+
+  template <typename R>
+  void slot(const Slot<R>& s, od::value& v, R& r) {
+    if (s.num) {
+      r.*s.num = opt_number(v);
+    } else if (s.list) {
+      r.*s.list = numbers(v);
+    } else {
+      r.*s.either = either(v);
+    }
+  }
+
+  OptNum opt_number(od::value& v) {
+    double d;
+    if (v.get_double().get(d) == SUCCESS) [[likely]]
+      return d;
+    if (is_null(v)) return std::nullopt;
+    wrong_kind(v, "a number");
+  }
+
+  NumList numbers(od::value& v, bool percent = false) {
+    od::array a;
+    if (v.get_array().get(a) != SUCCESS) {
+      if (is_null(v)) return {};
+      wrong_kind(v, "a list");
+    }
+    pools_.numbers.begin();
+    std::uint32_t i = 0;
+    for (auto item : a) {
+      od::value x = take(std::move(item));
+      double d;
+      if (x.get_double().get(d) != SUCCESS) [[unlikely]] {
+        element_ = i + 1;
+        wrong_kind(x, "a number");
+      }
+      ++i;
+      pools_.numbers.push(percent ? d / 100 : d);
+    }
+    return NumList(pools_.numbers.finish());
+  }
+
+  NumOrList either(od::value& v) {
+    od::json_type t;
+    if (const error_code e = v.type().get(t)) malformed(e);
+    if (t == od::json_type::number) return NumOrList::of_number(*opt_number(v));
+    if (t == od::json_type::array) return NumOrList::of_list(numbers(v));
+    if (t == od::json_type::null) return {};
+    wrong_kind(v, "a number or a list");
+  }
+
+  // A list of number lists; with `loose`, elements that are not lists read
+  // as absent lists.
+  NumLists lists(od::value& v, bool loose = false) {
+    od::array a;
+    if (v.get_array().get(a) != SUCCESS) {
+      if (is_null(v)) return {};
+      wrong_kind(v, "a list");
+    }
+    pools_.lists.begin();
+    std::uint32_t i = 0;
+    for (auto item : a) {
+      od::value x = take(std::move(item));
+      element_ = ++i;
+      od::json_type t;
+      if (loose && x.type().get(t) == SUCCESS && t != od::json_type::array) {
+        pools_.lists.push(NumList());
+        continue;
+      }
+      pools_.lists.push(numbers(x));
+    }
+    element_ = 0;
+    return NumLists(pools_.lists.finish());
+  }
+
+  // Summon property `arr`: element 4 (special inheritances) and element 5
+  // (inheritance setting) are read when they are lists.
+  void arr(od::value& v, SummonPropRecord& r) {
+    od::array a;
+    if (v.get_array().get(a) != SUCCESS) {
+      if (is_null(v)) return;
+      wrong_kind(v, "a list");
+    }
+    std::uint32_t i = 0;
+    for (auto item : a) {
+      ++i;
+      if (i != 4 && i != 5) {
+        if (const error_code e = item.error()) malformed(e);
+        continue;
+      }
+      od::value x = take(std::move(item));
+      od::json_type t;
+      if (const error_code e = x.type().get(t)) malformed(e);
+      if (t != od::json_type::array) continue;
+      position_ = i;
+      if (i == 4) {
+        r.specialinherits = lists(x, true);
+      } else {
+        r.inheritsetting = numbers(x);
+      }
+      position_ = 0;
+    }
+    r.arr_size = i;
+  }
+
+  void levels(od::value& v, TalentRecord& r) {
+    od::array a = as_array(v, "a list");
+    pools_.levels.begin();
+    std::uint32_t i = 0;
+    for (auto item : a) {
+      od::value x = take(std::move(item));
+      element_ = ++i;
+      TalentLevelRecord level;
+      record(x, level);
+      pools_.levels.push(level);
+    }
+    element_ = 0;
+    r.levels = ConfList<TalentLevelRecord>(pools_.levels.finish());
+  }
+
+  // Cuts one block of a flat list into a record by the block's layout.
+  template <typename B>
+  static void cut_block(const NumList& from, std::size_t offset, B& block) {
+    for (const Slot<B>& s : Layout<B>::conf) {
+      const std::size_t i = offset + static_cast<std::size_t>(s.position) - 1;
+      if (i < from.size()) block.*s.num = from[i];
+    }
+  }
+
+  [[noreturn]] void wrong_kind(od::value& v, const char* expected) {
+    od::json_type t;
+    if (const error_code e = v.type().get(t)) malformed(e);
+    const char* at = v.raw_json_token().data();
+    if (t == od::json_type::number) fail("malformed number", at);
+    fail(std::string("expected ") + expected + ", found " + type_name(t), at);
+  }
+
+  [[noreturn]] void fail(const std::string& problem, const char* at) {
+    std::string m;
+    if (kind_ != 0) {
+      m = "configuration record kind " + std::to_string(kind_) + " id " + number_text(id_);
+    } else {
+      m = "configuration file \"" + std::string(file_) + "\"";
+    }
+    m += ": ";
+    if (record_key_) {
+      const char* close = static_cast<const char*>(std::memchr(record_key_, '"', end_ - record_key_));
+      m += "record " + std::string(record_key_, close ? close : record_key_) + ", ";
+    }
+    if (record_index_) m += "record " + std::to_string(record_index_) + ", ";
+    if (!field_.empty()) {
+      m += "field " + std::string(field_);
+      if (position_) m += " position " + std::to_string(position_);
+      if (element_) m += " element " + std::to_string(element_);
+      m += ", ";
+    }
+    m += problem;
+    if (at && at >= base_ && at <= end_) m += " at byte " + std::to_string(at - base_);
+    throw ConfigError(m);
+  }
+
+  ConfigPools& pools_;
+  const bool per_record_;
+  const char* const base_;
+  const char* const end_;
+  od::document& doc_;
+
+  std::string_view file_;
+  int kind_ = 0;
+  double id_ = 0;
+  const char* record_key_ = nullptr;  // raw key of the record being decoded
+  std::uint32_t record_index_ = 0;    // 1-based index in a list of records
+  std::string_view field_;
+  std::uint32_t position_ = 0;
+  std::uint32_t element_ = 0;
+};
+
+// Strips a UTF-8 byte order mark.
+std::size_t bom_length(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+}  // namespace
+
+void decode_table(std::size_t table, const std::string& path, std::string& text,
+                  od::parser& parser, ConfigData& data) {
+  const std::size_t length = text.size();
+  text.append(simdjson::SIMDJSON_PADDING, ' ');
+  const std::size_t skip = bom_length(text);
+  const char* base = text.data();
+  od::document doc;
+  const error_code e = parser.iterate(base + skip, length - skip, text.size() - skip).get(doc);
+  Decoder d(data.pools, data.per_record, base, base + length, doc);
+  d.set_file(path);
+  if (e) d.malformed(e);
+  od::value root = d.root();
+  switch (table) {
+    case 0: d.system_config(root, data.systemconfig); break;
+    case 1: d.fighting_parameters(root, data.fightingparameters); break;
+    case 2: d.convert_list(root, data.convertfplist); break;
+    case 3: d.table(root, data.characters); break;
+    case 4: d.table(root, data.skills); break;
+    case 5: d.table(root, data.hurts); break;
+    case 6: d.table(root, data.talents); break;
+    case 7: d.table(root, data.effects); break;
+    case 8: d.table(root, data.summonexecs); break;
+    case 9: d.table(root, data.summonprops); break;
+    case 10: d.table(root, data.projectiles); break;
+    default: throw AssertionError("unknown configuration table");
+  }
+  d.expect_end();
+  text.resize(length);
+}
+
+std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
+                                        const TableReader& read) {
+  auto data = std::make_unique<ConfigData>();
+  data->per_record = per_record;
+  od::parser parser;
+  const std::size_t count = per_record ? kSmallConfigTables : kConfigTables.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string path = folder + std::string(kConfigTables[i]) + ".txt";
+    std::optional<std::string> text = read(path);
+    if (!text) throw ConfigError("configuration file \"" + path + "\" cannot be read");
+    decode_table(i, path, *text, parser, *data);
+  }
+  return data;
+}
+
+RecordParser::RecordParser() = default;
+RecordParser::~RecordParser() = default;
+
+const char* RecordParser::pad(std::string_view json) {
+  const std::size_t need = json.size() + simdjson::SIMDJSON_PADDING;
+  if (need > capacity_) {
+    capacity_ = std::max<std::size_t>(need, 4096);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  }
+  std::memcpy(buffer_.get(), json.data(), json.size());
+  std::memset(buffer_.get() + json.size(), ' ', simdjson::SIMDJSON_PADDING);
+  return buffer_.get();
+}
+
+template <typename R>
+R RecordParser::decode(RecordKind kind, double id, std::string_view json, ConfigPools& pools) {
+  const char* base = pad(json);
+  const std::size_t skip = bom_length(json);
+  od::document doc;
+  const error_code e = parser_.iterate(base + skip, json.size() - skip, capacity_ - skip).get(doc);
+  Decoder d(pools, true, base, base + json.size(), doc);
+  d.set_record(kind, id);
+  if (e) d.malformed(e);
+  od::value root = d.root();
+  R r;
+  r.id = id;
+  d.value(root, r);
+  d.derive(r);
+  d.expect_end();
+  return r;
+}
+
+template CharacterRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template SkillRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template HurtRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template TalentRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template EffectExecRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template SummonExecRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template SummonPropRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+template ProjectileRecord RecordParser::decode(RecordKind, double, std::string_view, ConfigPools&);
+
+}  // namespace battleai::config_internal

@@ -1,0 +1,55 @@
+// Decoding of configuration JSON into typed records: whole table files in one
+// pass over the ondemand stream, and single per-record answers of the host.
+// Every failure raises ConfigError naming the file (or record kind and id)
+// and, where known, the record, field, position and byte offset.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <simdjson.h>
+
+#include "battleai/config/configdata.h"
+
+namespace battleai::config_internal {
+
+// Reads a table file's whole text; nullopt when it cannot be read.
+using TableReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+// Reads and decodes the tables of the mode (all eleven, or the three small
+// ones in per-record mode) from `folder`, in load order.
+std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
+                                        const TableReader& read);
+
+// Decodes table `table` (an index into kConfigTables) from `text` into
+// `data`. `text` gets padding appended. `path` names the file in errors.
+void decode_table(std::size_t table, const std::string& path, std::string& text,
+                  simdjson::ondemand::parser& parser, ConfigData& data);
+
+// Decodes single records of the host's per-record answers. Owns one parser
+// and one padded buffer, reused for every record.
+class RecordParser {
+ public:
+  RecordParser();
+  ~RecordParser();
+  RecordParser(const RecordParser&) = delete;
+  RecordParser& operator=(const RecordParser&) = delete;
+
+  // Decodes `json`, the record `id` of `kind`, with the derived fields of
+  // per-record mode. Lists go to `pools`.
+  template <typename R>
+  R decode(RecordKind kind, double id, std::string_view json, ConfigPools& pools);
+
+ private:
+  const char* pad(std::string_view json);
+
+  simdjson::ondemand::parser parser_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace battleai::config_internal

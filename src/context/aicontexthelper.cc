@@ -1,0 +1,163 @@
+#include "battleai/context/aicontexthelper.h"
+
+#include <utility>
+
+#include "battleai/config/configdatahelper.h"
+#include "battleai/context/datacachehelper.h"
+#include "battleai/datadefs/teamlisttype.h"
+#include "battleai/datadefs/teamside.h"
+#include "battleai/layer.h"
+#include "battleai/targets/combatpower.h"
+
+namespace battleai {
+
+namespace {
+
+// The conf position of a summon property record that sends the summon to the
+// side opposite to its summoner.
+constexpr std::uint32_t kOtherSidePosition = 28;
+
+double clusternum_of(Character& character) {
+  return character.get_val("clusternum").as_number();
+}
+
+}  // namespace
+
+bool AiContextHelper::on_update(double delta) {
+  (void)delta;
+  return false;
+}
+
+void AiContextHelper::on_update_end() {
+  if (!tasks_.empty()) {
+    // The tasks of this run are fixed now: a task added by a running task
+    // lands in tasks_ and is dropped with it afterwards.
+    running_.swap(tasks_);
+    for (Task& task : running_)
+      task();
+    running_.clear();
+    tasks_.clear();
+  }
+  if (covered_caster_cnt_ > 0) {
+    layer_.aicontext().check_delete_todeletecasters();
+    covered_caster_cnt_ = 0;
+  }
+}
+
+bool AiContextHelper::on_tonextcluster(double adjustdistance, double clustercentrex) {
+  (void)adjustdistance;
+  (void)clustercentrex;
+  return false;
+}
+
+// The layer frees what it no longer references at once (its containers own
+// their contents), so a cluster change has no memory to reclaim.
+void AiContextHelper::on_to_nextcluster_end(double adjust, double centrex) {
+  (void)adjust;
+  (void)centrex;
+}
+
+void AiContextHelper::on_addcharacter(Character* character) {
+  if (character == nullptr || !character->is_summon()) return;
+  character->set_val("combatpower", calccharactercombatpower(layer_, *character));
+
+  const SummonPropRecord* prop =
+      layer_.g_datahelper().get_summonpropdata(character->get_val("summonpropid").as_number());
+  // Every summon has a property record; a summon without one stays where
+  // the host put it rather than failing the battle.
+  if (prop == nullptr) return;
+
+  if (prop->conf_size >= kOtherSidePosition && prop->otherside == 1.0) {
+    BattleCache& cache = layer_.g_cachehelper().cache();
+    if (!cache.summon_different_side) cache.summon_different_side.emplace();
+    if (Character* summoner = character->get_summonsource()) {
+      const int side = summoner->get_teamside();
+      (*cache.summon_different_side)[side][clusternum_of(*summoner)].push_back(
+          character->get_myid());
+      character->set_val("teamside", static_cast<double>(side == kEnemy ? kOur : kEnemy));
+    }
+    return;
+  }
+  place_in_cluster(*character, character->get_teamside(), clusternum_of(*character));
+}
+
+void AiContextHelper::place_in_cluster(Character& summon, int side, double cluster) {
+  AiContext& context = layer_.aicontext();
+  context.add_character_to_cluster(AITEAM_ORIGIN, side, cluster, &summon, false);
+  context.add_character_to_cluster(AITEAM_FRIENDS_FOR_CLUSTER, side, cluster, &summon, false);
+  summon.set_team_list_info(CTEAM_FRIENDS, AITEAM_ORIGIN, side, cluster, false);
+  summon.set_team_list_info(CTEAM_TMP_FRIENDS, AITEAM_FRIENDS_FOR_CLUSTER, side, cluster, false);
+}
+
+void AiContextHelper::on_to_nextcluster_init_cluster(double ourclusternum, double enemyclusternum) {
+  if (!layer_.g_cachehelper().cache().summon_different_side) return;
+  move_summons(kOur, ourclusternum, kEnemy, enemyclusternum);
+  move_summons(kEnemy, enemyclusternum, kOur, ourclusternum);
+}
+
+void AiContextHelper::move_summons(int side, double cluster, int newside, double newcluster) {
+  const SummonDifferentSide& cached = *layer_.g_cachehelper().cache().summon_different_side;
+  const auto by_side = cached.find(side);
+  if (by_side == cached.end()) return;
+  const auto by_cluster = by_side->second.find(cluster);
+  if (by_cluster == by_side->second.end()) return;
+
+  AiContext& context = layer_.aicontext();
+  for (const double myid : by_cluster->second) {
+    Character* summon = context.get_character_by_myid(myid);
+    if (summon == nullptr) continue;  // gone from the battle
+    const int ownside = summon->get_teamside();
+    const double owncluster = clusternum_of(*summon);
+    if (ownside != side || owncluster != cluster) {
+      context.remove_character_from_cluster(AITEAM_ORIGIN, ownside, owncluster, summon, false);
+      context.remove_character_from_cluster(AITEAM_FRIENDS_FOR_CLUSTER, ownside, owncluster, summon,
+                                            false);
+    }
+    context.remove_character_from_cluster(AITEAM_ORIGIN, side, cluster, summon, false);
+    context.remove_character_from_cluster(AITEAM_FRIENDS_FOR_CLUSTER, side, cluster, summon, false);
+    context.add_character_to_cluster(AITEAM_ORIGIN, newside, newcluster, summon, false);
+    context.add_character_to_cluster(AITEAM_FRIENDS_FOR_CLUSTER, newside, newcluster, summon,
+                                     false);
+    summon->set_val("clusternum", newcluster);
+    summon->set_team_list_info(CTEAM_FRIENDS, AITEAM_ORIGIN, newside, newcluster, false);
+    summon->set_team_list_info(CTEAM_TMP_FRIENDS, AITEAM_FRIENDS_FOR_CLUSTER, newside, newcluster,
+                               false);
+  }
+}
+
+void AiContextHelper::on_addcaptain(Character* captain) {
+  (void)captain;
+}
+
+void AiContextHelper::on_battle_finished() {}
+
+bool AiContextHelper::on_clear() {
+  layer_.g_cachehelper().clear_cache();
+  return true;
+}
+
+bool AiContextHelper::on_clear_server() {
+  layer_.g_cachehelper().clear_cache();
+  return true;
+}
+
+bool AiContextHelper::on_clear_client() {
+  return true;
+}
+
+void AiContextHelper::schedule_execute(double execid, double skillid, double skilllevel,
+                                       Character* source, Projectile* projectile, Character* target,
+                                       double parenttick, bool is_uselogicpos, double waitticks) {
+  layer_.aicontext().schedule_execute(execid, skillid, skilllevel, source, projectile, target,
+                                      parenttick, is_uselogicpos, waitticks);
+}
+
+void AiContextHelper::add_schedule_task(Task task) {
+  tasks_.push_back(std::move(task));
+}
+
+void AiContextHelper::add_to_delete_covered_caster_cnt(double count) {
+  covered_caster_cnt_ += count;
+}
+
+}  // namespace battleai

@@ -1,0 +1,91 @@
+// Target lock: who a character attacks next. Forced and confirmed targets
+// win outright; otherwise the nearest candidate of the pool that the
+// character may attack, in pool order on ties.
+#include "battleai/targets/locktarget.h"
+
+#include "battleai/actions/actionhelper.h"
+#include "battleai/datadefs/attrtype.h"
+#include "battleai/effects/effecthelper.h"
+#include "battleai/layer.h"
+
+namespace battleai {
+
+namespace {
+
+// Candidates this far away or farther are never locked.
+constexpr double kFarthestDistance = 100000000;
+
+// A fixed target (confirmed, or forced by a taunt) holds unless the character
+// is in a duel with somebody else.
+Character* fixed_target(Character* duel, Character* current) {
+  if (duel != nullptr && current != nullptr && duel->get_myid() != current->get_myid()) {
+    return nullptr;
+  }
+  return current;
+}
+
+// Whether the character may lock `candidate` (the first failing test wins).
+bool is_lockable(Layer& layer, Character* character, Character* candidate, Character* duel,
+                 bool is_charmed, bool is_judgeby297) {
+  if (is_charmed && candidate == character) return false;
+  if (!candidate->canbeattack(character, false)) return false;
+  if (is_judgeby297 && candidate->has_effect(297) &&
+      !layer.g_effecthelper().get_eff(297).is_findable(candidate, character)) {
+    return false;
+  }
+  if (duel != nullptr && duel->get_myid() != candidate->get_myid()) return false;
+  if (character->has_effect(293) && !is_facingtarget(character, candidate)) return false;
+  return true;
+}
+
+}  // namespace
+
+Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
+  EffectHelper& effects = layer.g_effecthelper();
+  if (effects.get_eff(248).check_do(character, 0) > 0) return character;
+
+  Character* duel = character->get_duel_target();
+  Character* current = character->get_currenttarget();
+  if (character->is_currenttargetconfirmed()) return fixed_target(duel, current);
+  if (character->is_in_taunt()) return fixed_target(duel, current);
+
+  // A character charmed by effect 253 turns on its own side.
+  const bool is_charmed =
+      effects.get_eff(253).check_do(character, 0) > 0 || character->has_tag("summonincharm253");
+  CharacterList pool;
+  if (is_charmed) {
+    pool = character->get_tmp_friends();
+  } else {
+    // Charmed by the host: its temporary rivals are already the right pool.
+    if (!character->is_in_charm() && !character->is_in_half_charm() && character->has_effect(280)) {
+      Character* focus = character->get_target_for_focus();
+      if (focus != nullptr && !ActionHelper::is_deadaction(focus->get_currentaction())) {
+        return focus;
+      }
+    }
+    pool = character->get_tmp_rivals();
+  }
+
+  AiActionController& controller = layer.aiactioncontroller();
+  Character* winner = nullptr;
+  double best = kFarthestDistance;
+  for (Character* candidate : pool) {
+    if (candidate == nullptr) continue;
+    if (!is_lockable(layer, character, candidate, duel, is_charmed, is_judgeby297)) continue;
+    const double distance = controller.distance_to_character(character, candidate);
+    if (distance < best) {
+      best = distance;
+      winner = candidate;
+    }
+  }
+  return winner;
+}
+
+bool is_facingtarget(Character* attacker, Character* target) {
+  const double direction = attacker->get_direction();
+  const double attacker_x = attacker->get_attr(AttrType::X);
+  const double target_x = target->get_attr(AttrType::X);
+  return (direction == 1 && attacker_x <= target_x) || (direction == -1 && target_x <= attacker_x);
+}
+
+}  // namespace battleai
