@@ -1,17 +1,139 @@
-// Tests of the test host itself.
+// Tests of the test host itself: the things other tests rely on without
+// looking (scripted draws, counters, the call log, the wrappers).
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/null_host.h"
+#include "support/test_host.h"
+#include "support/wrappers.h"
 
 namespace battleai::testing {
 namespace {
 
-TEST(NullHostTest, AnswersNeutralValues) {
-  NullHost host;
-  NullCharacter character;
-  EXPECT_EQ(host.services().aicontext->get_character_by_myid(1), nullptr);
-  EXPECT_TRUE(character.get_val("combatpower").is_nil());
-  EXPECT_TRUE(character.get_currentfriendlist().empty());
+using ::testing::ElementsAre;
+
+TEST(TestHostTest, ScriptedDrawsComeInOrder) {
+  TestHost host;
+  AiContext& ctx = host.aicontext;
+  host.aicontext.script_randomnumber({42});
+  host.aicontext.script_within_range({2});
+  host.aicontext.script_randomnumber({0.5});
+
+  EXPECT_EQ(ctx.get_randomnumber(), 42);
+  EXPECT_EQ(ctx.get_randomnumber_within_range(3), 2);
+  EXPECT_EQ(ctx.get_randomnumber(), 0.5);
+  EXPECT_EQ(host.aicontext.draws_left(), 0u);
+}
+
+// A draw the test did not script must stop the layer where it happens.
+TEST(TestHostTest, UnscriptedDrawFailsLoudly) {
+  struct Case {
+    const char* name;
+    std::function<void(TestAiContext&)> script;
+    std::function<void(AiContext&)> draw;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"exhausted", [](TestAiContext&) {}, [](AiContext& c) { c.get_randomnumber(); },
+       "no scripted draw left"},
+      {"wrong kind", [](TestAiContext& c) { c.script_within_range({0}); },
+       [](AiContext& c) { c.get_randomnumber(); }, "next scripted draw is for"},
+      {"out of range", [](TestAiContext& c) { c.script_within_range({3}); },
+       [](AiContext& c) { c.get_randomnumber_within_range(3); }, "not a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    c.script(host.aicontext);
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(c.draw(host.aicontext), TestHostError), c.message);
+  }
+}
+
+TEST(TestHostTest, NamedValuesAndIndexCounters) {
+  TestHost host;
+  Character& c = host.add_character(3);
+  const double first[] = {0};
+  const double pair[] = {50001, 150};
+  const double other_pair[] = {50001, 151};
+
+  EXPECT_TRUE(c.get_val("juexinglevel").is_nil());
+  EXPECT_EQ(c.get_val("cannotbefoundbyteamrelativetypecnt", first), 0);
+  c.set_val("innereffectdebuffcount", pair, 2);
+  EXPECT_EQ(c.get_val("innereffectdebuffcount", pair), 2);
+  EXPECT_EQ(c.get_val("innereffectdebuffcount", other_pair), 0);
+  // A counter and a plain value under the same key do not meet.
+  EXPECT_TRUE(c.get_val("innereffectdebuffcount").is_nil());
+  c.set_val("combatpower", 120);
+  c.set_val("combatpower", Value());
+  EXPECT_TRUE(c.get_val("combatpower").is_nil());
+}
+
+TEST(TestHostTest, DataSlotsShareTheActionState) {
+  TestHost host;
+  TestCharacter& c = host.add_character(1);
+  constexpr int kCdTotalTick = 2;
+  constexpr int kCdCurrentAction = 9;
+  constexpr int kCdKiller = 16;
+  TestCharacter& killer = host.add_character(8, 2);
+
+  c.state.totaltick = 10;
+  c.set_data(kCdTotalTick, c.get_data(kCdTotalTick).as_number() + 5);
+  EXPECT_EQ(c.get_totaltick(), 15);
+  c.set_currentaction(16);
+  EXPECT_EQ(c.get_data(kCdCurrentAction), Value(16));
+  c.set_data(kCdKiller, &killer);
+  EXPECT_EQ(c.get_killer_myid(), 8);
+}
+
+TEST(TestHostTest, RecorderKeepsHostCallsInOrder) {
+  TestHost host;
+  TestCharacter& a = host.add_character(1);
+  TestCharacter& b = host.add_character(2, 2);
+  a.state.attrs[11] = 90;  // setting state directly records nothing
+  host.aicontext.script_randomnumber({7});
+  const HostServices s = host.services();
+
+  s.aicontext->get_randomnumber();
+  a.set_val("combatpower", 120);
+  s.aiactioncontroller->enter_idleaction(&a, 1, &a);
+  s.aicontext->execute_exec(20001, 1001, 3, &a, nullptr, &b, 0, false, std::nullopt);
+  a.get_attr(11);
+
+  EXPECT_THAT(host.log().entries(),
+              ElementsAre("aicontext.get_randomnumber()", "char 1.set_val(combatpower, 120)",
+                          "aiactioncontroller.enter_idleaction(char 1, 1, char 1)",
+                          "aicontext.execute_exec(20001, 1001, 3, char 1, nil, char 2, 0, false, "
+                          "nil)",
+                          "char 1.get_attr(11)"));
+  EXPECT_THAT(host.log().with_prefix("char 1."),
+              ElementsAre("char 1.set_val(combatpower, 120)", "char 1.get_attr(11)"));
+  EXPECT_EQ(host.log().count("aicontext."), 2u);
+  host.log().clear();
+  EXPECT_TRUE(host.log().empty());
+}
+
+// A test overrides one operation and keeps the rest of the test host.
+TEST(TestHostTest, WrapperForwardsWhatItDoesNotOverride) {
+  class FixedDraw : public AiContextWrapper {
+   public:
+    using AiContextWrapper::AiContextWrapper;
+    double get_randomnumber() override { return 99; }
+  };
+  TestHost host;
+  host.add_character(5);
+  host.aicontext.state.currenttick = 30;
+  FixedDraw ctx(&host.aicontext);
+
+  EXPECT_EQ(ctx.get_randomnumber(), 99);
+  EXPECT_EQ(ctx.get_currenttick(), 30);
+  EXPECT_EQ(ctx.get_character_by_myid(5), host.characters()[0].get());
+  EXPECT_THAT(host.log().entries(),
+              ElementsAre("aicontext.get_currenttick()", "aicontext.get_character_by_myid(5)"));
 }
 
 }  // namespace

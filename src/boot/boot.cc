@@ -72,7 +72,7 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
     layer->console().print(paths.root.value_or(""));
   }
   info.root = paths.root;
-  info.configfolder = paths.configfolder;
+  info.configfolder = options.configfolder.value_or(paths.configfolder);
   info.module_search_path = paths.module_search_path;
   if (paths.start_debugger && options.debugger != nullptr) {
     options.debugger->start();

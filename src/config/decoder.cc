@@ -381,12 +381,12 @@ class Decoder {
     std::uint32_t i = 0;
     for (auto item : a) {
       od::value x = take(std::move(item));
-      element_ = ++i;
+      record_element_ = ++i;
       TalentLevelRecord level;
       record(x, level);
       pools_.levels.push(level);
     }
-    element_ = 0;
+    record_element_ = 0;
     r.levels = ConfList<TalentLevelRecord>(pools_.levels.finish());
   }
 
@@ -403,7 +403,9 @@ class Decoder {
     od::json_type t;
     if (const error_code e = v.type().get(t)) malformed(e);
     const char* at = v.raw_json_token().data();
-    if (t == od::json_type::number) fail("malformed number", at);
+    if (t == od::json_type::number && std::strcmp(expected, "a number") == 0) {
+      fail("malformed number", at);
+    }
     fail(std::string("expected ") + expected + ", found " + type_name(t), at);
   }
 
@@ -420,6 +422,7 @@ class Decoder {
       m += "record " + std::string(record_key_, close ? close : record_key_) + ", ";
     }
     if (record_index_) m += "record " + std::to_string(record_index_) + ", ";
+    if (record_element_) m += "element " + std::to_string(record_element_) + ", ";
     if (!field_.empty()) {
       m += "field " + std::string(field_);
       if (position_) m += " position " + std::to_string(position_);
@@ -442,6 +445,7 @@ class Decoder {
   double id_ = 0;
   const char* record_key_ = nullptr;  // raw key of the record being decoded
   std::uint32_t record_index_ = 0;    // 1-based index in a list of records
+  std::uint32_t record_element_ = 0;  // 1-based element of a record that is a list
   std::string_view field_;
   std::uint32_t position_ = 0;
   std::uint32_t element_ = 0;

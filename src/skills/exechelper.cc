@@ -12,9 +12,8 @@ void ExecHelper::execute(double execid, double skillid, double skill_level, Char
                                   parenttick, is_uselogicpos, markid);
 }
 
-bool ExecHelper::on_aiactionconroller_execute_exec(double, double, double, Character*,
-                                                   Projectile*, Character*, double, bool,
-                                                   double) {
+bool ExecHelper::on_aiactionconroller_execute_exec(double, double, double, Character*, Projectile*,
+                                                   Character*, double, bool, double) {
   return true;
 }
 

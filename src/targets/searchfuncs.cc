@@ -22,7 +22,8 @@ using SearchFuncTable = std::array<SearchFunc, searchtype_detail::kTypeSlots>;
 
 constexpr SearchFuncTable make_searchfunctable() {
   SearchFuncTable table{};
-  for (const SearchFuncRow& row : kSearchFuncRows) table[row.type] = row.func;
+  for (const SearchFuncRow& row : kSearchFuncRows)
+    table[row.type] = row.func;
   return table;
 }
 

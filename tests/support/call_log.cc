@@ -35,7 +35,8 @@ std::size_t CallLog::count(std::string_view needle) const {
 
 std::string CallLog::str() const {
   std::string out;
-  for (const std::string& e : entries_) out.append(e).append("\n");
+  for (const std::string& e : entries_)
+    out.append(e).append("\n");
   return out;
 }
 
@@ -46,11 +47,21 @@ std::string RenderArg(double v) {
   return std::string(buf.data(), end);
 }
 
-std::string RenderArg(int v) { return std::to_string(v); }
-std::string RenderArg(bool v) { return v ? "true" : "false"; }
-std::string RenderArg(std::string_view v) { return std::string(v); }
-std::string RenderArg(const char* v) { return std::string(v); }
-std::string RenderArg(const std::string& v) { return v; }
+std::string RenderArg(int v) {
+  return std::to_string(v);
+}
+std::string RenderArg(bool v) {
+  return v ? "true" : "false";
+}
+std::string RenderArg(std::string_view v) {
+  return std::string(v);
+}
+std::string RenderArg(const char* v) {
+  return std::string(v);
+}
+std::string RenderArg(const std::string& v) {
+  return v;
+}
 
 std::string RenderArg(const Value& v) {
   if (v.is_nil()) return "nil";
@@ -72,8 +83,12 @@ std::string NameOf(T* object, const char* kind, Id id) {
 
 }  // namespace
 
-std::string RenderArg(Character* v) { return NameOf(v, "char", &Character::get_myid); }
-std::string RenderArg(InnerEffect* v) { return NameOf(v, "ie", &InnerEffect::get_uid); }
+std::string RenderArg(Character* v) {
+  return NameOf(v, "char", &Character::get_myid);
+}
+std::string RenderArg(InnerEffect* v) {
+  return NameOf(v, "ie", &InnerEffect::get_uid);
+}
 std::string RenderArg(EffectCaster* v) {
   return NameOf(v, "effectcaster", &EffectCaster::get_myid);
 }
@@ -97,12 +112,18 @@ std::string RenderArg(std::span<const double> v) {
 }
 
 std::string RenderArg(const UltraFreezeRecord& v) {
-  const std::array<double, 7> n = {v.freeze_time, v.skill_length, v.myid,
-                                   v.clusternum,  v.tick,         v.freeze_time2,
+  const std::array<double, 7> n = {v.freeze_time,
+                                   v.skill_length,
+                                   v.myid,
+                                   v.clusternum,
+                                   v.tick,
+                                   v.freeze_time2,
                                    static_cast<double>(v.teamside)};
   return RenderArg(std::span<const double>(n));
 }
 
-std::string RenderArg(const HurtParam&) { return "hurtparam"; }
+std::string RenderArg(const HurtParam&) {
+  return "hurtparam";
+}
 
 }  // namespace battleai::testing

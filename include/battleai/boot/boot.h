@@ -29,6 +29,9 @@ struct BootOptions {
   DebuggerClient* debugger = nullptr;       // optional; started on desktop platforms
   Console* console = nullptr;               // nullptr: standard output
   FileReader* file_reader = nullptr;        // nullptr: the plain file system
+  // When set, the configuration is loaded from this folder (ending in a
+  // slash) instead of the platform's; for tools that check a folder.
+  std::optional<std::string> configfolder;
 };
 
 // What boot worked out, kept on the layer so that hosts and tests can read it.

@@ -24,8 +24,7 @@ class ScratchLists {
    public:
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    Lease(Lease&& other) noexcept
-        : pool_(other.pool_), list_(std::move(other.list_)) {}
+    Lease(Lease&& other) noexcept : pool_(other.pool_), list_(std::move(other.list_)) {}
     Lease& operator=(Lease&&) = delete;
     ~Lease() {
       if (list_) pool_->give_back(std::move(list_));

@@ -55,23 +55,48 @@ struct SearchParams {
 // The host's positional search context: one field per position, in order.
 // Position 8 fills both `y1` and `z1`, position 9 both `y2` and `z2`.
 struct SearchContext {
-  Character* skillcaster = nullptr;                         // 1
-  Character* source = nullptr;                              // 2
-  Character* target = nullptr;                              // 3
-  Projectile* projectile = nullptr;                         // 4
-  double search_type = 0;                                   // 5
-  double x1 = 0;                                            // 6
-  double x2 = 0;                                            // 7
-  double y1 = 0;                                            // 8
-  double y2 = 0;                                            // 9
-  std::optional<std::span<const double>> search_params;     // 10
-  bool is_usingskill = false;                               // 11
-  std::optional<double> skill_id;                           // 12
-  double skill_level = 0;                                   // 13
-  double hurt_id = 0;                                       // 14
-  TargetList* filterlist = nullptr;                         // 15
-  Character* exclude_character = nullptr;                   // 16
-  bool is_hpratiohtexcludecharacter = false;                // 17
+  Character* skillcaster = nullptr;                      // 1
+  Character* source = nullptr;                           // 2
+  Character* target = nullptr;                           // 3
+  Projectile* projectile = nullptr;                      // 4
+  double search_type = 0;                                // 5
+  double x1 = 0;                                         // 6
+  double x2 = 0;                                         // 7
+  double y1 = 0;                                         // 8
+  double y2 = 0;                                         // 9
+  std::optional<std::span<const double>> search_params;  // 10
+  bool is_usingskill = false;                            // 11
+  std::optional<double> skill_id;                        // 12
+  double skill_level = 0;                                // 13
+  double hurt_id = 0;                                    // 14
+  TargetList* filterlist = nullptr;                      // 15
+  Character* exclude_character = nullptr;                // 16
+  bool is_hpratiohtexcludecharacter = false;             // 17
 };
+
+// A fresh search parameter record from the host's positional context.
+inline SearchParams to_searchparams(const SearchContext& ctx) {
+  SearchParams params;
+  params.skillcaster = ctx.skillcaster;
+  params.source = ctx.source;
+  params.target = ctx.target;
+  params.projectile = ctx.projectile;
+  params.search_type = ctx.search_type;
+  params.x1 = ctx.x1;
+  params.x2 = ctx.x2;
+  params.y1 = ctx.y1;
+  params.z1 = ctx.y1;
+  params.y2 = ctx.y2;
+  params.z2 = ctx.y2;
+  params.search_params = ctx.search_params;
+  params.is_usingskill = ctx.is_usingskill;
+  params.skill_id = ctx.skill_id;
+  params.skill_level = ctx.skill_level;
+  params.hurt_id = ctx.hurt_id;
+  params.filterlist = ctx.filterlist;
+  params.exclude_character = ctx.exclude_character;
+  params.is_hpratiohtexcludecharacter = ctx.is_hpratiohtexcludecharacter;
+  return params;
+}
 
 }  // namespace battleai

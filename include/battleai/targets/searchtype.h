@@ -49,7 +49,8 @@ inline constexpr int kTypeSlots = 100;
 template <std::size_t N>
 constexpr std::array<bool, kTypeSlots> make_typeset(const int (&types)[N]) {
   std::array<bool, kTypeSlots> set{};
-  for (int type : types) set[type] = true;
+  for (int type : types)
+    set[type] = true;
   return set;
 }
 

@@ -82,8 +82,7 @@ class TargetHelper {
   bool is_skilltargetforsingle(const SkillRecord* skilldata) const;
   // For a single-target real type, whether effect 297 lets `searcher` find
   // `character`; true for every other type.
-  bool is_target297findabletosearcher(Character* character, Character* searcher,
-                                      double realtype);
+  bool is_target297findabletosearcher(Character* character, Character* searcher, double realtype);
 
   // The test search type, 0 from creation on.
   double g_test_target_type() const { return g_test_target_type_; }
@@ -93,7 +92,6 @@ class TargetHelper {
   bool is_charminverted(const SearchParams& params);
   bool passes_filter(Character* character, const SearchParams& params,
                      Character* an_exclude_character);
-  bool is_forcedtoself(Character* character, const SearchParams& params);
 
   Layer& layer_;
   ScratchLists lists_;

@@ -1,0 +1,205 @@
+// Boot: the platform table, the root cut, the debugger client and the
+// creation order of the registry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battleai/boot/boot.h"
+#include "battleai/boot/hostconfig.h"
+#include "battleai/config/configdatahelper.h"
+#include "battleai/layer.h"
+#include "boot/bootpaths.h"
+#include "support/example_files.h"
+#include "support/null_host.h"
+
+namespace battleai {
+namespace {
+
+using testing::CapturingConsole;
+using testing::ExampleFileReader;
+using testing::NullHost;
+
+class CountingDebugger : public DebuggerClient {
+ public:
+  void start() override { ++starts; }
+  int starts = 0;
+};
+
+// A phone host reads the configuration through aicontext.
+class PhoneContext : public testing::NullAiContext {
+ public:
+  std::optional<std::string> get_string_from_file(const std::string& path) override {
+    paths.push_back(path);
+    return reader.read_file(path);
+  }
+  std::vector<std::string> paths;
+  ExampleFileReader reader;
+};
+
+struct Booted {
+  NullHost host;
+  PhoneContext phone;
+  CountingDebugger debugger;
+  CapturingConsole console;
+  ExampleFileReader files;
+  std::unique_ptr<Layer> layer;
+
+  Booted(const std::string& platform, std::optional<std::string> mainfilepath) {
+    BootOptions options;
+    options.platform = platform;
+    options.mainfilepath = std::move(mainfilepath);
+    options.host = host.services();
+    options.host.aicontext = &phone;
+    options.debugger = &debugger;
+    options.console = &console;
+    options.file_reader = &files;
+    layer = boot(options);
+  }
+};
+
+const std::string kMain = "/opt/game/battleai/ai/main.luac";
+
+TEST(BootTest, PlatformTable) {
+  struct Case {
+    const char* platform;
+    std::optional<std::string> configfolder;
+    std::optional<std::string> searchpath;
+    bool debugger;
+  };
+  const Case cases[] = {
+      {"IOS", "src/config_data/", std::nullopt, false},
+      {"ANDROID", "src/config_data/", std::nullopt, false},
+      {"SERVER", "/data/vexa_game_server/bin/export/client_data_cn/", "/opt/game/battleai/ai/?.lua",
+       false},
+      {"MACOS_SERVER", "data/config_data/",
+       "../fight_server/battleai/ai/?.lua;../fight_server/battleai/socket/?.lua;"
+       "../fight_server/battleai/debugger/?.lua",
+       true},
+      {"WIN32_SERVER", "data/config_data/",
+       "../fight_server/battleai/ai/?.lua;../fight_server/battleai/socket/?.lua;"
+       "../fight_server/battleai/debugger/?.lua",
+       true},
+      {"LINUX_DEV", "/opt/game/config_data/",
+       "/opt/game/battleai/ai/?.lua;/opt/game/battleai/socket/?.lua;"
+       "/opt/game/battleai/debugger/?.lua",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    Booted b(c.platform, kMain);
+    const BootInfo& info = b.layer->boot_info();
+    EXPECT_EQ(info.configfolder, c.configfolder);
+    EXPECT_EQ(info.module_search_path, c.searchpath);
+    EXPECT_EQ(info.debugger_started, c.debugger);
+    EXPECT_EQ(b.debugger.starts, c.debugger ? 1 : 0);
+    // Every table is read from the configuration folder, through the host
+    // on the phones and through the file reader elsewhere.
+    const bool phone = std::string(c.platform) == "IOS" || std::string(c.platform) == "ANDROID";
+    const std::vector<std::string>& paths = phone ? b.phone.paths : b.files.paths();
+    EXPECT_TRUE((phone ? b.files.paths() : b.phone.paths).empty());
+    ASSERT_EQ(paths.size(), 11u);
+    EXPECT_EQ(paths.front(), *c.configfolder + "_system_config.txt");
+    // The phones clear the main file path; the others keep it.
+    EXPECT_EQ(info.mainfilepath.has_value(), !phone);
+  }
+}
+
+TEST(BootTest, RootCut) {
+  struct Case {
+    const char* path;
+    const char* root;
+  };
+  const Case cases[] = {
+      {"/opt/game/battleai/ai/main.luac", "/opt/game/"},
+      {"/opt/game/battleai/ai/main.lua", "/opt/game/"},
+      // The compiled extension is tried first, wherever it stands.
+      {"/a/battleai/ai/main.lua/b/battleai/ai/main.luac", "/a/battleai/ai/main.lua/b/"},
+      // The first occurrence wins.
+      {"/a/battleai/ai/main.lua/b/battleai/ai/main.lua", "/a/"},
+      // Without the segment the root is the whole path.
+      {"/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(cut_root(c.path), c.root);
+  }
+}
+
+TEST(BootTest, DesktopPrintsMainFilePathAndRoot) {
+  Booted b("LINUX_DEV", kMain);
+  ASSERT_GE(b.console.lines.size(), 2u);
+  EXPECT_EQ(b.console.lines[0], kMain);
+  EXPECT_EQ(b.console.lines[1], "/opt/game/");
+  EXPECT_EQ(b.layer->boot_info().root, "/opt/game/");
+
+  Booted server("SERVER", kMain);
+  EXPECT_EQ(server.console.lines.front(), "preloadconfig start");
+}
+
+TEST(BootTest, PhonesClearMainFilePath) {
+  Booted b("IOS", kMain);
+  EXPECT_FALSE(b.layer->boot_info().mainfilepath.has_value());
+  EXPECT_FALSE(b.layer->boot_info().module_search_path.has_value());
+}
+
+TEST(BootTest, RegistryOrderWithPreloadAfterDataHelper) {
+  Booted b("SERVER", kMain);
+  const std::vector<std::string> expected = {
+      "g_hostconfig",   "g_aihelper",         "g_datahelper",   "preload",
+      "g_cddata",       "g_actionhelper",     "g_hurthelper",   "g_targethelper",
+      "g_effecthelper", "g_characterhelper",  "g_summonhelper", "g_hitlabel",
+      "g_markhelper",   "g_exechelper",       "g_skillhelper",  "g_stathelper",
+      "g_cachehelper",  "g_projectilehelper", "g_uiunithelper"};
+  EXPECT_EQ(b.layer->boot_info().creation_order, expected);
+  // The preload runs between its start and finish messages, before g_cddata.
+  EXPECT_EQ(b.console.lines.front(), "preloadconfig start");
+  EXPECT_EQ(b.console.lines.back(), "preloadconfig finish");
+}
+
+TEST(BootTest, MissingServiceIsRejected) {
+  NullHost host;
+  BootOptions options;
+  options.platform = "SERVER";
+  options.host = host.services();
+  options.host.aibattlestat = nullptr;
+  EXPECT_THROW(boot(options), std::invalid_argument);
+}
+
+TEST(BootTest, BadConfigurationStopsBoot) {
+  NullHost host;
+  CapturingConsole console;
+  BootOptions options;
+  options.platform = "SERVER";
+  options.host = host.services();
+  options.console = &console;
+  options.configfolder = "/nonexistent/folder/";
+  EXPECT_THROW(boot(options), ConfigError);
+}
+
+TEST(BootTest, Switches) {
+  HostConfig config;
+  EXPECT_EQ(config.beginskill_lazytick, 5);
+  EXPECT_FALSE(config.is_searchtargetbylayer(7));
+  EXPECT_TRUE(config.is_innereffectbylayer(273));
+  EXPECT_FALSE(config.is_innereffectbylayer(281));
+  EXPECT_FALSE(config.is_castersyncattackspeed(50000));
+  EXPECT_TRUE(config.is_castersyncattackspeed(20000));
+  EXPECT_TRUE(config.is_inneffapplyhpchangebylayer);
+  EXPECT_TRUE(config.is_actionselector_bylayer);
+  EXPECT_TRUE(config.is_pickskill_bylayer);
+  EXPECT_FALSE(config.is_locktarget_bylayer);
+  EXPECT_TRUE(config.is_ignore_positive_hurtvalue_hitlabel_and_stat);
+  EXPECT_EQ(config.cafut, 1);
+}
+
+TEST(BootTest, LayersAreIndependent) {
+  Booted a("SERVER", kMain);
+  Booted b("SERVER", kMain);
+  EXPECT_NE(&a.layer->g_datahelper(), &b.layer->g_datahelper());
+  EXPECT_NE(a.layer->g_datahelper().loaded(), nullptr);
+}
+
+}  // namespace
+}  // namespace battleai

@@ -1,0 +1,185 @@
+// Bad configuration: missing tables, malformed JSON and wrong-kind fields
+// fail the preload (or the per-record lookup) with a ConfigError that says
+// where, and leave nothing half-loaded.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battleai/error.h"
+#include "config_test_host.h"
+
+namespace battleai::testing {
+namespace {
+
+std::string path_of(std::string_view table) { return kFolder + std::string(table) + ".txt"; }
+
+// Preloads and returns the ConfigError's message ("" when it loads).
+std::string preload_error(StoreRig& rig) {
+  try {
+    rig.preload();
+  } catch (const ConfigError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void expect_nothing_loaded(StoreRig& rig) {
+  EXPECT_EQ(rig.store->loaded(), nullptr);
+  EXPECT_EQ(rig.store->get_systemconfig(), nullptr);
+  EXPECT_EQ(rig.store->get_skilldata(1001), nullptr);
+  EXPECT_TRUE(rig.store->get_fightingparameter(1).empty());
+  EXPECT_EQ(rig.console.lines, std::vector<std::string>{"preloadconfig start"});
+}
+
+TEST(ConfigErrorsTest, MissingTableFile) {
+  StoreRig rig;
+  rig.reader.files.erase(path_of("_skill_projectile"));
+  EXPECT_EQ(preload_error(rig), "configuration file \"cfg/_skill_projectile.txt\" cannot be read");
+  expect_nothing_loaded(rig);
+}
+
+TEST(ConfigErrorsTest, FailedPreloadCanBeRetried) {
+  StoreRig rig;
+  const std::string skills = rig.reader.files[path_of("_skill_list")];
+  rig.reader.files[path_of("_skill_list")] = "{";
+  EXPECT_NE(preload_error(rig), "");
+  rig.reader.files[path_of("_skill_list")] = skills;
+  EXPECT_EQ(preload_error(rig), "");
+  EXPECT_NE(rig.store->get_skilldata(1001), nullptr);
+}
+
+// A bad table replaces one sample table; the message names the file, the
+// record, the field and, where the text allows, the byte of the fault.
+TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
+  const struct {
+    const char* table;
+    const char* text;
+    const char* message;  // expected ConfigError text after the file name
+    const char* at;       // text at the reported byte, "" when none is reported
+  } cases[] = {
+      {"_skill_list", R"({"1001": {"conf": [1, 2,, 3]}})", "malformed JSON", ",, 3"},
+      {"_skill_list", R"({"1001": {"conf": [1, 2)", "malformed JSON", ""},
+      {"_skill_list", R"({"1001": {"conf": [0,0,0,0,0,0,0,0,0,"x"]}})",
+       "record 1001, field conf position 10, expected a number, found a string", "\"x\""},
+      {"_skill_list", R"({"1001": {"conf": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,154]}})",
+       "record 1001, field conf position 17, expected a list, found a number", "154"},
+      {"_skill_list", R"({"7": {"exe": [1, 2, {"a": 1}]}})",
+       "record 7, field exe element 3, expected a number, found an object", "{\"a\""},
+      {"_skill_list", R"({"1001": {"t": "one"}})", "record 1001, field t, expected a number",
+       "\"one\""},
+      {"_skill_list", R"([1, 2])", "expected an object, found a list", "[1, 2]"},
+      {"_skill_list", R"({"1001": 5})", "record 1001, expected an object, found a number", "5}"},
+      {"_skill_list", R"({"1001": {}} x)", "unexpected text after the document", "x"},
+      {"_skill_hurt",
+       R"({"20001": {"conf": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,)"
+       R"(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,[],0,"many"]}})",
+       "record 20001, field conf position 42, expected a number or a list, found a string",
+       "\"many\""},
+      {"_skill_effect", R"({"50001": {"param": [[1], 2]}})",
+       "record 50001, field param element 2, expected a list, found a number", "2]"},
+      {"_fighting_parameter", R"([{"p": [1, 2]}, {"p": [1, true]}])",
+       "record 2, field p element 2, expected a number, found a boolean", "true"},
+      {"_domineer_site_list_hash", R"({"801": [{"special_condition": "x"}]})",
+       "record 801, element 1, field special_condition, expected a list, found a string", "\"x\""},
+      {"_system_config", R"({"max_energy": [100]})", "field max_energy, expected a number",
+       "[100]"},
+      {"_convert_fp_list", R"(7)", "expected an object or a list, found a number", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    StoreRig rig;
+    rig.reader.files[path_of(c.table)] = c.text;
+    const std::string message = preload_error(rig);
+    const std::string prefix = "configuration file \"" + path_of(c.table) + "\": ";
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    const std::size_t byte = message.find(" at byte ");
+    if (*c.at == '\0') {
+      EXPECT_EQ(byte, std::string::npos) << message;
+    } else {
+      ASSERT_NE(byte, std::string::npos) << message;
+      const std::size_t offset = std::stoul(message.substr(byte + 9));
+      EXPECT_EQ(std::string_view(c.text).substr(offset).substr(0, std::strlen(c.at)), c.at)
+          << message;
+    }
+    expect_nothing_loaded(rig);
+  }
+}
+
+// Positions and fields that the layer does not read may hold anything.
+TEST(ConfigErrorsTest, UnreadPositionsAndFieldsAreIgnored) {
+  StoreRig rig;
+  rig.reader.files[path_of("_skill_list")] =
+      R"({"1001": {"conf": ["name", {"x": [1]}, null, 5, 6, "seven", 7, 8, 9, 10, 11, 12,)"
+      R"( "13", 14, 15, 16, [154], 18, "19", [20]], "desc": {"text": "ok"}, "t": null},)"
+      R"( "label": {"conf": [1]}})";
+  ASSERT_EQ(preload_error(rig), "");
+  const SkillRecord* s = rig.store->get_skilldata(1001);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->conf_size, 20u);
+  EXPECT_EQ(s->ultraenergy, 5);
+  EXPECT_EQ(s->castcondition, 10);
+  EXPECT_EQ(s->t, std::nullopt);  // null reads as absent
+  EXPECT_EQ(rig.store->loaded()->skills.size(), 1u);  // the non-numeric key is no record
+}
+
+TEST(ConfigErrorsTest, ByteOrderMarkIsSkipped) {
+  StoreRig rig;
+  rig.reader.files[path_of("_system_config")] = "\xEF\xBB\xBF{\"max_energy\": 90}";
+  ASSERT_EQ(preload_error(rig), "");
+  EXPECT_EQ(rig.store->get_systemconfig()->max_energy, 90);
+}
+
+TEST(ConfigErrorsTest, DuplicateIdentifierKeepsTheLastRecord) {
+  StoreRig rig;
+  rig.reader.files[path_of("_skill_projectile")] =
+      R"({"40001": {"conf": [0, 6]}, "40002": {"conf": [0, 1]}, "40001": {"conf": [0, 7]}})";
+  ASSERT_EQ(preload_error(rig), "");
+  EXPECT_EQ(rig.store->get_projectiledata(40001)->throwtype, 7);
+  EXPECT_EQ(rig.store->loaded()->projectiles.size(), 2u);
+}
+
+// Per-record answers that do not decode name the kind and id; nothing is
+// cached, so the next lookup asks again.
+TEST(ConfigErrorsTest, MalformedPerRecordAnswer) {
+  const struct {
+    int kind;
+    double id;
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {2, 12, R"({"conf": [1,)", "configuration record kind 2 id 12: field conf, malformed JSON"},
+      {4, 20001, R"({"conf": [0,0,0,0,0,0,0,[1]]})",
+       "configuration record kind 4 id 20001: field conf position 8, expected a number, found a "
+       "list at byte 24"},
+      {6, 801, R"({"special_condition": [1]})",
+       "configuration record kind 6 id 801: expected a list, found an object at byte 0"},
+      {1, 101, R"("101")",
+       "configuration record kind 1 id 101: expected an object or a list, found a string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    StoreRig rig(true);
+    rig.preload();
+    rig.host.records[{c.kind, c.id}] = c.json;
+    auto lookup = [&] {
+      switch (c.kind) {
+        case 1: rig.store->get_characterdata(c.id); break;
+        case 2: rig.store->get_skilldata(c.id); break;
+        case 4: rig.store->get_hurtdata(c.id); break;
+        case 6: rig.store->get_baqispecialexec(c.id, 0); break;
+      }
+    };
+    try {
+      lookup();
+      FAIL() << "no error";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::strlen(c.message)), c.message) << e.what();
+    }
+    EXPECT_THROW(lookup(), ConfigError);
+    EXPECT_EQ(rig.host.asks.size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace battleai::testing
