@@ -400,9 +400,11 @@ class Decoder {
   }
 
   [[noreturn]] void wrong_kind(od::value& v, const char* expected) {
-    od::json_type t;
-    if (const error_code e = v.type().get(t)) malformed(e);
     const char* at = v.raw_json_token().data();
+    od::json_type t;
+    if (const error_code e = v.type().get(t)) {
+      fail(std::string("malformed JSON (") + simdjson::error_message(e) + ")", at);
+    }
     if (t == od::json_type::number && std::strcmp(expected, "a number") == 0) {
       fail("malformed number", at);
     }

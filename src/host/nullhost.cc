@@ -1,7 +1,7 @@
 // Out-of-line destructors anchor the vtables of the Null classes here.
-#include "support/null_host.h"
+#include "battleai/host/nullhost.h"
 
-namespace battleai::testing {
+namespace battleai {
 
 NullAiContext::~NullAiContext() = default;
 NullAiActionController::~NullAiActionController() = default;
@@ -21,4 +21,4 @@ NullProjectile::~NullProjectile() = default;
 NullProjectileCaster::~NullProjectileCaster() = default;
 NullBattleCallback::~NullBattleCallback() = default;
 
-}  // namespace battleai::testing
+}  // namespace battleai

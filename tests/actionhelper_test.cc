@@ -1,0 +1,210 @@
+// The action helper: enter and exit hooks, turning, and the escape tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battleai/actions/actionhelper.h"
+#include "battleai/actions/thinactions.h"
+#include "battleai/datadefs/teamside.h"
+#include "support/layer_fixture.h"
+
+namespace battleai {
+namespace {
+
+using ::battleai::testing::LayerFixture;
+using ::battleai::testing::TestCharacter;
+using Log = std::vector<std::string>;
+
+class ActionHelperTest : public LayerFixture {
+ protected:
+  ActionHelperTest() : me(host.add_character(1, kOur)) {}
+
+  ActionHelper& actions() { return layer->g_actionhelper(); }
+
+  // Puts the character in `action` without recording anything.
+  void set_action(int action) { me.state.currentaction = action; }
+
+  TestCharacter& me;
+};
+
+TEST_F(ActionHelperTest, DidEnterActionClearsEffectIdOutsideEffectActions) {
+  struct Case {
+    int action;
+    double expected_effect_id;
+  };
+  const Case cases[] = {
+      {EFFECT_ACTION, 501}, {IDLE_ACTION, 0},  {MOVE_ACTION, 0},
+      {IN_HURT_ACTION, 0},  {DEAD_ACTION1, 0}, {STRUCK_HOVER_ACTION, 0},
+  };
+  for (const Case& c : cases) {
+    set_action(c.action);
+    me.state.actionatt[ActionAttType::EFFECT_ID] = 501;
+    actions().did_enter_action(&me);
+    EXPECT_EQ(me.state.actionatt[ActionAttType::EFFECT_ID], c.expected_effect_id)
+        << "action " << c.action;
+  }
+}
+
+TEST_F(ActionHelperTest, DidEnterActionAsksTheHostEffectsInOrder) {
+  set_action(MOVE_ACTION);
+  me.state.vals["actioncausermyid"] = Value(7.0);
+  actions().did_enter_action(&me);
+  const Log expected = {
+      "char 1.get_currentaction()",
+      "char 1.set_actionatt(13, 0)",
+      "char 1.get_val(actioncausermyid)",
+      "aieffectcaster.eff264_check_do(char 1, 7, 2)",
+      "aieffectcaster.eff279_check_do_enter_action(char 1, 2)",
+      "aieffectcaster.eff281_check_do(char 1)",
+  };
+  EXPECT_EQ(host.log().entries(), expected) << host.log().str();
+}
+
+// Struck away, struck back and knocked down let effect 303 react; starting
+// an attack lets effect 309 react; nothing else reaches either.
+TEST_F(ActionHelperTest, DidEnterActionConsultsMoveAndAttackEffects) {
+  struct Case {
+    int action;
+    bool asks303;
+    bool asks309;
+  };
+  const Case cases[] = {
+      {STRUCK_FLY_AWAY_ACTION, true, false}, {STRUCK_BACKWORD_ACTION, true, false},
+      {FALL_DOWN_ACTION, true, false},       {STRUCK_HOVER_ACTION, false, false},
+      {ATTACK_ACTION, false, true},          {IDLE_ACTION, false, false},
+  };
+  for (const Case& c : cases) {
+    host.log().clear();
+    set_action(c.action);
+    actions().did_enter_action(&me);
+    const Log& log = host.log().entries();
+    ASSERT_GE(log.size(), 6u);
+    // The effect checks come after the three host effect calls.
+    EXPECT_EQ(log[5], "aieffectcaster.eff281_check_do(char 1)") << host.log().str();
+    EXPECT_EQ(host.log().count("(303)") > 0, c.asks303) << "action " << c.action;
+    EXPECT_EQ(host.log().count("(309)") > 0, c.asks309) << "action " << c.action;
+  }
+}
+
+TEST_F(ActionHelperTest, ExitActionRunsTheHandlerThenTheEffect279Check) {
+  struct Case {
+    int action;
+    std::vector<std::string> handler_calls;
+  };
+  const std::vector<std::string> outofcontrol = {
+      "char 1.erase_tag(hurtresultstack)",
+      "char 1.erase_tag(unactionable)",
+      "char 1.erase_tag(besuppressed)",
+  };
+  const Case cases[] = {
+      {IDLE_ACTION, outofcontrol},
+      {IN_HURT_ACTION, outofcontrol},
+      {STANDUP_ACTION, outofcontrol},
+      {FALL_DOWN_ACTION, outofcontrol},
+      {STRUCK_FLY_AWAY_ACTION, {"aiactioncontroller.struckflyaction_exit(char 1)"}},
+      {STRUCK_BACKWORD_ACTION, {"aiactioncontroller.struckbackaction_exit(char 1)"}},
+      {STRUCK_HOVER_ACTION, {"aiactioncontroller.struckhoveraction_exit(char 1)"}},
+      {EFFECT_ACTION, {"aiactioncontroller.effectaction_exit(char 1)"}},
+      {MOVE_ACTION, {}},
+      {TURN_ACTION, {}},
+      {DEAD_ACTION2, {}},
+  };
+  for (const Case& c : cases) {
+    host.log().clear();
+    set_action(c.action);
+    actions().exit_action(&me);
+    Log expected = {"char 1.get_currentaction()"};
+    expected.insert(expected.end(), c.handler_calls.begin(), c.handler_calls.end());
+    expected.push_back("aieffectcaster.eff279_check_do_exit_action(char 1, " +
+                       std::to_string(c.action) + ")");
+    EXPECT_EQ(host.log().entries(), expected) << host.log().str();
+  }
+}
+
+TEST_F(ActionHelperTest, OutOfControlExitErasesItsTags) {
+  for (const char* tag : {"hurtresultstack", "unactionable", "besuppressed", "keep"}) {
+    me.state.tags[tag] = 2;
+  }
+  set_action(FALL_DOWN_ACTION);
+  actions().exit_action(&me);
+  EXPECT_EQ(me.state.tags.size(), 1u);
+  EXPECT_TRUE(me.state.tags.count("keep"));
+
+  // Leaving a move keeps them.
+  me.state.tags["unactionable"] = 1;
+  set_action(MOVE_ACTION);
+  actions().exit_action(&me);
+  EXPECT_TRUE(me.state.tags.count("unactionable"));
+}
+
+// A character under effect 293 never turns: it waits one idle tick instead.
+TEST_F(ActionHelperTest, TurningWaitsOneIdleTickUnderEffect293) {
+  using Entry = void (ActionHelper::*)(Character*);
+  const Entry entries[] = {&ActionHelper::on_action_selector_turntotarget,
+                           &ActionHelper::on_moveaction_turntotarget};
+  for (Entry entry : entries) {
+    for (bool has293 : {false, true}) {
+      host.log().clear();
+      if (has293) {
+        me.state.effects.insert(293);
+      } else {
+        me.state.effects.erase(293);
+      }
+      (actions().*entry)(&me);
+      const std::string expected = has293 ? "aiactioncontroller.enter_idleaction(char 1, 1, char 1)"
+                                          : "aiactioncontroller.enter_turnaction(char 1)";
+      EXPECT_EQ(host.log().with_prefix("aiactioncontroller."), Log{expected});
+    }
+  }
+}
+
+TEST_F(ActionHelperTest, EscapeTests) {
+  struct Case {
+    int action;
+    bool unactionable;
+    bool has281;
+    bool stateanim;
+    bool hurtresult;
+  };
+  const Case cases[] = {
+      {STRUCK_FLY_AWAY_ACTION, false, false, true, true},
+      {STRUCK_BACKWORD_ACTION, false, false, true, true},
+      {STRUCK_HOVER_ACTION, false, false, true, true},
+      {FALL_DOWN_ACTION, false, false, true, true},
+      {IN_HURT_ACTION, false, false, false, false},
+      {STANDUP_ACTION, false, false, false, false},
+      {IDLE_ACTION, true, false, true, true},
+      {EFFECT_ACTION, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    set_action(c.action);
+    me.state.tags.clear();
+    if (c.unactionable) me.state.tags["unactionable"] = 1;
+    me.state.effects.clear();
+    if (c.has281) me.state.effects.insert(281);
+    EXPECT_EQ(actions().is_escape_effect_stateanim(&me), c.stateanim) << "action " << c.action;
+    EXPECT_EQ(actions().is_escape_hurt_result(&me), c.hurtresult) << "action " << c.action;
+  }
+}
+
+TEST_F(ActionHelperTest, OnlyTheThreeDeadActionsAreDead) {
+  for (int action = 0; action < kActionTypeCount; ++action) {
+    const bool dead = action == DEAD_ACTION1 || action == DEAD_ACTION2 || action == DEAD_ACTION3;
+    EXPECT_EQ(ActionHelper::is_deadaction(action), dead) << "action " << action;
+  }
+}
+
+TEST_F(ActionHelperTest, ThinActionsForwardTheirArguments) {
+  TestCharacter& causer = host.add_character(9, kEnemy);
+  actions().outofcontrolaction().enter(&me, 30, FALL_DOWN_ACTION, &causer);
+  actions().idleaction().enter(&me, 12, &causer);
+  const Log expected = {
+      "aiactioncontroller.outofcontrolaction_enter(char 1, 30, 12, char 9)",
+      "aiactioncontroller.enter_idleaction(char 1, 12, char 9)",
+  };
+  EXPECT_EQ(host.log().entries(), expected);
+}
+
+}  // namespace
+}  // namespace battleai

@@ -1,0 +1,472 @@
+// The effect framework: module lookup, the inner effect record, the host
+// hooks, the effect catalog and the layer-run effects 297, 303 and 309.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battleai/actions/actiontype.h"
+#include "battleai/boot/boot.h"
+#include "battleai/context/aicontexthelper.h"
+#include "battleai/datadefs/attrtype.h"
+#include "battleai/effects/effecthelper.h"
+#include "battleai/effects/efftype.h"
+#include "battleai/effects/getinnereffdata.h"
+#include "battleai/effects/innereffconfig.h"
+#include "battleai/error.h"
+#include "battleai/layer.h"
+#include "support/example_files.h"
+#include "support/test_host.h"
+
+namespace battleai::testing {
+namespace {
+
+constexpr int kOur = 1;
+constexpr int kEnemy = 2;
+
+// The host's answers that these tests script: the real change of an inner
+// effect's hit-point change and the count of covered casters.
+class ScriptedEffectCaster : public TestAiEffectCaster {
+ public:
+  using TestAiEffectCaster::TestAiEffectCaster;
+  double innereffect_apply_hpchange(Character* source, Projectile* projectile, Character* target,
+                                    double skillid, double skill_level, int attr, double change,
+                                    double markid, double execid,
+                                    InnerEffect* innereffect) override {
+    TestAiEffectCaster::innereffect_apply_hpchange(source, projectile, target, skillid,
+                                                   skill_level, attr, change, markid, execid,
+                                                   innereffect);
+    return realchange;
+  }
+  double check_cover_group_casters(Character* target, double execid, bool flag) override {
+    TestAiEffectCaster::check_cover_group_casters(target, execid, flag);
+    return covered;
+  }
+  double realchange = 0;
+  double covered = 0;
+};
+
+// The 19 elements of one inner effect block: element number to value.
+struct Block {
+  double id = 0;
+  double targetattribute = 0;
+  double valuebase = 0;
+  double changevalue = 0;
+  double levelup = 0;
+};
+
+std::string Num(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string List(const std::vector<double>& values) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + Num(values[i]);
+  return out + "]";
+}
+
+// An effect exec record holding one inner effect.
+std::string EffectRecordJson(const Block& b, const std::vector<double>& params) {
+  std::vector<double> exec(19, 0);
+  exec[0] = b.id;
+  exec[5] = b.targetattribute;
+  exec[6] = b.valuebase;
+  exec[7] = b.changevalue;
+  exec[8] = b.levelup;
+  return R"({"conf":[1,0,0,0,0,100],"exec":)" + List(exec) + R"(,"param":[)" + List(params) +
+         R"(],"tok":[[]]})";
+}
+
+// A layer in per-record mode over the test host, so that each test gives the
+// effect exec records it needs.
+class EffectFixture : public ::testing::Test {
+ protected:
+  EffectFixture() : caster(host.log()) {
+    host.aicontext.state.offers_configdata_json = true;
+    BootOptions options;
+    options.platform = "SERVER";
+    options.mainfilepath = "/srv/battleai/ai/main.lua";
+    options.host = host.services();
+    options.host.aieffectcaster = &caster;
+    options.console = &console;
+    options.configfolder = ExamplesDir();
+    layer = boot(options);
+    host.log().clear();
+  }
+
+  EffectHelper& effects() { return layer->g_effecthelper(); }
+
+  // Effect exec record `execid` with one inner effect.
+  void AddRecord(double execid, const Block& block, const std::vector<double>& params = {}) {
+    host.aicontext.state.configdata_json[{3, execid}] = EffectRecordJson(block, params);
+  }
+
+  // An inner effect of record `execid` (position 0) running on `target`.
+  TestInnerEffect& AddInnerEffect(TestCharacter& target, int effect, double execid) {
+    TestInnerEffect& ie = host.add_innereffect(target, effect);
+    ie.state.innerexec = {execid, effect, 0};
+    ie.state.skill_id = 1001;
+    ie.state.skill_level = 3;
+    return ie;
+  }
+
+  TestHost host;
+  ScriptedEffectCaster caster;
+  CapturingConsole console;
+  std::unique_ptr<Layer> layer;
+};
+
+// ---------------------------------------------------------------------------
+// The catalog and the layer-run numbers
+
+TEST(EffectTypeTest, NamesKeepTheirNumbers) {
+  EXPECT_EQ(eEFFECT_RESTORE, 101);
+  EXPECT_EQ(eEFFECT_NO_DIE, 103);
+  EXPECT_EQ(eEFFECT_NO_UltraSkill, 137);
+  EXPECT_EQ(eEFFECT_CRITHIT_NOFAIL, 181);
+  EXPECT_EQ(eEFFECT_FORCE_ATTACK_SELF, 248);
+  EXPECT_EQ(eEFFECT_ALLOW_NEGTIVE_HEAL, 255);
+  EXPECT_EQ(eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD, 273);
+  EXPECT_EQ(eEFFECT_FREEZE_IN_EFFECT_ACTION, 281);
+  EXPECT_EQ(kEffectTypeCount, eEFFECT_FREEZE_IN_EFFECT_ACTION - eEFFECT_RESTORE + 1);
+}
+
+TEST(InnerEffConfigTest, LayerRunsTwoSeventyThreeAndTwoEightyTwoToFiveHundred) {
+  const struct {
+    double number;
+    bool bylayer;
+  } cases[] = {{272, false}, {273, true}, {281, false},
+               {282, true},  {500, true}, {501, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_innereffectbylayer(c.number), c.bylayer) << c.number;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Module lookup
+
+TEST_F(EffectFixture, GetEffCreatesEachModuleOncePerLayer) {
+  EffectModule& first = effects().get_eff(297);
+  EXPECT_EQ(&effects().get_eff(297), &first);
+  EXPECT_EQ(first.effectnumber(), 297);
+  // Every number of one shape still has its own module.
+  EXPECT_NE(&effects().get_eff(102), &effects().get_eff(103));
+  EXPECT_EQ(effects().get_eff(103).effectnumber(), 103);
+
+  TestHost other_host;
+  BootOptions options;
+  options.platform = "SERVER";
+  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.host = other_host.services();
+  options.console = &console;
+  options.configfolder = ExamplesDir();
+  std::unique_ptr<Layer> other = boot(options);
+  EXPECT_NE(&other->g_effecthelper().get_eff(297), &first);
+}
+
+TEST_F(EffectFixture, NumberWithoutModuleFails) {
+  for (int number : {101, 296, 501, -1}) {
+    try {
+      effects().get_eff(number);
+      ADD_FAILURE() << number;
+    } catch (const AssertionError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "module 'ai/effects/eff" + std::to_string(number) + "' not found");
+    }
+  }
+}
+
+TEST_F(EffectFixture, MissingOperationIsAnAssertion) {
+  TestCharacter& c = host.add_character(1);
+  EXPECT_THROW(effects().get_eff(102).is_findable(&c, &c), AssertionError);
+  EXPECT_THROW(effects().get_eff(102).on_enter(nullptr), AssertionError);
+  // A module without an exit does nothing when its inner effect exits.
+  EXPECT_NO_THROW(effects().on_exit(309, nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// The inner effect record
+
+TEST_F(EffectFixture, InnerEffDataChecksTheEffectNumber) {
+  TestCharacter& c = host.add_character(1);
+  AddRecord(60001, {.id = 297, .targetattribute = 2});
+  TestInnerEffect& matching = AddInnerEffect(c, 297, 60001);
+  EXPECT_EQ(get_innereffdata(*layer, &matching).targetattribute, 2);
+
+  TestInnerEffect& other = AddInnerEffect(c, 303, 60001);
+  try {
+    get_innereffdata(*layer, &other);
+    ADD_FAILURE();
+  } catch (const AssertionError& e) {
+    EXPECT_STREQ(e.what(), "innereff id different!");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Host hooks
+
+TEST_F(EffectFixture, DelayHooksWithoutEffect292AskNothingElse) {
+  // Effect 292 has no module yet: reaching it would fail.
+  TestCharacter& c = host.add_character(1);
+  TestEffectCaster& ec = host.add_effectcaster(c, 7, 60001);
+  host.log().clear();
+  EXPECT_FALSE(effects().innereffect_check_delayed(&ec, &c, 0));
+  EXPECT_FALSE(effects().innereffect_is_delayed(&ec, &c, 1));
+  EXPECT_EQ(host.log().entries(),
+            (std::vector<std::string>{"char 1.has_effect(292)", "char 1.has_effect(292)"}));
+}
+
+TEST_F(EffectFixture, ApplyHpChangePassesEveryArgumentOn) {
+  TestCharacter& source = host.add_character(1);
+  TestCharacter& target = host.add_character(2, kEnemy);
+  target.state.attrs[AttrType::HP] = 40;
+  TestInnerEffect& ie = AddInnerEffect(target, 125, 60001);
+  caster.realchange = 12;
+  EXPECT_EQ(effects().innereffect_apply_hpchange(&source, nullptr, &target, 1001, 3, AttrType::HP,
+                                                 12, 5, 60001, &ie),
+            12);
+  EXPECT_EQ(host.log().entries().front(),
+            "aieffectcaster.innereffect_apply_hpchange(char 1, nil, char 2, 1001, 3, 11, 12, 5, "
+            "60001, ie " +
+                RenderArg(ie.state.uid) + ")");
+}
+
+TEST_F(EffectFixture, ApplyHpChangeRulesThatKillNobody) {
+  TestCharacter& source = host.add_character(1);
+  TestCharacter& target = host.add_character(2, kEnemy);
+  TestInnerEffect& ie = AddInnerEffect(target, 125, 60001);
+  const struct {
+    const char* name;
+    double hp;
+    double requested;
+    double real;
+    bool nodie;
+    bool with_innereffect;
+    double answer;
+  } cases[] = {
+      {"hurt leaving hit points", 1, 50, 0, false, true, 0},
+      {"no-death heal with inner effect", 10, -30, 1, true, true, 0},
+      {"no-death heal without inner effect", 10, -30, 1, true, false, 1},
+      {"heal without no-death", 10, -30, 1, false, true, 1},
+      {"heal of another size under no-death", 10, -30, 2, true, true, 2},
+  };
+  for (const auto& c : cases) {
+    target.state.attrs[AttrType::HP] = c.hp;
+    target.state.effects.clear();
+    if (c.nodie) target.state.effects.insert(eEFFECT_NO_DIE);
+    caster.realchange = c.real;
+    EXPECT_EQ(effects().innereffect_apply_hpchange(&source, nullptr, &target, 1001, 3,
+                                                   AttrType::HP, c.requested, 0, 60001,
+                                                   c.with_innereffect ? &ie : nullptr),
+              c.answer)
+        << c.name;
+  }
+}
+
+TEST_F(EffectFixture, CoveredCastersAddToTheDeleteCount) {
+  TestCharacter& target = host.add_character(2, kEnemy);
+  AiContextHelper& context = layer->g_aihelper();
+  const double before = context.covered_caster_count();
+  caster.covered = 0;
+  effects().check_cover_group_casters(&target, 60001);
+  EXPECT_EQ(context.covered_caster_count(), before);
+  caster.covered = 2;
+  effects().check_cover_group_casters(&target, 60001);
+  EXPECT_EQ(context.covered_caster_count(), before + 2);
+  EXPECT_EQ(host.log().count("aieffectcaster.check_cover_group_casters(char 2, 60001, true)"), 2u);
+}
+
+TEST_F(EffectFixture, ForwardingHooksPassTheHostAnswer) {
+  TestCharacter& source = host.add_character(1);
+  TestCharacter& target = host.add_character(2, kEnemy);
+  EXPECT_FALSE(effects().is_group_covered(&source, &target, 60001));
+  EXPECT_FALSE(effects().is_anyinnerexec_incd(&target, 60001));
+  effects().clean_eff(&target, 272);
+  EXPECT_EQ(host.log().entries(),
+            (std::vector<std::string>{"aieffectcaster.is_caster_group_covered(char 2, 60001)",
+                                      "aieffectcaster.is_anyinnerexec_incd(char 2, 60001)",
+                                      "aieffectcaster.zero_special_effect(char 2, 272)"}));
+}
+
+// ---------------------------------------------------------------------------
+// Entering with the standard opening
+
+TEST_F(EffectFixture, OpeningRunsInOrderAndSetsTheChangeValue) {
+  TestCharacter& c = host.add_character(1);
+  AddRecord(60001, {.id = 297, .targetattribute = 1, .changevalue = 50, .levelup = 10});
+  TestInnerEffect& ie = AddInnerEffect(c, 297, 60001);
+  host.log().clear();
+  EXPECT_TRUE(effects().on_enter(297, &ie));
+  const std::string me = "ie " + RenderArg(ie.state.uid);
+  EXPECT_EQ(host.log().entries(),
+            (std::vector<std::string>{me + ".get_is_debuffed()",
+                                      me + ".check_clean_same_type_exec()",
+                                      me + ".set_is_ignorehitlabel(true)", me + ".get_target()",
+                                      "aieffectcaster.start_innereffect_cd(char 1, " + me + ")",
+                                      me + ".get_innerexec()", me + ".set_changevalue(1)"}));
+  EXPECT_EQ(ie.state.changevalue, 1);
+}
+
+TEST_F(EffectFixture, DebuffedInnerEffectDoesNotTakeHold) {
+  TestCharacter& c = host.add_character(1);
+  for (int number : {293, 297, 303, 309}) {
+    TestInnerEffect& ie = AddInnerEffect(c, number, 60001);
+    ie.state.debuffed = true;
+    host.log().clear();
+    EXPECT_FALSE(effects().on_enter(number, &ie)) << number;
+    EXPECT_EQ(host.log().size(), 1u) << number;
+  }
+}
+
+TEST_F(EffectFixture, ChangeValuesOnEntering) {
+  TestCharacter& c = host.add_character(1);
+  // 309 keeps the record's changevalue alone; 303 and 293 set none.
+  AddRecord(60309, {.id = 309, .changevalue = 3, .levelup = 100});
+  AddRecord(60303, {.id = 303, .changevalue = 3, .levelup = 100});
+  TestInnerEffect& e309 = AddInnerEffect(c, 309, 60309);
+  TestInnerEffect& e303 = AddInnerEffect(c, 303, 60303);
+  e303.state.changevalue = -5;
+  EXPECT_TRUE(effects().on_enter(309, &e309));
+  EXPECT_TRUE(effects().on_enter(303, &e303));
+  EXPECT_EQ(e309.state.changevalue, 3);
+  EXPECT_EQ(e303.state.changevalue, -5);
+}
+
+// ---------------------------------------------------------------------------
+// Effect 297
+
+TEST_F(EffectFixture, FindabilityBySide) {
+  TestCharacter& hidden = host.add_character(1, kOur);
+  TestCharacter& friendly = host.add_character(2, kOur);
+  TestCharacter& rival = host.add_character(3, kEnemy);
+  const struct {
+    std::vector<double> values;
+    bool by_friend;
+    bool by_rival;
+  } cases[] = {
+      {{}, true, true},         {{0}, false, true},       {{1}, true, false},
+      {{2}, false, false},      {{0, 1}, false, false},   {{3}, true, true},
+  };
+  EffectModule& eff297 = effects().get_eff(297);
+  for (const auto& c : cases) {
+    hidden.state.innereffects.clear();
+    for (double v : c.values) host.add_innereffect(hidden, 297).state.changevalue = v;
+    EXPECT_EQ(eff297.is_findable(&hidden, &friendly), c.by_friend) << ::testing::PrintToString(c.values);
+    EXPECT_EQ(eff297.is_findable(&hidden, &rival), c.by_rival) << ::testing::PrintToString(c.values);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Effect 303
+
+class Eff303Test : public EffectFixture {
+ protected:
+  Eff303Test() : character(host.add_character(1)), origin(host.add_character(5)) {
+    AddRecord(60303, {.id = 303, .targetattribute = 40001.6, .valuebase = 30}, {1, 3});
+    ie = &AddInnerEffect(character, 303, 60303);
+    ie->state.origin = &origin;
+  }
+
+  // The runs of effect 303's execution so far.
+  std::size_t Runs() const { return host.log().count("aicontext.execute_exec(40001, "); }
+
+  void StruckAt(double localtick, double movetype = 1) {
+    character.state.localtick = localtick;
+    effects().get_eff(303).check_do_triggered_eff(&character, movetype);
+  }
+
+  TestCharacter& character;
+  TestCharacter& origin;
+  TestInnerEffect* ie = nullptr;
+};
+
+TEST_F(Eff303Test, RunsAgainOnlyAfterItsCooldown) {
+  StruckAt(100);
+  ASSERT_EQ(Runs(), 1u);
+  EXPECT_EQ(host.log().filter("execute_exec").front(),
+            "aicontext.execute_exec(40001, 1001, 3, char 5, nil, char 1, 0, false, 0)");
+  EXPECT_EQ(ie->state.innerdata["trigger"], Value(1));
+  EXPECT_EQ(ie->state.innerdata["tick"], Value(100));
+  StruckAt(130);
+  EXPECT_EQ(Runs(), 1u);
+  StruckAt(131);
+  EXPECT_EQ(Runs(), 2u);
+  EXPECT_EQ(ie->state.innerdata["tick"], Value(131));
+}
+
+TEST_F(Eff303Test, RunsOnlyForItsMoveTypes) {
+  StruckAt(100, 2);
+  EXPECT_EQ(Runs(), 0u);
+  StruckAt(100, 3);
+  EXPECT_EQ(Runs(), 1u);
+}
+
+TEST_F(Eff303Test, NothingRunsWhileCoolingDownOrSuspended) {
+  character.state.remaineffectcd[303] = 5;
+  StruckAt(100);
+  EXPECT_EQ(Runs(), 0u);
+  character.state.remaineffectcd.clear();
+  ie->state.temp_invalid = true;
+  StruckAt(100);
+  EXPECT_EQ(Runs(), 0u);
+}
+
+TEST_F(Eff303Test, ExecutionIdZeroRunsNothing) {
+  AddRecord(60304, {.id = 303, .targetattribute = 0.5, .valuebase = 30}, {1});
+  ie->state.innerexec.execid = 60304;
+  StruckAt(100);
+  EXPECT_EQ(host.log().count("execute_exec"), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Effect 309
+
+class Eff309Test : public EffectFixture {
+ protected:
+  Eff309Test() : character(host.add_character(1)), origin(host.add_character(5)) {
+    character.state.attrs[AttrType::ID] = 900;
+    host.aicontext.state.configdata_json[{1, 900}] = R"({"sk":[1001,1002,1003,1004,1005]})";
+  }
+
+  void AttackWith(double skillid) {
+    host.log().clear();
+    character.state.actionatt[ActionAttType::SKILL_ID] = skillid;
+    effects().get_eff(309).check_do(&character);
+  }
+
+  TestInnerEffect& Add309(double execid, double valuebase) {
+    AddRecord(execid, {.id = 309, .valuebase = valuebase, .changevalue = 3}, {40011.7, 40012});
+    TestInnerEffect& ie = AddInnerEffect(character, 309, execid);
+    ie.state.origin = &origin;
+    EXPECT_TRUE(effects().on_enter(309, &ie));
+    return ie;
+  }
+
+  TestCharacter& character;
+  TestCharacter& origin;
+};
+
+TEST_F(Eff309Test, RunsForItsSkillTypeOnly) {
+  Add309(60309, 1);
+  AttackWith(1004);  // skill type 3
+  EXPECT_EQ(host.log().filter("execute_exec"),
+            (std::vector<std::string>{
+                "aicontext.execute_exec(40011, 1001, 3, char 5, nil, char 1, 0, false, 0)",
+                "aicontext.execute_exec(40012, 1001, 3, char 5, nil, char 1, 0, false, 0)"}));
+  AttackWith(1001);  // skill type 0
+  EXPECT_EQ(host.log().count("execute_exec"), 0u);
+}
+
+TEST_F(Eff309Test, CharacterCastsUnlessTheOriginIsChosen) {
+  Add309(60310, 0);
+  AttackWith(1004);
+  EXPECT_EQ(host.log().count("aicontext.execute_exec(40011, 1001, 3, char 1, nil, char 1"), 1u);
+}
+
+}  // namespace
+}  // namespace battleai::testing
