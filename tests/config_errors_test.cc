@@ -62,7 +62,7 @@ TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
       {"_skill_list", R"({"1001": {"conf": [1, 2,, 3]}})", "record 1001, field conf, malformed JSON",
        nullptr},
       {"_skill_list", R"({"1001": {"conf": [1, 2)", "malformed JSON", nullptr},
-      {"_skill_list", R"({"1001": {"t": 1 "exe": []}})", "record 1001, field t, malformed JSON",
+      {"_skill_list", R"({"1001": {"t": 1 "exe": []}})", "record 1001, malformed JSON",
        nullptr},
       {"_skill_list", R"({"1001": {"conf": [0,0,0,0,0,0,0,0,0,"x"]}})",
        "record 1001, field conf position 10, expected a number, found a string", "\"x\""},

@@ -35,9 +35,8 @@ class ScriptedEffectCaster : public TestAiEffectCaster {
                                     double skillid, double skill_level, int attr, double change,
                                     double markid, double execid,
                                     InnerEffect* innereffect) override {
-    TestAiEffectCaster::innereffect_apply_hpchange(source, projectile, target, skillid,
-                                                   skill_level, attr, change, markid, execid,
-                                                   innereffect);
+    TestAiEffectCaster::innereffect_apply_hpchange(source, projectile, target, skillid, skill_level,
+                                                   attr, change, markid, execid, innereffect);
     return realchange;
   }
   double check_cover_group_casters(Character* target, double execid, bool flag) override {
@@ -66,7 +65,8 @@ std::string Num(double v) {
 
 std::string List(const std::vector<double>& values) {
   std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + Num(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out += (i ? "," : "") + Num(values[i]);
   return out + "]";
 }
 
@@ -140,8 +140,7 @@ TEST(InnerEffConfigTest, LayerRunsTwoSeventyThreeAndTwoEightyTwoToFiveHundred) {
   const struct {
     double number;
     bool bylayer;
-  } cases[] = {{272, false}, {273, true}, {281, false},
-               {282, true},  {500, true}, {501, false}};
+  } cases[] = {{272, false}, {273, true}, {281, false}, {282, true}, {500, true}, {501, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(is_innereffectbylayer(c.number), c.bylayer) << c.number;
   }
@@ -207,6 +206,17 @@ TEST_F(EffectFixture, InnerEffDataChecksTheEffectNumber) {
   }
 }
 
+TEST_F(EffectFixture, SlipLengthIsTheFourthParam) {
+  TestCharacter& c = host.add_character(1);
+  AddRecord(60239, {.id = 239}, {0, 0, 0, 45});
+  AddRecord(60240, {.id = 239}, {0, 0});
+  TestInnerEffect& ie = AddInnerEffect(c, 239, 60239);
+  EXPECT_EQ(effects().get_eff(239).get_slipticklen(&ie), 45);
+  // Without a fourth param nobody falls down.
+  ie.state.innerexec.execid = 60240;
+  EXPECT_LT(effects().get_eff(239).get_slipticklen(&ie), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Host hooks
 
@@ -260,8 +270,8 @@ TEST_F(EffectFixture, ApplyHpChangeRulesThatKillNobody) {
     target.state.effects.clear();
     if (c.nodie) target.state.effects.insert(eEFFECT_NO_DIE);
     caster.realchange = c.real;
-    EXPECT_EQ(effects().innereffect_apply_hpchange(&source, nullptr, &target, 1001, 3,
-                                                   AttrType::HP, c.requested, 0, 60001,
+    EXPECT_EQ(effects().innereffect_apply_hpchange(&source, nullptr, &target, 1001, 3, AttrType::HP,
+                                                   c.requested, 0, 60001,
                                                    c.with_innereffect ? &ie : nullptr),
               c.answer)
         << c.name;
@@ -304,11 +314,11 @@ TEST_F(EffectFixture, OpeningRunsInOrderAndSetsTheChangeValue) {
   EXPECT_TRUE(effects().on_enter(297, &ie));
   const std::string me = "ie " + RenderArg(ie.state.uid);
   EXPECT_EQ(host.log().entries(),
-            (std::vector<std::string>{me + ".get_is_debuffed()",
-                                      me + ".check_clean_same_type_exec()",
-                                      me + ".set_is_ignorehitlabel(true)", me + ".get_target()",
-                                      "aieffectcaster.start_innereffect_cd(char 1, " + me + ")",
-                                      me + ".get_innerexec()", me + ".set_changevalue(1)"}));
+            (std::vector<std::string>{
+                me + ".get_is_debuffed()", me + ".check_clean_same_type_exec()",
+                me + ".set_is_ignorehitlabel(true)", me + ".get_target()",
+                "aieffectcaster.start_innereffect_cd(char 1, " + me + ")", me + ".get_innerexec()",
+                "aicontext.get_configdata_json(3, 60001)", me + ".set_changevalue(1)"}));
   EXPECT_EQ(ie.state.changevalue, 1);
 }
 
@@ -349,15 +359,18 @@ TEST_F(EffectFixture, FindabilityBySide) {
     bool by_friend;
     bool by_rival;
   } cases[] = {
-      {{}, true, true},         {{0}, false, true},       {{1}, true, false},
-      {{2}, false, false},      {{0, 1}, false, false},   {{3}, true, true},
+      {{}, true, true},    {{0}, false, true},     {{1}, true, false},
+      {{2}, false, false}, {{0, 1}, false, false}, {{3}, true, true},
   };
   EffectModule& eff297 = effects().get_eff(297);
   for (const auto& c : cases) {
     hidden.state.innereffects.clear();
-    for (double v : c.values) host.add_innereffect(hidden, 297).state.changevalue = v;
-    EXPECT_EQ(eff297.is_findable(&hidden, &friendly), c.by_friend) << ::testing::PrintToString(c.values);
-    EXPECT_EQ(eff297.is_findable(&hidden, &rival), c.by_rival) << ::testing::PrintToString(c.values);
+    for (double v : c.values)
+      host.add_innereffect(hidden, 297).state.changevalue = v;
+    EXPECT_EQ(eff297.is_findable(&hidden, &friendly), c.by_friend)
+        << ::testing::PrintToString(c.values);
+    EXPECT_EQ(eff297.is_findable(&hidden, &rival), c.by_rival)
+        << ::testing::PrintToString(c.values);
   }
 }
 
@@ -373,7 +386,7 @@ class Eff303Test : public EffectFixture {
   }
 
   // The runs of effect 303's execution so far.
-  std::size_t Runs() const { return host.log().count("aicontext.execute_exec(40001, "); }
+  std::size_t Runs() { return host.log().count("aicontext.execute_exec(40001, "); }
 
   void StruckAt(double localtick, double movetype = 1) {
     character.state.localtick = localtick;

@@ -37,9 +37,7 @@ class RecordLayerFixture : public ::testing::Test {
   }
 
   // The logged calls that contain `needle`, in order.
-  std::vector<std::string> calls(const std::string& needle) {
-    return host.log().filter(needle);
-  }
+  std::vector<std::string> calls(const std::string& needle) { return host.log().filter(needle); }
 
   TestHost host;
   CapturingConsole console;

@@ -47,6 +47,7 @@ void ActionHelper::did_enter_action(Character* character) {
   effectcaster.eff279_check_do_enter_action(character, action);
   effectcaster.eff281_check_do(character);
 
+  // Effect 303 reacts to moves by type: 1 struck away, 2 knocked down, 3 struck back.
   switch (action) {
     case STRUCK_FLY_AWAY_ACTION:
       ischaractermovedcantrigger(character, 1);
@@ -60,6 +61,7 @@ void ActionHelper::did_enter_action(Character* character) {
     default:
       break;
   }
+  // Effect 309 reacts to an attack starting with a skill of its type.
   if (action == ATTACK_ACTION) layer_.g_effecthelper().get_eff(309).check_do(character);
 }
 

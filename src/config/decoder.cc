@@ -83,6 +83,9 @@ class Decoder {
   void table(od::value& v, RecordTable<R>& table) {
     od::object obj;
     if (v.get_object().get(obj) != SUCCESS) wrong_kind(v, "an object");
+    std::size_t n = 0;
+    if (obj.count_fields().get(n) == SUCCESS) table.reserve(n);
+    obj.reset();
     for (auto item : obj) {
       od::field f;
       if (const error_code e = std::move(item).get(f)) malformed(e);
@@ -91,11 +94,11 @@ class Decoder {
       const auto parsed = std::from_chars(key, end_, id);
       if (parsed.ec != std::errc() || *parsed.ptr != '"') continue;  // not an identifier
       record_key_ = key;
-      R r;
+      R& r = table.start();
       r.id = id;
       value(f.value(), r);
       derive(r);
-      table.add(std::move(r));
+      table.commit();
     }
     record_key_ = nullptr;
   }
@@ -223,6 +226,7 @@ class Decoder {
         if (!key.unsafe_is_equal(k.key)) continue;
         field_ = k.key;
         named(k, f.value(), r);
+        field_ = {};
         break;
       }
     }
@@ -266,8 +270,8 @@ class Decoder {
         od::value x = take(std::move(item));
         position_ = pos;
         slot(Layout<R>::conf[index[pos]], x, r);
+        position_ = 0;
       }
-      position_ = 0;
       r.conf_size = pos;
     }
   }

@@ -12,9 +12,7 @@ namespace {
 class Eff293 : public EffectModule {
  public:
   using EffectModule::EffectModule;
-  bool on_enter(InnerEffect* innereffect) override {
-    return open_innereffect(layer_, innereffect);
-  }
+  bool on_enter(InnerEffect* innereffect) override { return open_innereffect(layer_, innereffect); }
   void on_exit(InnerEffect*) override {}
 };
 

@@ -31,7 +31,9 @@ class Eff297 : public EffectModule {
   }
 
  private:
-  static bool same_side(Character* a, Character* b) { return a->get_teamside() == b->get_teamside(); }
+  static bool same_side(Character* a, Character* b) {
+    return a->get_teamside() == b->get_teamside();
+  }
 };
 
 }  // namespace

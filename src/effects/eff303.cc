@@ -20,9 +20,7 @@ class Eff303 : public EffectModule {
  public:
   using EffectModule::EffectModule;
 
-  bool on_enter(InnerEffect* innereffect) override {
-    return open_innereffect(layer_, innereffect);
-  }
+  bool on_enter(InnerEffect* innereffect) override { return open_innereffect(layer_, innereffect); }
   void on_exit(InnerEffect*) override {}
 
   void check_do_triggered_eff(Character* character, double movetype) override {

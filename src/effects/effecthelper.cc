@@ -70,8 +70,7 @@ double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* p
                                                 double markid, double execid,
                                                 InnerEffect* innereffect) {
   const double realchange = layer_.aieffectcaster().innereffect_apply_hpchange(
-      source, projectile, target, skillid, skill_level, attr, hpdelta, markid, execid,
-      innereffect);
+      source, projectile, target, skillid, skill_level, attr, hpdelta, markid, execid, innereffect);
   // A hurt that left the target without hit points kills it: the plain death,
   // with neither a hurt record nor an inner effect record.
   if (hpdelta > 0 && realchange <= 0 && target->get_attr(AttrType::HP) <= 0) {

@@ -13,7 +13,9 @@ namespace battleai {
 
 namespace {
 
-double as_number(bool answer) { return answer ? 1 : 0; }
+double as_number(bool answer) {
+  return answer ? 1 : 0;
+}
 
 // A facade: an effect module that reaches the host's effect service.
 class Facade : public EffectModule {
@@ -154,9 +156,7 @@ class Eff179 : public Facade {
 class Eff180 : public Facade {
  public:
   using Facade::Facade;
-  bool on_enter(InnerEffect* innereffect) override {
-    return open_innereffect(layer_, innereffect);
-  }
+  bool on_enter(InnerEffect* innereffect) override { return open_innereffect(layer_, innereffect); }
   InnerEffect* get_firstvalideff(Character* character) override {
     return host().eff180_get_firstvalid_eff(character);
   }
@@ -167,9 +167,7 @@ class Eff181 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   bool try_trigger(Character* character) override { return host().try_trigger_181(character); }
-  void trigger(Character* character, bool param) override {
-    host().trigger_181(character, param);
-  }
+  void trigger(Character* character, bool param) override { host().trigger_181(character, param); }
 };
 
 class Eff183 : public Facade {
@@ -245,8 +243,7 @@ class Eff217 : public Facade {
 class Eff218 : public Facade {
  public:
   using Facade::Facade;
-  double check_do(Character* source, Character* target, double hpdelta,
-                  double hurttype) override {
+  double check_do(Character* source, Character* target, double hpdelta, double hurttype) override {
     return host().check_do_218(source, target, hpdelta, hurttype);
   }
 };
@@ -402,53 +399,125 @@ std::unique_ptr<EffectModule> make(Layer& layer, int effectnumber) {
 
 }  // namespace
 
-std::unique_ptr<EffectModule> make_general_check(Layer& l, int n) { return make<GeneralCheck>(l, n); }
-std::unique_ptr<EffectModule> make_noparam_check(Layer& l, int n) { return make<NoParamCheck>(l, n); }
+std::unique_ptr<EffectModule> make_general_check(Layer& l, int n) {
+  return make<GeneralCheck>(l, n);
+}
+std::unique_ptr<EffectModule> make_noparam_check(Layer& l, int n) {
+  return make<NoParamCheck>(l, n);
+}
 std::unique_ptr<EffectModule> make_zeroparam_check(Layer& l, int n) {
   return make<ZeroParamCheck>(l, n);
 }
 std::unique_ptr<EffectModule> make_nilguard_check(Layer& l, int n) {
   return make<NilGuardCheck>(l, n);
 }
-std::unique_ptr<EffectModule> make_repel_check(Layer& l, int n) { return make<RepelCheck>(l, n); }
-std::unique_ptr<EffectModule> make_float_check(Layer& l, int n) { return make<FloatCheck>(l, n); }
+std::unique_ptr<EffectModule> make_repel_check(Layer& l, int n) {
+  return make<RepelCheck>(l, n);
+}
+std::unique_ptr<EffectModule> make_float_check(Layer& l, int n) {
+  return make<FloatCheck>(l, n);
+}
 std::unique_ptr<EffectModule> make_mixchangetype_check(Layer& l, int n) {
   return make<MixChangeTypeCheck>(l, n);
 }
-std::unique_ptr<EffectModule> make_counted_check(Layer& l, int n) { return make<CountedCheck>(l, n); }
-std::unique_ptr<EffectModule> make_eff161(Layer& l, int n) { return make<Eff161>(l, n); }
-std::unique_ptr<EffectModule> make_eff172(Layer& l, int n) { return make<Eff172>(l, n); }
-std::unique_ptr<EffectModule> make_eff174(Layer& l, int n) { return make<Eff174>(l, n); }
-std::unique_ptr<EffectModule> make_eff178(Layer& l, int n) { return make<Eff178>(l, n); }
-std::unique_ptr<EffectModule> make_eff179(Layer& l, int n) { return make<Eff179>(l, n); }
-std::unique_ptr<EffectModule> make_eff180(Layer& l, int n) { return make<Eff180>(l, n); }
-std::unique_ptr<EffectModule> make_eff181(Layer& l, int n) { return make<Eff181>(l, n); }
-std::unique_ptr<EffectModule> make_eff183(Layer& l, int n) { return make<Eff183>(l, n); }
+std::unique_ptr<EffectModule> make_counted_check(Layer& l, int n) {
+  return make<CountedCheck>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff161(Layer& l, int n) {
+  return make<Eff161>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff172(Layer& l, int n) {
+  return make<Eff172>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff174(Layer& l, int n) {
+  return make<Eff174>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff178(Layer& l, int n) {
+  return make<Eff178>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff179(Layer& l, int n) {
+  return make<Eff179>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff180(Layer& l, int n) {
+  return make<Eff180>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff181(Layer& l, int n) {
+  return make<Eff181>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff183(Layer& l, int n) {
+  return make<Eff183>(l, n);
+}
 std::unique_ptr<EffectModule> make_miss_escape_trigger(Layer& l, int n) {
   return make<MissEscapeTrigger>(l, n);
 }
-std::unique_ptr<EffectModule> make_eff207(Layer& l, int n) { return make<Eff207>(l, n); }
-std::unique_ptr<EffectModule> make_eff211(Layer& l, int n) { return make<Eff211>(l, n); }
-std::unique_ptr<EffectModule> make_eff213(Layer& l, int n) { return make<Eff213>(l, n); }
-std::unique_ptr<EffectModule> make_eff214(Layer& l, int n) { return make<Eff214>(l, n); }
-std::unique_ptr<EffectModule> make_eff217(Layer& l, int n) { return make<Eff217>(l, n); }
-std::unique_ptr<EffectModule> make_eff218(Layer& l, int n) { return make<Eff218>(l, n); }
-std::unique_ptr<EffectModule> make_eff221(Layer& l, int n) { return make<Eff221>(l, n); }
-std::unique_ptr<EffectModule> make_eff230(Layer& l, int n) { return make<Eff230>(l, n); }
-std::unique_ptr<EffectModule> make_eff231(Layer& l, int n) { return make<Eff231>(l, n); }
-std::unique_ptr<EffectModule> make_eff239(Layer& l, int n) { return make<Eff239>(l, n); }
-std::unique_ptr<EffectModule> make_eff240(Layer& l, int n) { return make<Eff240>(l, n); }
-std::unique_ptr<EffectModule> make_eff242(Layer& l, int n) { return make<Eff242>(l, n); }
-std::unique_ptr<EffectModule> make_eff247(Layer& l, int n) { return make<Eff247>(l, n); }
-std::unique_ptr<EffectModule> make_eff254(Layer& l, int n) { return make<Eff254>(l, n); }
-std::unique_ptr<EffectModule> make_eff259(Layer& l, int n) { return make<Eff259>(l, n); }
-std::unique_ptr<EffectModule> make_eff262(Layer& l, int n) { return make<Eff262>(l, n); }
-std::unique_ptr<EffectModule> make_eff265(Layer& l, int n) { return make<Eff265>(l, n); }
-std::unique_ptr<EffectModule> make_eff266(Layer& l, int n) { return make<Eff266>(l, n); }
-std::unique_ptr<EffectModule> make_eff267(Layer& l, int n) { return make<Eff267>(l, n); }
-std::unique_ptr<EffectModule> make_eff269(Layer& l, int n) { return make<Eff269>(l, n); }
-std::unique_ptr<EffectModule> make_eff271(Layer& l, int n) { return make<Eff271>(l, n); }
-std::unique_ptr<EffectModule> make_eff272(Layer& l, int n) { return make<Eff272>(l, n); }
-std::unique_ptr<EffectModule> make_eff278(Layer& l, int n) { return make<Eff278>(l, n); }
+std::unique_ptr<EffectModule> make_eff207(Layer& l, int n) {
+  return make<Eff207>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff211(Layer& l, int n) {
+  return make<Eff211>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff213(Layer& l, int n) {
+  return make<Eff213>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff214(Layer& l, int n) {
+  return make<Eff214>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff217(Layer& l, int n) {
+  return make<Eff217>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff218(Layer& l, int n) {
+  return make<Eff218>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff221(Layer& l, int n) {
+  return make<Eff221>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff230(Layer& l, int n) {
+  return make<Eff230>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff231(Layer& l, int n) {
+  return make<Eff231>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff239(Layer& l, int n) {
+  return make<Eff239>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff240(Layer& l, int n) {
+  return make<Eff240>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff242(Layer& l, int n) {
+  return make<Eff242>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff247(Layer& l, int n) {
+  return make<Eff247>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff254(Layer& l, int n) {
+  return make<Eff254>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff259(Layer& l, int n) {
+  return make<Eff259>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff262(Layer& l, int n) {
+  return make<Eff262>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff265(Layer& l, int n) {
+  return make<Eff265>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff266(Layer& l, int n) {
+  return make<Eff266>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff267(Layer& l, int n) {
+  return make<Eff267>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff269(Layer& l, int n) {
+  return make<Eff269>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff271(Layer& l, int n) {
+  return make<Eff271>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff272(Layer& l, int n) {
+  return make<Eff272>(l, n);
+}
+std::unique_ptr<EffectModule> make_eff278(Layer& l, int n) {
+  return make<Eff278>(l, n);
+}
 
 }  // namespace battleai

@@ -25,9 +25,9 @@ double record_changevalue(InnerEffect* innereffect, const InnerEffectRecord& rec
 
 // Where the change value is set.
 enum class ChangeValueAt {
-  kLast,             // step 5
-  kBeforeHitLabel,   // after the same-type clean, before step 3
-  kBeforeCooldown,   // before step 4
+  kLast,            // step 5
+  kBeforeHitLabel,  // after the same-type clean, before step 3
+  kBeforeCooldown,  // before step 4
 };
 
 struct Opening {

@@ -4,8 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace battleai::testing {
+
+// A test host class that misses an operation added to its interface fails here.
+static_assert(!std::is_abstract_v<TestAiContext>);
+static_assert(!std::is_abstract_v<TestAiActionController>);
+static_assert(!std::is_abstract_v<TestAiSkillController>);
+static_assert(!std::is_abstract_v<TestAiEffectCaster>);
+static_assert(!std::is_abstract_v<TestAiSummonCaster>);
+static_assert(!std::is_abstract_v<TestAiMarkCaster>);
+static_assert(!std::is_abstract_v<TestAiHitLabel>);
+static_assert(!std::is_abstract_v<TestAiBattleStat>);
+static_assert(!std::is_abstract_v<TestAiExternalDelegate>);
+static_assert(!std::is_abstract_v<TestCharacter>);
+static_assert(!std::is_abstract_v<TestSpecialSkill>);
+static_assert(!std::is_abstract_v<TestInnerEffect>);
+static_assert(!std::is_abstract_v<TestEffectCaster>);
+static_assert(!std::is_abstract_v<TestSummonCaster>);
+static_assert(!std::is_abstract_v<TestProjectile>);
+static_assert(!std::is_abstract_v<TestProjectileCaster>);
+static_assert(!std::is_abstract_v<TestBattleCallback>);
 
 namespace {
 

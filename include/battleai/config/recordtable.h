@@ -114,16 +114,16 @@ class RecordTable {
     records_.reserve(count);
     index_.reserve(count);
   }
-  // Adds a decoded record under its id.
-  void add(R&& record) {
-    const auto next = static_cast<std::uint32_t>(records_.size());
-    const std::uint32_t before = index_.insert(record.id, next);
-    if (before == IdIndex::kNone) {
-      records_.push_back(std::move(record));
-    } else {
-      index_.insert(record.id, before);
-      records_[before] = std::move(record);
-    }
+  // Decoding writes the next record in place: start() gives it, commit()
+  // files it under its id (a duplicate id replaces the earlier record).
+  R& start() { return records_.emplace_back(); }
+  void commit() {
+    const auto last = static_cast<std::uint32_t>(records_.size() - 1);
+    const std::uint32_t before = index_.insert(records_[last].id, last);
+    if (before == IdIndex::kNone) return;
+    index_.insert(records_[last].id, before);
+    records_[before] = std::move(records_[last]);
+    records_.pop_back();
   }
 
  private:

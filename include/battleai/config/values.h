@@ -5,6 +5,7 @@
 // record or a list never copies numbers.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,36 @@
 namespace battleai {
 
 // A number that may be absent (missing field, missing position or JSON null).
-// Comparisons follow std::optional: an absent number equals no number.
-using OptNum = std::optional<double>;
+// It reads like std::optional<double> (has_value, value_or, *, ==; an absent
+// number equals no number) but takes 8 bytes: absence is kept as a NaN that
+// no JSON text can produce. It has no ordering: compare value_or(...) so that
+// the reader says what absence means.
+class OptNum {
+ public:
+  constexpr OptNum() = default;
+  constexpr OptNum(std::nullopt_t) {}
+  constexpr OptNum(double v) : v_(v) {}
+
+  constexpr bool has_value() const { return std::bit_cast<std::uint64_t>(v_) != kAbsentBits; }
+  constexpr explicit operator bool() const { return has_value(); }
+  // The number; only valid when has_value().
+  constexpr double operator*() const { return v_; }
+  constexpr double value_or(double fallback) const { return has_value() ? v_ : fallback; }
+  double value() const {
+    if (!has_value()) throw std::bad_optional_access();
+    return v_;
+  }
+
+  friend constexpr bool operator==(OptNum a, std::nullopt_t) { return !a.has_value(); }
+  friend constexpr bool operator==(OptNum a, double b) { return a.has_value() && a.v_ == b; }
+  friend constexpr bool operator==(OptNum a, OptNum b) {
+    return a.has_value() == b.has_value() && (!a.has_value() || a.v_ == b.v_);
+  }
+
+ private:
+  static constexpr std::uint64_t kAbsentBits = 0x7ff8dead0000beefULL;
+  double v_ = std::bit_cast<double>(kAbsentBits);
+};
 
 // A list that may be absent. Positions passed to pos() count from 1, as the
 // configuration counts them; operator[] counts from 0.

@@ -98,8 +98,7 @@ class EffectModule {
   // Effect 179: the new hurt.
   virtual double trigger(Character* target, double hpdelta, bool is_simu);
   // Effect 172: the transfer `valideff` carried a hurt.
-  virtual void trigger(Character* character, double tick, Character* source,
-                       InnerEffect* valideff);
+  virtual void trigger(Character* character, double tick, Character* source, InnerEffect* valideff);
   // Effect 211: `target` rebounds a hurt on `reboundtarget`.
   virtual void trigger(Character* target, Character* reboundtarget, double skillid,
                        double skill_level);

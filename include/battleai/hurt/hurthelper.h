@@ -17,8 +17,8 @@ class HurtHelper {
   // is the killer. Give a hurt exec id (`hurtid` above 0), an inner effect's
   // record, an inner effect number above 0, or none of them (0).
   // NOT BUILT YET: raises AssertionError until the hurt pipeline lands.
-  void characterdeadbyhurt(Character* target, Character* source, double skillid,
-                           double skill_level, double hurtid, double innereffid,
+  void characterdeadbyhurt(Character* target, Character* source, double skillid, double skill_level,
+                           double hurtid, double innereffid,
                            const InnerEffectRecord* innereffdata = nullptr);
 
  private:

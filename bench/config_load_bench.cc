@@ -1,0 +1,165 @@
+// Configuration load speed. At start a large configuration is generated into
+// a temporary folder; the benchmarks then report, on the same bytes:
+//   DomParse      simdjson's DOM parse of the eleven tables (the yardstick)
+//   DecodeTables  the one-pass decode into typed records (parse + decode)
+//   Preload       a whole file-mode preload: reading the files, decoding,
+//                 storing (what boot pays)
+//   PerRecord/*   decoding one host answer of ~250 bytes in per-record mode
+// Run: build-config/bench/config_load_bench [--scale=N] [benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <simdjson.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "battleai/config/configstore.h"
+#include "battleai/host/nullhost.h"
+#include "battleai/platform.h"
+#include "config/decoder.h"
+#include "config_gen.h"
+
+namespace battleai::bench {
+namespace {
+
+// What the benchmarks share; built once in main before they run.
+struct Workload {
+  std::filesystem::path folder;
+  std::vector<std::string> texts;  // the eleven tables, in load order
+  std::size_t bytes = 0;
+  std::string hurt, skill, effect;  // single records
+};
+
+std::string read_whole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FolderReader : public FileReader {
+ public:
+  std::optional<std::string> read_file(const std::string& path) override {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::fseek(f, 0, SEEK_END);
+    std::string text(static_cast<std::size_t>(std::ftell(f)), '\0');
+    std::fseek(f, 0, SEEK_SET);
+    const std::size_t got = std::fread(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    text.resize(got);
+    return text;
+  }
+};
+
+class QuietConsole : public Console {
+ public:
+  void print(std::string_view) override {}
+};
+
+void DomParse(benchmark::State& state, const Workload& w) {
+  std::vector<simdjson::padded_string> padded;
+  for (const std::string& t : w.texts) padded.emplace_back(t);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    for (const simdjson::padded_string& p : padded) {
+      simdjson::dom::element doc;
+      if (parser.parse(p).get(doc)) state.SkipWithError("parse failed");
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+}
+
+void DecodeTables(benchmark::State& state, const Workload& w) {
+  std::vector<std::string> texts = w.texts;
+  simdjson::ondemand::parser parser;
+  for (auto _ : state) {
+    ConfigData data;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      config_internal::decode_table(i, kConfigTables[i].data(), texts[i], parser, data);
+    }
+    benchmark::DoNotOptimize(data.hurts.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+}
+
+void Preload(benchmark::State& state, const Workload& w) {
+  QuietConsole console;
+  FolderReader reader;
+  NullAiContext host;
+  const std::string folder = w.folder.string() + "/";
+  for (auto _ : state) {
+    ConfigStore store("SERVER", console, reader, host);
+    benchmark::DoNotOptimize(&store.preload_allconfigdata(folder));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+}
+
+template <typename R>
+void PerRecord(benchmark::State& state, const std::string* json, RecordKind kind) {
+  config_internal::RecordParser parser;
+  ConfigPools pools;
+  for (auto _ : state) {
+    R r = parser.decode<R>(kind, 1, *json, pools);
+    benchmark::DoNotOptimize(r);
+    pools.numbers.clear();
+    pools.lists.clear();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json->size()));
+  state.counters["bytes"] = static_cast<double>(json->size());
+}
+
+}  // namespace
+}  // namespace battleai::bench
+
+int main(int argc, char** argv) {
+  using namespace battleai::bench;
+  double scale = 1;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--scale=", 0) == 0) {
+      scale = std::stod(a.substr(8));
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int n = static_cast<int>(args.size());
+
+  Workload workload;
+  workload.folder = std::filesystem::temp_directory_path() /
+                    ("battleai_config_bench_" + std::to_string(::getpid()));
+  ConfigGenerator gen(scale);
+  workload.bytes = gen.write(workload.folder);
+  for (std::string_view table : battleai::kConfigTables) {
+    workload.texts.push_back(read_whole(workload.folder / (std::string(table) + ".txt")));
+  }
+  workload.hurt = gen.one_hurt();
+  workload.skill = gen.one_skill();
+  workload.effect = gen.one_effect();
+  std::printf("generated %.1f MB of configuration in %s\n", workload.bytes / 1e6,
+              workload.folder.c_str());
+
+  benchmark::RegisterBenchmark("DomParse", DomParse, workload)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DecodeTables", DecodeTables, workload)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Preload", Preload, workload)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PerRecord/hurt", PerRecord<battleai::HurtRecord>, &workload.hurt,
+                               battleai::RecordKind::kHurt);
+  benchmark::RegisterBenchmark("PerRecord/skill", PerRecord<battleai::SkillRecord>,
+                               &workload.skill, battleai::RecordKind::kSkill);
+  benchmark::RegisterBenchmark("PerRecord/effect", PerRecord<battleai::EffectExecRecord>,
+                               &workload.effect, battleai::RecordKind::kEffect);
+
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(workload.folder);
+  return 0;
+}
