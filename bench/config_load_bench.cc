@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   workload.hurt = gen.one_hurt();
   workload.skill = gen.one_skill();
   workload.effect = gen.one_effect();
-  std::printf("generated %.1f MB of configuration in %s\n", workload.bytes / 1e6,
-              workload.folder.c_str());
+  std::fprintf(stderr, "generated %.1f MB of configuration in %s\n", workload.bytes / 1e6,
+                workload.folder.c_str());
 
   benchmark::RegisterBenchmark("DomParse", DomParse, workload)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DecodeTables", DecodeTables, workload)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "support/example_files.h"
+#include "support/layer_fixture.h"
 #include "support/test_host.h"
 
 namespace battleai::testing {
@@ -88,14 +89,9 @@ class EffectFixture : public ::testing::Test {
  protected:
   EffectFixture() : caster(host.log()) {
     host.aicontext.state.offers_configdata_json = true;
-    BootOptions options;
-    options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.lua";
-    options.host = host.services();
-    options.host.aieffectcaster = &caster;
-    options.console = &console;
-    options.configfolder = ExamplesDir();
-    layer = boot(options);
+    HostServices services = host.services();
+    services.aieffectcaster = &caster;
+    layer = BootTestLayer(services, console);
     host.log().clear();
   }
 
@@ -158,13 +154,7 @@ TEST_F(EffectFixture, GetEffCreatesEachModuleOncePerLayer) {
   EXPECT_EQ(effects().get_eff(103).effectnumber(), 103);
 
   TestHost other_host;
-  BootOptions options;
-  options.platform = "SERVER";
-  options.mainfilepath = "/srv/battleai/ai/main.lua";
-  options.host = other_host.services();
-  options.console = &console;
-  options.configfolder = ExamplesDir();
-  std::unique_ptr<Layer> other = boot(options);
+  std::unique_ptr<Layer> other = BootTestLayer(other_host.services(), console);
   EXPECT_NE(&other->g_effecthelper().get_eff(297), &first);
 }
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "battleai/skills/exechelper.h"
-#include "search_fixture.h"
+#include "battleai/datadefs/teamside.h"
+#include "support/layer_fixture.h"
 
 namespace battleai::testing {
 namespace {

@@ -12,7 +12,8 @@
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targetfuncs.h"
 #include "battleai/targets/targethelper.h"
-#include "search_fixture.h"
+#include "battleai/datadefs/teamside.h"
+#include "support/layer_fixture.h"
 #include "targets/searchdispatch.h"
 
 namespace battleai::testing {

@@ -7,7 +7,8 @@
 
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/skills/skillhelper.h"
-#include "search_fixture.h"
+#include "battleai/datadefs/teamside.h"
+#include "support/layer_fixture.h"
 
 namespace battleai::testing {
 namespace {

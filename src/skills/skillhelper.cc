@@ -134,9 +134,9 @@ int SkillHelper::get_skilltype(Character* character, double skillid) {
   const CharacterRecord* record =
       layer_.g_datahelper().get_characterdata(character->get_attr(AttrType::ID));
   if (record == nullptr) return -1;
+  const double level = character->get_val("juexinglevel").as_number(0);
   const NumList& sk = record->sk;
   if (sk.num(1) == skillid) return 0;
-  const double level = character->get_val("juexinglevel").as_number(0);
   if (sk.num(2) == skillid || list_at(record->jxj, 3 * level + 1) == skillid) return 1;
   for (int slot = 2; slot <= 4; ++slot) {
     if (sk.num(static_cast<std::size_t>(slot) + 1) == skillid) return slot;

@@ -21,6 +21,13 @@ constexpr int kEffectTauntExtra = 253;       // eEFFECT_TAUNT_EXTRA
 constexpr int kEffectFindabilityBySide = 297;
 constexpr int kFakeSummonNeverFound = 3;
 
+// Whether `excluded` is present and has the myid of `character`.
+bool is_samecharacter(Character* excluded, Character* character) {
+  if (excluded == nullptr) return false;
+  const double myid = excluded->get_myid();
+  return myid == character->get_myid();
+}
+
 bool is_empty_result(bool found, const TargetList& out) {
   return !found || out.empty();
 }
@@ -67,6 +74,7 @@ bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchFuncLooku
   // The searcher itself and the skill caster need no candidates.
   if (info.realtype == 0 || info.realtype == 15) return func(helper, params, out);
 
+  // Effect 248 on the source first, then on the skill caster.
   for (Character* forced : {params.source, params.skillcaster}) {
     if (is_forcedtoself(layer, forced, params)) {
       out.push_back(forced);
@@ -158,15 +166,11 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
   }
   if (params.hplowerlimitcharacter != nullptr) {
     CharacterHelper& characters = layer_.g_characterhelper();
-    if (characters.gethpratio(character) <= characters.gethpratio(params.hplowerlimitcharacter)) {
-      return false;
-    }
+    const double ratio = characters.gethpratio(character);
+    if (ratio <= characters.gethpratio(params.hplowerlimitcharacter)) return false;
   }
-  const double myid = character->get_myid();
-  if (an_exclude_character != nullptr && an_exclude_character->get_myid() == myid) return false;
-  if (params.exclude_character != nullptr && params.exclude_character->get_myid() == myid) {
-    return false;
-  }
+  if (is_samecharacter(an_exclude_character, character)) return false;
+  if (is_samecharacter(params.exclude_character, character)) return false;
   // Effect 297 decides alone for single-target skills: the duel and the
   // never-found summon rules do not apply to such a character.
   if (params.skill_is_single_target && character->has_effect(kEffectFindabilityBySide)) {
@@ -176,6 +180,7 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
   }
   if (params.source->is_induel()) {
     // In a duel without a known opponent nobody can be found.
+    const double myid = character->get_myid();
     Character* duel_target = params.source->get_duel_target();
     if (duel_target == nullptr || duel_target->get_myid() != myid) return false;
   }
@@ -196,9 +201,9 @@ void TargetHelper::get_filteredoriginlist(CharacterList characterlist, const Sea
 // A charmed summon searching for another skill caster does not.
 bool TargetHelper::is_charminverted(const SearchParams& params) {
   Character* source = params.source;
-  if (params.skillcaster == nullptr || source->get_myid() != params.skillcaster->get_myid()) {
-    return false;
-  }
+  if (params.skillcaster == nullptr) return false;
+  const double myid = source->get_myid();
+  if (myid != params.skillcaster->get_myid()) return false;
   return source->has_effect(kEffectTauntExtra) || source->has_tag("summonincharm253");
 }
 

@@ -1,33 +1,63 @@
-// A layer booted on the sample configuration over the stateful test host.
+// Layers booted on the sample configuration over the stateful test host.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battleai/boot/boot.h"
+#include "battleai/config/configdata.h"
 #include "battleai/layer.h"
 #include "support/example_files.h"
 #include "support/test_host.h"
 
 namespace battleai::testing {
 
-// Boots in file mode on "SERVER" with the configuration read from the sample
-// folder. The console keeps what the layer prints; the host's call log starts
-// empty after boot.
+// Boots a layer on "SERVER" with the configuration read from the sample
+// folder, over `services` (usually host.services(), perhaps with one service
+// replaced). The mode follows services.aicontext->offers_configdata_json().
+inline std::unique_ptr<Layer> BootTestLayer(const HostServices& services, Console& console) {
+  BootOptions options;
+  options.platform = "SERVER";
+  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.host = services;
+  options.console = &console;
+  options.configfolder = ExamplesDir();
+  return boot(options);
+}
+
+// A layer in file mode on the sample configuration. The console keeps what
+// the layer prints; the host's call log starts empty after boot.
 class LayerFixture : public ::testing::Test {
  protected:
   LayerFixture() {
-    BootOptions options;
-    options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.lua";
-    options.host = host.services();
-    options.console = &console;
-    options.configfolder = ExamplesDir();
-    layer = boot(options);
+    layer = BootTestLayer(host.services(), console);
     host.log().clear();
   }
+
+  TestHost host;
+  CapturingConsole console;
+  std::unique_ptr<Layer> layer;
+};
+
+// A layer in per-record configuration mode: each test adds the records it
+// needs as JSON text, which the layer fetches on first use.
+class RecordLayerFixture : public ::testing::Test {
+ protected:
+  RecordLayerFixture() {
+    host.aicontext.state.offers_configdata_json = true;
+    layer = BootTestLayer(host.services(), console);
+    host.log().clear();
+  }
+
+  void add_record(RecordKind kind, double id, std::string json) {
+    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+  }
+
+  // The logged calls that contain `needle`, in order.
+  std::vector<std::string> calls(const std::string& needle) { return host.log().filter(needle); }
 
   TestHost host;
   CapturingConsole console;
