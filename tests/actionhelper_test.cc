@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "battleai/actions/actionhelper.h"
+#include "battleai/actions/attackaction.h"
 #include "battleai/actions/thinactions.h"
+#include "battleai/config/configdata.h"
+#include "battleai/context/aicontexthelper.h"
 #include "battleai/datadefs/teamside.h"
 #include "support/layer_fixture.h"
 
@@ -13,6 +16,7 @@ namespace battleai {
 namespace {
 
 using ::battleai::testing::LayerFixture;
+using ::battleai::testing::RecordLayerFixture;
 using ::battleai::testing::TestCharacter;
 using Log = std::vector<std::string>;
 
@@ -87,6 +91,50 @@ TEST_F(ActionHelperTest, DidEnterActionConsultsMoveAndAttackEffects) {
   }
 }
 
+// Effect 303 runs the executions of the move type it was given: one inner
+// effect per move type, each with its own execution, shows which move type
+// each action passes.
+class ActionHelperMoveTypeTest : public RecordLayerFixture {
+ protected:
+  ActionHelperMoveTypeTest() : me(host.add_character(1, kOur)) {
+    for (int movetype = 1; movetype <= 3; ++movetype) {
+      const double execid = 60300 + movetype;
+      std::string exec = "[303,0,0,0,0," + std::to_string(40000 + movetype);
+      for (int i = 6; i < 19; ++i)
+        exec += ",0";
+      add_record(RecordKind::kEffect, execid,
+                 R"({"conf":[1,0,0,0,0,100],"exec":)" + exec + R"(],"param":[[)" +
+                     std::to_string(movetype) + R"(]],"tok":[[]]})");
+      testing::TestInnerEffect& ie = host.add_innereffect(me, 303);
+      ie.state.innerexec = {execid, 303, 0};
+      ie.state.origin = &me;
+    }
+  }
+
+  TestCharacter& me;
+};
+
+TEST_F(ActionHelperMoveTypeTest, StruckAwayKnockedDownAndStruckBackPassTheirMoveTypes) {
+  struct Case {
+    int action;
+    const char* execid;
+  };
+  const Case cases[] = {
+      {STRUCK_FLY_AWAY_ACTION, "40001"},
+      {FALL_DOWN_ACTION, "40002"},
+      {STRUCK_BACKWORD_ACTION, "40003"},
+  };
+  for (const Case& c : cases) {
+    host.log().clear();
+    me.state.currentaction = c.action;
+    layer->g_actionhelper().did_enter_action(&me);
+    const Log runs = host.log().filter("execute_exec(");
+    ASSERT_EQ(runs.size(), 1u) << "action " << c.action << "\n" << host.log().str();
+    EXPECT_EQ(runs[0].rfind(std::string("aicontext.execute_exec(") + c.execid + ",", 0), 0u)
+        << runs[0];
+  }
+}
+
 TEST_F(ActionHelperTest, ExitActionRunsTheHandlerThenTheEffect279Check) {
   struct Case {
     int action;
@@ -106,6 +154,10 @@ TEST_F(ActionHelperTest, ExitActionRunsTheHandlerThenTheEffect279Check) {
       {STRUCK_BACKWORD_ACTION, {"aiactioncontroller.struckbackaction_exit(char 1)"}},
       {STRUCK_HOVER_ACTION, {"aiactioncontroller.struckhoveraction_exit(char 1)"}},
       {EFFECT_ACTION, {"aiactioncontroller.effectaction_exit(char 1)"}},
+      {ATTACK_ACTION,
+       {"aiactioncontroller.attackaction_exit(char 1)", "char 1.erase_tag(repeatskillending)",
+        "char 1.erase_tag(repeatskillnotinterruptbeforeending)",
+        "char 1.has_tag(exitattackbyforceattack)", "char 1.get_tag(foskeffcnt)"}},
       {MOVE_ACTION, {}},
       {TURN_ACTION, {}},
       {DEAD_ACTION2, {}},
@@ -120,6 +172,32 @@ TEST_F(ActionHelperTest, ExitActionRunsTheHandlerThenTheEffect279Check) {
                        std::to_string(c.action) + ")");
     EXPECT_EQ(host.log().entries(), expected) << host.log().str();
   }
+}
+
+TEST_F(ActionHelperTest, AttackExitKillsFollowSkillTickEffectsAtTheEndOfTheUpdate) {
+  set_action(ATTACK_ACTION);
+  me.state.tags["repeatskillending"] = 1;
+  me.state.tags["foskeffcnt"] = 2;
+  actions().exit_action(&me);
+  EXPECT_FALSE(me.state.tags.count("repeatskillending"));
+  EXPECT_TRUE(host.log().filter("kill_follow_skill_tick_effect").empty());
+  layer->g_aihelper().on_update_end();
+  EXPECT_EQ(host.log().filter("kill_follow_skill_tick_effect"),
+            Log{"aieffectcaster.kill_follow_skill_tick_effect(char 1)"});
+
+  // An attack that a forced attack replaced only drops the marker tag.
+  host.log().clear();
+  me.state.tags["exitattackbyforceattack"] = 1;
+  actions().attackaction().exit(&me);
+  layer->g_aihelper().on_update_end();
+  EXPECT_FALSE(me.state.tags.count("exitattackbyforceattack"));
+  EXPECT_TRUE(host.log().filter("kill_follow_skill_tick_effect").empty());
+
+  // on_exit leaves the follow-skill effects alone.
+  host.log().clear();
+  actions().attackaction().on_exit(&me);
+  layer->g_aihelper().on_update_end();
+  EXPECT_TRUE(host.log().filter("kill_follow_skill_tick_effect").empty());
 }
 
 TEST_F(ActionHelperTest, OutOfControlExitErasesItsTags) {

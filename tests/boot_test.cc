@@ -105,26 +105,33 @@ TEST(BootTest, PlatformTable) {
   }
 }
 
+// Desktop platforms try the compiled extension first, then the source one;
+// "SERVER" takes the first segment with either.
 TEST(BootTest, RootCut) {
   struct Case {
     const char* path;
-    const char* root;
+    const char* desktop_root;
+    const char* server_root;
   };
   const Case cases[] = {
-      {"/opt/game/battleai/ai/main.luac", "/opt/game/"},
-      {"/opt/game/battleai/ai/main.lua", "/opt/game/"},
-      // The compiled extension is tried first, wherever it stands.
-      {"/a/battleai/ai/main.lua/b/battleai/ai/main.luac", "/a/battleai/ai/main.lua/b/"},
+      {"/opt/game/battleai/ai/main.luac", "/opt/game/", "/opt/game/"},
+      {"/opt/game/battleai/ai/main.lua", "/opt/game/", "/opt/game/"},
+      {"/a/battleai/ai/main.lua/b/battleai/ai/main.luac", "/a/battleai/ai/main.lua/b/", "/a/"},
+      {"/a/battleai/ai/main.luac/b/battleai/ai/main.lua", "/a/", "/a/"},
       // The first occurrence wins.
-      {"/a/battleai/ai/main.lua/b/battleai/ai/main.lua", "/a/"},
+      {"/a/battleai/ai/main.lua/b/battleai/ai/main.lua", "/a/", "/a/"},
       // Without the segment the root is the whole path.
-      {"/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua"},
-      {"", ""},
+      {"/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua"},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(cut_root(c.path), c.root);
+    EXPECT_EQ(cut_root(c.path), c.desktop_root);
+    EXPECT_EQ(cut_root_first(c.path), c.server_root);
   }
+  Booted server("SERVER", "/a/battleai/ai/main.lua/b/battleai/ai/main.luac");
+  EXPECT_EQ(server.layer->boot_info().root, "/a/");
+  EXPECT_EQ(server.layer->boot_info().module_search_path, "/a/battleai/ai/?.lua");
 }
 
 TEST(BootTest, DesktopPrintsMainFilePathAndRoot) {

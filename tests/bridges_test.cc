@@ -118,7 +118,9 @@ class CombatPowerListTest : public ::testing::Test {
     layer = boot(options);
     fs::remove_all(dir);
     out = &host.add_character(1);
+    out->state.attrs[AttrType::ID] = 5001;
     out->state.attrs[AttrType::HPTop] = 1000;
+    out->state.attrs[AttrType::MACritMAdd] = 7;
     out->state.skills = {{1001, 7}, {1002, 2}, {1003, 3}};
     return calccharactercombatpower(*layer, *out);
   }
@@ -130,6 +132,15 @@ class CombatPowerListTest : public ::testing::Test {
 TEST_F(CombatPowerListTest, SingleEntryGivesTheSkillLevelPartAlone) {
   testing::TestCharacter* c = nullptr;
   EXPECT_EQ(power_with("[[1,250]]", c), 12);  // (2 + 3) * 2.5; HPTop is not counted
+}
+
+// Only attribute numbers above 0 (ID) and below 38 (the attribute count)
+// count; the last entry is always the skill level factor.
+TEST_F(CombatPowerListTest, AttributeRangeExcludesIdAndTheCount) {
+  testing::TestCharacter* c = nullptr;
+  // HPTop 1000 at 10% and attribute 37 (7) at 100%; ID, 38 and -1 are
+  // passed over; (2 + 3) * 100% for the skill levels.
+  EXPECT_EQ(power_with("[[0,100],[1,10],[37,100],[38,100],[-1,100],[0,100]]", c), 112);
 }
 
 TEST_F(CombatPowerListTest, EmptyListGivesZero) {

@@ -90,21 +90,37 @@ TEST_F(ContextTest, SummonOfOwnSideIsPlacedInItsClusterLists) {
   EXPECT_FALSE(cache().summon_different_side.has_value());
 }
 
+// The summon is cached under its summoner's side and cluster and fights for
+// kOur when the summoner is on kEnemy, else for kEnemy.
 TEST_F(ContextTest, OtherSideSummonIsCachedUnderItsSummoner) {
-  TestCharacter& boss = host.add_character(1, kEnemy);
-  boss.state.vals["clusternum"] = 2.0;
-  TestCharacter& s = summon(20, kEnemy, 7001, 5, &boss);
-  aihelper().on_addcharacter(&s);
-  ASSERT_TRUE(cache().summon_different_side.has_value());
-  EXPECT_EQ((*cache().summon_different_side)[kEnemy][2], std::vector<double>{20});
-  EXPECT_EQ(s.state.vals["teamside"], Value(static_cast<double>(kOur)));
-  EXPECT_TRUE(host.log().filter("_cluster(").empty()) << host.log().str();
+  struct Case {
+    int summonerside;
+    double summonteamside;
+  };
+  const Case cases[] = {{kEnemy, kOur}, {kOur, kEnemy}, {kInvalid, kEnemy}};
+  double myid = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summonerside);
+    host.log().clear();
+    TestCharacter& boss = host.add_character(myid + 100, c.summonerside);
+    boss.state.vals["clusternum"] = 2.0;
+    TestCharacter& s = summon(myid, kEnemy, 7001, 5, &boss);
+    aihelper().on_addcharacter(&s);
+    ASSERT_TRUE(cache().summon_different_side.has_value());
+    EXPECT_EQ((*cache().summon_different_side)[c.summonerside][2], std::vector<double>{myid});
+    EXPECT_EQ(s.state.vals["teamside"], Value(c.summonteamside));
+    EXPECT_TRUE(host.log().filter("_cluster(").empty()) << host.log().str();
+    EXPECT_TRUE(host.log().filter("set_team_list_info").empty()) << host.log().str();
+    ++myid;
+  }
 
   // Without a summoner only the cache entry is made.
-  TestCharacter& orphan = summon(21, kOur, 7004, 1);
+  cache().summon_different_side.reset();
+  TestCharacter& orphan = summon(myid, kOur, 7004, 1);
   aihelper().on_addcharacter(&orphan);
   EXPECT_FALSE(orphan.state.vals.count("teamside"));
-  EXPECT_EQ(cache().summon_different_side->size(), 1u);
+  ASSERT_TRUE(cache().summon_different_side.has_value());
+  EXPECT_TRUE(cache().summon_different_side->empty());
 }
 
 TEST_F(ContextTest, ClusterChangeMovesOtherSideSummons) {

@@ -17,6 +17,7 @@
 #include "battleai/effects/innereffconfig.h"
 #include "battleai/error.h"
 #include "battleai/layer.h"
+#include "effects/opening.h"
 #include "support/example_files.h"
 #include "support/layer_fixture.h"
 #include "support/test_host.h"
@@ -250,6 +251,9 @@ TEST_F(EffectFixture, ApplyHpChangeRulesThatKillNobody) {
     double answer;
   } cases[] = {
       {"hurt leaving hit points", 1, 50, 0, false, true, 0},
+      {"hurt with a real change at 0 hit points", 0, 50, 5, false, true, 5},
+      {"no change requested at 0 hit points", 0, 0, 0, false, true, 0},
+      {"heal at 0 hit points", 0, -30, 0, false, true, 0},
       {"no-death heal with inner effect", 10, -30, 1, true, true, 0},
       {"no-death heal without inner effect", 10, -30, 1, true, false, 1},
       {"heal without no-death", 10, -30, 1, false, true, 1},
@@ -312,9 +316,68 @@ TEST_F(EffectFixture, OpeningRunsInOrderAndSetsTheChangeValue) {
   EXPECT_EQ(ie.state.changevalue, 1);
 }
 
+// The opening's deviations, as the layer-run effects that need them set them
+// up: which steps run, and where the change value is set.
+TEST_F(EffectFixture, OpeningDeviationsKeepTheirOrder) {
+  TestCharacter& c = host.add_character(1);
+  AddRecord(60001, {.id = 297, .changevalue = 5});
+  TestInnerEffect& ie = AddInnerEffect(c, 297, 60001);
+  const std::string me = "ie " + RenderArg(ie.state.uid);
+  const std::string debuffed = me + ".get_is_debuffed()";
+  const std::string clean = me + ".check_clean_same_type_exec()";
+  const std::string hitlabel = me + ".set_is_ignorehitlabel(true)";
+  const std::string changevalue = me + ".set_changevalue(5)";
+  const std::string own_work = me + ".get_projectile()";
+  const std::vector<std::string> cooldown = {
+      me + ".get_target()", "aieffectcaster.start_innereffect_cd(char 1, " + me + ")"};
+  auto with_cooldown = [&](std::vector<std::string> steps) {
+    steps.insert(steps.end(), cooldown.begin(), cooldown.end());
+    return steps;
+  };
+  const struct {
+    const char* name;
+    Opening opening;
+    bool answer;
+    std::vector<std::string> steps;  // the inner effect's and the cooldown's calls
+  } cases[] = {
+      {"without change value", {}, true, with_cooldown({debuffed, clean, hitlabel})},
+      {"shields: no clean, no hit label, change value before the cooldown",
+       {.changevalue = record_changevalue,
+        .changevalue_at = ChangeValueAt::kBeforeCooldown,
+        .clean_same_type = false,
+        .ignore_hitlabel = false},
+       true,
+       with_cooldown({debuffed, changevalue})},
+      {"change value after the clean, before the hit label",
+       {.changevalue = record_changevalue, .changevalue_at = ChangeValueAt::kBeforeHitLabel},
+       true,
+       with_cooldown({debuffed, clean, changevalue, hitlabel})},
+      {"no hit label", {.ignore_hitlabel = false}, true, with_cooldown({debuffed, clean})},
+      {"own work before the hit label",
+       {.before_hitlabel = [](Layer&, InnerEffect* e) { e->get_projectile(); }},
+       true,
+       with_cooldown({debuffed, clean, own_work, hitlabel})},
+      {"refused before the clean",
+       {.may_enter = [](Layer&, InnerEffect*) { return false; }},
+       false,
+       {debuffed}},
+  };
+  for (const auto& k : cases) {
+    host.log().clear();
+    EXPECT_EQ(open_innereffect(*layer, &ie, k.opening), k.answer) << k.name;
+    std::vector<std::string> steps;
+    for (const std::string& entry : host.log().entries()) {
+      // The record lookup behind the change value is not a step.
+      if (entry.rfind("aicontext.", 0) == 0 || entry == me + ".get_innerexec()") continue;
+      steps.push_back(entry);
+    }
+    EXPECT_EQ(steps, k.steps) << k.name;
+  }
+}
+
 TEST_F(EffectFixture, DebuffedInnerEffectDoesNotTakeHold) {
   TestCharacter& c = host.add_character(1);
-  for (int number : {293, 297, 303, 309}) {
+  for (int number : {180, 293, 297, 303, 309}) {
     TestInnerEffect& ie = AddInnerEffect(c, number, 60001);
     ie.state.debuffed = true;
     host.log().clear();

@@ -2,6 +2,7 @@
 // with the arguments in the stated order, and passes the host's answer back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,112 @@ TEST_F(FacadeTest, EachOperationMakesItsOneHostCall) {
                     : std::vector<std::string>{};
     EXPECT_EQ(host.log().entries(), expected) << "effect " << c.number;
   }
+}
+
+// Every host-run number of one shape reaches its host operation with its own
+// number, so a number given the wrong shape (or none) shows.
+TEST_F(FacadeTest, EveryNumberOfAShapeAsksWithItsOwnNumber) {
+  const int general[] = {102, 103, 104, 105, 106, 107, 108, 109, 113, 117, 118, 129, 131,
+                         135, 136, 138, 139, 141, 142, 143, 144, 145, 146, 147, 148, 149,
+                         154, 157, 158, 159, 168, 169, 170, 171, 172, 173, 175, 177, 181,
+                         190, 191, 192, 211, 226, 235, 243, 251, 253, 271, 272};
+  for (int n : general) {
+    host.log().clear();
+    eff(n).check_do(&a, 7.0);
+    EXPECT_EQ(host.log().entries(),
+              std::vector<std::string>{"aieffectcaster.check_exert_special_effect(char 1, " +
+                                       std::to_string(n) + ", 7)"})
+        << n;
+  }
+  const struct {
+    std::vector<int> numbers;
+    Call call;
+    const char* operation;  // the host call up to the effect number
+    const char* rest;       // the host call after it
+  } shapes[] = {
+      {{157, 158, 159, 226},
+       [](EffectModule& m, Character* a, Character*) { m.change(a, 1.0); },
+       "change_special_effect(char 1, ",
+       ", 1)"},
+      {{110, 111, 112},
+       [](EffectModule& m, Character* a, Character*) { m.check_do(a, 30.0, true); },
+       "check_do_repeleff(",
+       ", char 1, 30, true)"},
+      {{166, 167},
+       [](EffectModule& m, Character* a, Character*) { m.check_do(a, 1.5); },
+       "check_do_float(char 1, ",
+       ", 1.5)"},
+      {{196, 275},
+       [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
+       "check_exert_special_effect(char 1, ",
+       ", 0)"},
+  };
+  for (const auto& shape : shapes) {
+    for (int n : shape.numbers) {
+      host.log().clear();
+      shape.call(eff(n), &a, &b);
+      EXPECT_EQ(host.log().entries(),
+                std::vector<std::string>{std::string("aieffectcaster.") + shape.operation +
+                                         std::to_string(n) + shape.rest})
+          << n;
+    }
+  }
+}
+
+// A host whose answers differ from the neutral ones, so that each facade must
+// pass them on rather than make its own.
+class AnsweringEffectCaster : public TestAiEffectCaster {
+ public:
+  using TestAiEffectCaster::TestAiEffectCaster;
+  bool trigger_178(Character*, Character*, bool) override { return true; }
+  bool try_trigger_181(Character*) override { return true; }
+  bool check_do_213(Character*) override { return true; }
+  bool check_do_221(Character*, Character*) override { return true; }
+  Value check_do_266(Character*) override { return Value(2); }
+  bool can_trigger_247(Character*, double) override { return true; }
+  bool can_clean_272(Character*) override { return true; }
+  bool eff172_has_activated_eff(Character*, double, Character*) override { return true; }
+  InnerEffect* eff172_get_valid_eff(Character*, double, Character*) override { return answer; }
+  InnerEffect* eff180_get_firstvalid_eff(Character*) override { return answer; }
+  InnerEffect* check_do_239(Character*) override { return answer; }
+  double check_do_240(Character*) override { return 1005; }
+  double get_eff_269_hitlabel(Character*) override { return 100004; }
+  InnerEffect* answer = nullptr;
+};
+
+class FacadeAnswerTest : public ::testing::Test {
+ protected:
+  FacadeAnswerTest() : caster(host.log()), a(host.add_character(1)), b(host.add_character(2, 2)) {
+    HostServices services = host.services();
+    services.aieffectcaster = &caster;
+    layer = BootTestLayer(services, console);
+    caster.answer = &host.add_innereffect(b, 172);
+  }
+
+  EffectModule& eff(int number) { return layer->g_effecthelper().get_eff(number); }
+
+  TestHost host;
+  AnsweringEffectCaster caster;
+  CapturingConsole console;
+  std::unique_ptr<Layer> layer;
+  TestCharacter& a;
+  TestCharacter& b;
+};
+
+TEST_F(FacadeAnswerTest, HostAnswersReachTheCaller) {
+  EXPECT_TRUE(eff(178).trigger(&a, &b, false));
+  EXPECT_TRUE(eff(181).try_trigger(&a));
+  EXPECT_EQ(eff(213).check_do(&a), 1);
+  EXPECT_EQ(eff(221).check_do(&a, &b), 1);
+  EXPECT_EQ(eff(266).check_do(&a), 1);  // tested for truth
+  EXPECT_TRUE(eff(247).can_trigger(&a, 80.0));
+  EXPECT_TRUE(eff(272).can_clean(&a));
+  EXPECT_TRUE(eff(172).has_activated_eff(&a, 9, &b));
+  EXPECT_EQ(eff(172).get_valideff(&a, 9, &b), caster.answer);
+  EXPECT_EQ(eff(180).get_firstvalideff(&a), caster.answer);
+  EXPECT_EQ(eff(239).check_do_slipeff(&a), caster.answer);
+  EXPECT_EQ(eff(240).check_do(&a), 1005);
+  EXPECT_EQ(eff(269).get_hitlabel(&a), 100004);
 }
 
 TEST_F(FacadeTest, HostAnswersPassBack) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battleai/actions/actiontype.h"
@@ -193,6 +194,38 @@ TEST_F(LockTargetTest, ScanSkipsUnattackableOutOfDuelAndHiddenCandidates) {
   host.add_innereffect(far, 297).state.changevalue = 1;
   EXPECT_EQ(lock(false), &far);
   EXPECT_EQ(lock(true), &farther);
+}
+
+// The host is asked in a fixed order; attackability never ignores the
+// can-be-attacked state, and effect 297 is asked only for a single-target
+// skill.
+TEST_F(LockTargetTest, AsksTheHostInOrder) {
+  me.state.tmp_rivals = {&near};
+  me.state.duel_target = &near;
+  for (bool is_judgeby297 : {false, true}) {
+    host.log().clear();
+    EXPECT_EQ(lock(is_judgeby297), &near);
+    std::vector<std::string> expected = {
+        "aieffectcaster.check_exert_special_effect(char 1, 248, 0)",
+        "char 1.get_duel_target()",
+        "char 1.get_currenttarget()",
+        "char 1.is_currenttargetconfirmed()",
+        "char 1.is_in_taunt()",
+        "aieffectcaster.check_exert_special_effect(char 1, 253, 0)",
+        "char 1.has_tag(summonincharm253)",
+        "char 1.is_in_charm()",
+        "char 1.is_in_half_charm()",
+        "char 1.has_effect(280)",
+        "char 1.get_tmp_rivals()",
+        "char 11.canbeattack(char 1, false)",
+    };
+    if (is_judgeby297) expected.push_back("char 11.has_effect(297)");
+    expected.push_back("char 11.get_myid()");  // the duel opponent
+    expected.push_back("char 11.get_myid()");  // the candidate
+    expected.push_back("char 1.has_effect(293)");
+    expected.push_back("aiactioncontroller.distance_to_character(char 1, char 11)");
+    EXPECT_EQ(host.log().entries(), expected) << host.log().str();
+  }
 }
 
 TEST_F(LockTargetTest, NoPoolLocksNobody) {

@@ -1,13 +1,26 @@
-// The attack action. Only the exit is declared so far; it is not built yet.
+// The attack action's exits.
 #include "battleai/actions/attackaction.h"
 
-#include "battleai/error.h"
+#include "battleai/context/aicontexthelper.h"
+#include "battleai/layer.h"
 
 namespace battleai {
 
+void AttackAction::on_exit(Character* character) {
+  layer_.aiactioncontroller().attackaction_exit(character);
+  character->erase_tag("repeatskillending");
+  character->erase_tag("repeatskillnotinterruptbeforeending");
+}
+
 void AttackAction::exit(Character* character) {
-  (void)character;
-  throw AssertionError("attackaction exit is not built yet");
+  on_exit(character);
+  if (character->has_tag("exitattackbyforceattack")) {
+    character->erase_tag("exitattackbyforceattack");
+  } else if (character->get_tag("foskeffcnt") > 0) {
+    Layer& layer = layer_;
+    layer_.g_aihelper().add_schedule_task(
+        [&layer, character] { layer.aieffectcaster().kill_follow_skill_tick_effect(character); });
+  }
 }
 
 }  // namespace battleai

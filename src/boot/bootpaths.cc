@@ -1,5 +1,7 @@
 #include "boot/bootpaths.h"
 
+#include <algorithm>
+
 #include "battleai/boot/boot.h"
 
 namespace battleai {
@@ -11,22 +13,32 @@ std::string search_entry(const std::string& folder) {
   return folder + "?." + kSourceExtension;
 }
 
-std::string find_root(std::string_view path, std::string_view extension) {
+// Where "/<module folder>/ai/main.<extension>" first begins in `path`.
+size_t find_main(std::string_view path, std::string_view extension) {
   const std::string segment =
       std::string("/") + kModuleFolder + "/ai/main." + std::string(extension);
-  const size_t at = path.find(segment);
-  if (at == std::string_view::npos) return {};
+  return path.find(segment);
+}
+
+// The path up to and including the slash at `at`; the whole path when the
+// segment does not occur.
+std::string root_at(std::string_view path, size_t at) {
+  if (at == std::string_view::npos) return std::string(path);
   return std::string(path.substr(0, at + 1));
 }
 
 }  // namespace
 
 std::string cut_root(std::string_view mainfilepath) {
-  for (const char* extension : {kCompiledExtension, kSourceExtension}) {
-    std::string root = find_root(mainfilepath, extension);
-    if (!root.empty()) return root;
-  }
-  return std::string(mainfilepath);
+  size_t at = find_main(mainfilepath, kCompiledExtension);
+  if (at == std::string_view::npos) at = find_main(mainfilepath, kSourceExtension);
+  return root_at(mainfilepath, at);
+}
+
+std::string cut_root_first(std::string_view mainfilepath) {
+  const size_t compiled = find_main(mainfilepath, kCompiledExtension);
+  const size_t source = find_main(mainfilepath, kSourceExtension);
+  return root_at(mainfilepath, std::min(compiled, source));
 }
 
 std::string three_entry_search_path(const std::string& base) {
@@ -44,7 +56,7 @@ PlatformPaths resolve_platform(std::string_view platform,
     paths.configfolder = "src/config_data/";
   } else if (platform == "SERVER") {
     paths.configfolder = "/data/vexa_game_server/bin/export/client_data_cn/";
-    paths.root = cut_root(path);
+    paths.root = cut_root_first(path);
     paths.module_search_path = search_entry(*paths.root + kModuleFolder + "/ai/");
   } else if (platform == "MACOS_SERVER" || platform == "WIN32_SERVER") {
     paths.configfolder = "data/config_data/";

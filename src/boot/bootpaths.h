@@ -21,6 +21,9 @@ struct PlatformPaths {
 // begins "/<module folder>/ai/main.<extension>", the compiled extension
 // tried first, then the source one; the whole path when neither occurs.
 std::string cut_root(std::string_view mainfilepath);
+// The same cut on "SERVER": the first place where the segment begins, with
+// either extension.
+std::string cut_root_first(std::string_view mainfilepath);
 
 // The three module search entries (ai/, socket library, debugger) under
 // `base`, joined with ';'.

@@ -1,5 +1,6 @@
 #include "battleai/context/aicontexthelper.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "battleai/config/configdatahelper.h"
