@@ -8,11 +8,11 @@
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/datadefs/teamside.h"
 #include "battleai/error.h"
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targetfuncs.h"
 #include "battleai/targets/targethelper.h"
-#include "battleai/datadefs/teamside.h"
 #include "support/layer_fixture.h"
 #include "targets/searchdispatch.h"
 
@@ -43,25 +43,25 @@ TEST(SearchTypeDecoding, OffsetsGiveFlagsAndRealType) {
 }
 
 TEST(SearchTypeDecoding, SingleTargetAndRandomTables) {
-  int single = 0;
-  int random = 0;
+  std::vector<int> single;
+  std::vector<int> random;
   for (int type = 0; type < 100; ++type) {
-    single += is_targettypeforsingle(type) ? 1 : 0;
-    random += istargettyperandom(type) ? 1 : 0;
-    // Every random type picks one target.
-    if (istargettyperandom(type)) {
-      EXPECT_TRUE(is_targettypeforsingle(type)) << type;
-    }
+    if (is_targettypeforsingle(type)) single.push_back(type);
+    if (istargettyperandom(type)) random.push_back(type);
   }
-  EXPECT_EQ(single, 38);
-  EXPECT_EQ(random, 12);
+  EXPECT_EQ(single, (std::vector<int>{0,  1,  3,  4,  6,  7,  14, 16, 17, 18, 19, 20, 21,
+                                      22, 23, 24, 25, 26, 30, 31, 32, 41, 42, 45, 46, 47,
+                                      48, 50, 51, 56, 57, 58, 62, 63, 64, 65, 66, 67}));
+  EXPECT_EQ(random, (std::vector<int>{4, 7, 16, 22, 23, 24, 25, 26, 41, 56, 57, 58}));
   EXPECT_TRUE(is_targettypeforsingle(1003));  // decoded first
   EXPECT_FALSE(is_targettypeforsingle(3.5));
   EXPECT_FALSE(is_targettypeforsingle(99));
+  // A real type is looked up as it stands, not decoded again.
+  EXPECT_FALSE(is_singletargettype(1003));
 }
 
-// Search functions standing in for the catalog: type 7 every filtered rival,
-// type 15 the skill caster.
+// Search functions standing in for the catalog: type 1 the named target,
+// type 7 every filtered rival, type 15 the skill caster.
 bool all_rivals(TargetHelper& helper, SearchParams& params, TargetList& out) {
   ScratchLists::Lease scratch = helper.lists().borrow();
   const TargetList& candidates = helper.pick_filteredrivallist(params, *scratch);
@@ -74,8 +74,14 @@ bool skillcaster_alone(TargetHelper&, SearchParams& params, TargetList& out) {
   return true;
 }
 
+bool named_target(TargetHelper&, SearchParams& params, TargetList& out) {
+  out.push_back(params.target);
+  return true;
+}
+
 SearchFunc stand_in_lookup(double realtype) {
   if (realtype == 0) return &target0;
+  if (realtype == 1) return &named_target;
   if (realtype == 7) return &all_rivals;
   if (realtype == 15) return &skillcaster_alone;
   return nullptr;
@@ -156,6 +162,9 @@ TEST_F(SearchTest, TypeWithoutSearchFunctionAsserts) {
       {68, "targettype:68(68) is not supported"},
       {12007.5, "targettype:7.5(12007.5) is not supported"},
       {13005, "targettype:1005(13005) is not supported"},
+      // Plain digits, never an exponent.
+      {100000, "targettype:88000(100000) is not supported"},
+      {-2, "targettype:-2(-2) is not supported"},
   };
   for (const Case& c : cases) {
     SearchParams params = params_by(s);
@@ -242,6 +251,33 @@ TEST_F(SearchTest, DuelClearsTheGivenFilterList) {
   params.filterlist = &filterlist;
   EXPECT_EQ(dispatch(params), (std::vector<double>{4}));
   EXPECT_EQ(params.filterlist, nullptr);
+
+  // The named target is returned before the duel rule.
+  params = params_by(s);
+  params.search_type = 1;
+  params.target = &e3;
+  params.filterlist = &filterlist;
+  EXPECT_EQ(dispatch(params), (std::vector<double>{5}));
+  EXPECT_EQ(params.filterlist, &filterlist);
+}
+
+TEST_F(SearchTest, CandidateListsAreTheGivenListOrTheFilteredSides) {
+  e2.state.findable = false;
+  SearchParams params = params_by(s);
+  TargetList scratch;
+  EXPECT_EQ(myids(helper.pick_filteredfriendlist(params, scratch)), (std::vector<double>{1, 2}));
+  EXPECT_EQ(myids(helper.pick_filteredrivallist(params, scratch)), (std::vector<double>{3, 5}));
+  EXPECT_EQ(myids(helper.pick_filteredalllist(params, scratch)), (std::vector<double>{1, 2, 3, 5}));
+
+  // A given list is the candidate list itself, none of the rules applied.
+  TargetList given = {&e2, &f};
+  params.filterlist = &given;
+  for (TargetList* picked : {&helper.pick_filteredfriendlist(params, scratch),
+                             &helper.pick_filteredrivallist(params, scratch),
+                             &helper.pick_filteredalllist(params, scratch)}) {
+    EXPECT_EQ(picked, &given);
+  }
+  EXPECT_EQ(myids(given), (std::vector<double>{4, 2}));
 }
 
 TEST_F(SearchTest, CharmedCasterTurnsOnItsOwnSide) {
@@ -264,24 +300,29 @@ TEST_F(SearchTest, CharmedCasterTurnsOnItsOwnSide) {
 }
 
 TEST_F(SearchTest, Effect248ForcesSelfExceptTypes0And15) {
+  enum Forced { kSource, kCaster, kBoth };  // the skill caster is F
   struct Case {
     const char* name;
     double type;
-    bool on_source;  // effect 248 acts on the source, else on the skill caster F
+    Forced forced;
     double skill;
     std::vector<double> found;
   };
   const Case cases[] = {
-      {"source forced with its normal skill", 7, true, 1001, {1}},
-      {"another skill searches normally", 7, true, 1002, {3, 4, 5}},
-      {"skill caster forced", 7, false, 1001, {2}},
-      {"type 0 finds the source", 0, false, 1001, {1}},
-      {"type 15 finds the skill caster", 15, true, 1001, {2}},
+      {"source forced with its normal skill", 7, kSource, 1001, {1}},
+      {"another skill searches normally", 7, kSource, 1002, {3, 4, 5}},
+      {"skill caster forced", 7, kCaster, 1001, {2}},
+      {"both forced: the source first", 7, kBoth, 1001, {1}},
+      {"type 1 forced as well", 1, kSource, 1001, {1}},
+      {"type 0 finds the source", 0, kCaster, 1001, {1}},
+      {"type 15 finds the skill caster", 15, kSource, 1001, {2}},
   };
   for (const Case& c : cases) {
     host.aieffectcaster.state.special.clear();
-    host.aieffectcaster.set_special(c.on_source ? &s : &f, 248, 1);
+    if (c.forced != kCaster) host.aieffectcaster.set_special(&s, 248, 1);
+    if (c.forced != kSource) host.aieffectcaster.set_special(&f, 248, 1);
     SearchParams params = params_by(f);
+    params.target = &e3;
     params.search_type = c.type;
     params.skill_id = c.skill;
     EXPECT_EQ(dispatch(params), c.found) << c.name;
@@ -295,12 +336,20 @@ TEST_F(SearchTest, SearchAgainWithSummonsWhenExcludingFindsNothing) {
   struct Case {
     double type;
     std::vector<double> found;
+    const char* findable_asked;  // how every findability question is put
   };
-  const Case cases[] = {{1007, {}}, {2007, {3}}, {12007, {3}}};
+  const Case cases[] = {
+      {1007, {}, "is_findabletoattacker(char 1, false)"},
+      {2007, {3}, "is_findabletoattacker(char 1, false)"},
+      {12007, {3}, "is_findabletoattacker(char 1, true)"},
+  };
   for (const Case& c : cases) {
     SearchParams params = params_by(s);
     params.search_type = c.type;
+    host.log().clear();
     EXPECT_EQ(dispatch(params), c.found) << c.type;
+    EXPECT_FALSE(calls(c.findable_asked).empty()) << c.type;
+    EXPECT_EQ(calls("is_findabletoattacker").size(), calls(c.findable_asked).size()) << c.type;
   }
 
   // A first pass that finds somebody is the answer.
@@ -347,6 +396,43 @@ TEST_F(SearchTest, Effect297CountsForSingleTargetTypesOnly) {
   EXPECT_FALSE(helper.is_target297findabletosearcher(&e1, &s, 7));
   EXPECT_TRUE(helper.is_target297findabletosearcher(&e1, &s, 5));
   EXPECT_TRUE(helper.is_target297findabletosearcher(&e2, &s, 7));
+  // 1007 is a real type here (from 3007), not single-target type 7.
+  EXPECT_TRUE(helper.is_target297findabletosearcher(&e1, &s, 1007));
+}
+
+// The rules ask the host in their order; a candidate that passes them all
+// has been asked every question once.
+TEST_F(SearchTest, FilterRulesAskTheHostInOrder) {
+  s.state.duel_target = &e1;
+  SearchParams params = params_by(f);
+  params.is_excludesummon = true;
+  params.hplowerlimitcharacter = &e2;
+  e2.state.attrs[AttrType::HPTop] = 100;
+  e1.state.attrs[AttrType::HPTop] = 100;
+  e1.state.attrs[AttrType::HP] = 50;
+  params.exclude_character = &e3;
+  const TargetList candidates = {&e1};
+  host.log().clear();
+  TargetList out;
+  helper.get_filteredoriginlist(candidates, params, &e2, out);
+  // The questions of the rules, leaving out the myid and hit-point reads.
+  std::vector<std::string> asked;
+  for (const std::string& entry : host.log().entries()) {
+    if (entry.find("get_myid") == std::string::npos && entry.find("get_attr") == std::string::npos)
+      asked.push_back(entry);
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "char 3.has_tag(fakesummoneff_summon)",
+                       "char 3.is_summon()",
+                       "char 3.is_findabletoattacker(char 1, false)",
+                       "char 3.has_tag(misseff263withorigin)",
+                       "char 3.is_findabletoskillcaster(char 2)",
+                       "char 3.has_effect(297)",
+                       "char 1.is_induel()",
+                       "char 1.get_duel_target()",
+                       "char 3.is_summon()",
+                   }));
+  EXPECT_EQ(myids(out), (std::vector<double>{3}));
 }
 
 TEST_F(SearchTest, ContextPositionsFillTheirKeys) {

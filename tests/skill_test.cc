@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battleai/datadefs/attrtype.h"
-#include "battleai/skills/skillhelper.h"
 #include "battleai/datadefs/teamside.h"
+#include "battleai/skills/skillhelper.h"
 #include "support/layer_fixture.h"
 
 namespace battleai::testing {
@@ -32,7 +32,7 @@ std::vector<double> conf_with(std::size_t size, std::size_t position, double val
 
 // Source S (1) at (100, 20) facing -1 with normal skill 1001 and 10 energy;
 // rivals E1 to E3 (3 to 5). Hurt 20001 gives 5 energy, hurt 20002 none,
-// projectile 40001 gives the energy of hurt 20003 (4).
+// hurt 20004 takes 3, projectile 40001 gives the energy of hurt 20003 (4).
 class SkillTest : public RecordLayerFixture {
  protected:
   SkillTest()
@@ -50,6 +50,7 @@ class SkillTest : public RecordLayerFixture {
     add_record(RecordKind::kHurt, 20001, R"({"conf":)" + json_list(conf_with(27, 27, 5)) + "}");
     add_record(RecordKind::kHurt, 20002, R"({"conf":)" + json_list(conf_with(27, 27, 0)) + "}");
     add_record(RecordKind::kHurt, 20003, R"({"conf":)" + json_list(conf_with(27, 27, 4)) + "}");
+    add_record(RecordKind::kHurt, 20004, R"({"conf":)" + json_list(conf_with(27, 27, -3)) + "}");
     add_record(RecordKind::kProjectile, 40001,
                R"({"conf":)" + json_list(conf_with(14, 14, 20003)) + "}");
   }
@@ -115,6 +116,18 @@ TEST_F(SkillTest, EnergyCases) {
        true,
        {"char 1.update_energy(10)"},
        {}},
+      {"another skill leaves effect 248 alone",
+       20001,
+       false,
+       true,
+       {"char 1.update_energy(15)"},
+       {"aieffectcaster.check_exert_special_effect(char 1, 197, 5)"}},
+      {"a loss is adjusted too but never renews effect 248",
+       20004,
+       true,
+       true,
+       {"char 1.update_energy(7)"},
+       {"aieffectcaster.check_exert_special_effect(char 1, 197, -3)"}},
       {"normal skill renews effect 248",
        20001,
        true,
@@ -219,23 +232,37 @@ TEST_F(SkillTest, FirstFoundTargetOfType26) {
 }
 
 TEST_F(SkillTest, RepeatEndingTicksScaleWithAttackSpeed) {
-  // Lazy tick 7 ends the repeat; lazy tick 4 (repeat type 1) never runs here.
-  add_skill(1001, 7, {20001, 0, 7, 2, 20001, 0, 4, 1});
-  found_by(1001, {&e1});
   struct Case {
+    double lazytick;
     double attackspeed;
     double runs_at;
   };
-  const Case cases[] = {{0, 7}, {100, 7}, {150, 10}, {50, 3}};
+  const Case cases[] = {
+      {7, 0, 7},
+      {7, 100, 7},
+      {7, 150, 10},
+      {7, 50, 3},
+      // Multiplied, then divided, then floored: 58 / 100 * 50 or
+      // 50 * (58 / 100) would come out below 29.
+      {58, 50, 29},
+      {50, 58, 29},
+  };
+  double skillid = 3000;
   for (const Case& c : cases) {
+    // The lazy tick ends the repeat; the same tick of repeat type 1 never runs here.
+    add_skill(++skillid, 7, {20001, 0, c.lazytick, 2, 20002, 0, c.lazytick, 1});
+    found_by(skillid, {&e1});
     s.state.attackspeed = c.attackspeed;
     std::vector<double> ran;
-    for (double delta = 0; delta <= 12; ++delta) {
+    for (double delta = 0; delta <= 60; ++delta) {
       host.log().clear();
-      skills.execute_repeatending_execidintick(1001, 1, delta, &s, &e1);
-      if (!calls("execute_exec").empty()) ran.push_back(delta);
+      skills.execute_repeatending_execidintick(skillid, 1, delta, &s, &e1);
+      for (const std::string& call : calls("execute_exec")) {
+        EXPECT_NE(call.find("(20001,"), std::string::npos) << call;
+        ran.push_back(delta);
+      }
     }
-    EXPECT_EQ(ran, std::vector<double>{c.runs_at}) << c.attackspeed;
+    EXPECT_EQ(ran, std::vector<double>{c.runs_at}) << c.lazytick << " at " << c.attackspeed;
   }
 }
 

@@ -173,7 +173,7 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
   if (is_samecharacter(params.exclude_character, character)) return false;
   // Effect 297 decides alone for single-target skills: the duel and the
   // never-found summon rules do not apply to such a character.
-  if (params.skill_is_single_target && character->has_effect(kEffectFindabilityBySide)) {
+  if (character->has_effect(kEffectFindabilityBySide) && params.skill_is_single_target) {
     return layer_.g_effecthelper()
         .get_eff(kEffectFindabilityBySide)
         .is_findable(character, params.source);
@@ -254,7 +254,7 @@ bool TargetHelper::is_skilltargetforsingle(const SkillRecord* skilldata) const {
 
 bool TargetHelper::is_target297findabletosearcher(Character* character, Character* searcher,
                                                   double realtype) {
-  if (!battleai::is_targettypeforsingle(realtype)) return true;
+  if (!is_singletargettype(realtype)) return true;
   return layer_.g_effecthelper().get_eff(kEffectFindabilityBySide).is_findable(character, searcher);
 }
 

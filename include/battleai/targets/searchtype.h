@@ -77,10 +77,14 @@ constexpr bool in_typeset(const std::array<bool, kTypeSlots>& set, double realty
 
 }  // namespace searchtype_detail
 
+// Whether a real search type picks a single target.
+constexpr bool is_singletargettype(double realtype) {
+  return searchtype_detail::in_typeset(searchtype_detail::kSingleTargetSet, realtype);
+}
+
 // Whether the real type of an encoded search type picks a single target.
 constexpr bool is_targettypeforsingle(double search_type) {
-  return searchtype_detail::in_typeset(searchtype_detail::kSingleTargetSet,
-                                       get_realsearchtype(search_type).realtype);
+  return is_singletargettype(get_realsearchtype(search_type).realtype);
 }
 
 // Whether a real search type picks its target at random.
@@ -89,7 +93,8 @@ constexpr bool istargettyperandom(double realtype) {
 }
 
 // A number as the assertion messages print it: the shortest decimal text
-// that reads back as the same value (68, not 68.0; 12007.5).
+// without an exponent that reads back as the same value (68, not 68.0;
+// 12007.5; 100000, not 1e+05).
 std::string shortest_decimal(double value);
 
 }  // namespace battleai
