@@ -24,38 +24,46 @@ class ConfigGenerator {
     std::size_t bytes = 0;
     bytes += emit(folder, "_system_config", system_config());
     bytes += emit(folder, "_fighting_parameter", fighting_parameters());
-    bytes += emit(folder, "_convert_fp_list", R"([[1,10],[6,200],[7,200],[8,200],[14,150],[0,500]])");
+    bytes +=
+        emit(folder, "_convert_fp_list", R"([[1,10],[6,200],[7,200],[8,200],[14,150],[0,500]])");
     bytes += emit(folder, "_character_list", table(count(8000), 100, &ConfigGenerator::character));
     bytes += emit(folder, "_skill_list", table(count(30000), 1000, &ConfigGenerator::skill));
     bytes += emit(folder, "_skill_hurt", table(count(60000), 20000, &ConfigGenerator::hurt));
-    bytes += emit(folder, "_domineer_site_list_hash", table(count(4000), 800, &ConfigGenerator::talent));
+    bytes +=
+        emit(folder, "_domineer_site_list_hash", table(count(4000), 800, &ConfigGenerator::talent));
     bytes += emit(folder, "_skill_effect", table(count(40000), 50000, &ConfigGenerator::effect));
     bytes += emit(folder, "_skill_summon", table(count(6000), 60000, &ConfigGenerator::summon));
-    bytes += emit(folder, "_skill_summon_attr", table(count(6000), 7000, &ConfigGenerator::summonprop));
-    bytes += emit(folder, "_skill_projectile", table(count(12000), 40000, &ConfigGenerator::projectile));
+    bytes +=
+        emit(folder, "_skill_summon_attr", table(count(6000), 7000, &ConfigGenerator::summonprop));
+    bytes +=
+        emit(folder, "_skill_projectile", table(count(12000), 40000, &ConfigGenerator::projectile));
     return bytes;
   }
 
-  // One record of each kind, as a host would hand it out, for per-record
-  // decode timing.
-  std::string one_hurt() {
-    std::string out;
-    hurt(out, 20001);
-    return out;
-  }
-  std::string one_skill() {
-    std::string out;
-    skill(out, 1001);
-    return out;
-  }
-  std::string one_effect() {
-    std::string out;
-    effect(out, 50001);
-    return out;
+  // A record as a host would hand it out, for per-record decode timing: of
+  // the first 64 records of the kind, the one whose JSON length is nearest
+  // to `bytes`.
+  std::string one_hurt(std::size_t bytes) { return nearest(&ConfigGenerator::hurt, 20000, bytes); }
+  std::string one_skill(std::size_t bytes) { return nearest(&ConfigGenerator::skill, 1000, bytes); }
+  std::string one_effect(std::size_t bytes) {
+    return nearest(&ConfigGenerator::effect, 50000, bytes);
   }
 
  private:
   using RecordFn = void (ConfigGenerator::*)(std::string&, std::uint64_t);
+
+  std::string nearest(RecordFn fn, std::uint64_t first_id, std::size_t bytes) {
+    std::string best;
+    for (std::uint64_t i = 0; i < 64; ++i) {
+      std::string one;
+      (this->*fn)(one, first_id + i);
+      const auto distance = [bytes](const std::string& s) {
+        return s.size() > bytes ? s.size() - bytes : bytes - s.size();
+      };
+      if (best.empty() || distance(one) < distance(best)) best = std::move(one);
+    }
+    return best;
+  }
 
   std::size_t count(std::size_t base) const {
     return static_cast<std::size_t>(static_cast<double>(base) * scale_) + 1;

@@ -4,19 +4,20 @@
 //   DecodeTables  the one-pass decode into typed records (parse + decode)
 //   Preload       a whole file-mode preload: reading the files, decoding,
 //                 storing (what boot pays)
-//   PerRecord/*   decoding one host answer of ~250 bytes in per-record mode
+//   PerRecord/*   decoding one host answer (the record of its kind nearest to
+//                 250 bytes) in per-record mode, with a reused parser
 // Run: build-config/bench/config_load_bench [--scale=N] [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "battleai/config/configstore.h"
@@ -43,21 +44,6 @@ std::string read_whole(const std::filesystem::path& path) {
   return text.str();
 }
 
-class FolderReader : public FileReader {
- public:
-  std::optional<std::string> read_file(const std::string& path) override {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::fseek(f, 0, SEEK_END);
-    std::string text(static_cast<std::size_t>(std::ftell(f)), '\0');
-    std::fseek(f, 0, SEEK_SET);
-    const std::size_t got = std::fread(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    text.resize(got);
-    return text;
-  }
-};
-
 class QuietConsole : public Console {
  public:
   void print(std::string_view) override {}
@@ -65,7 +51,8 @@ class QuietConsole : public Console {
 
 void DomParse(benchmark::State& state, const Workload& w) {
   std::vector<simdjson::padded_string> padded;
-  for (const std::string& t : w.texts) padded.emplace_back(t);
+  for (const std::string& t : w.texts)
+    padded.emplace_back(t);
   simdjson::dom::parser parser;
   for (auto _ : state) {
     for (const simdjson::padded_string& p : padded) {
@@ -92,7 +79,7 @@ void DecodeTables(benchmark::State& state, const Workload& w) {
 
 void Preload(benchmark::State& state, const Workload& w) {
   QuietConsole console;
-  FolderReader reader;
+  PlainFileReader reader;  // the reader boot uses on desktop and server platforms
   NullAiContext host;
   const std::string folder = w.folder.string() + "/";
   for (auto _ : state) {
@@ -141,19 +128,20 @@ int main(int argc, char** argv) {
   for (std::string_view table : battleai::kConfigTables) {
     workload.texts.push_back(read_whole(workload.folder / (std::string(table) + ".txt")));
   }
-  workload.hurt = gen.one_hurt();
-  workload.skill = gen.one_skill();
-  workload.effect = gen.one_effect();
+  workload.hurt = gen.one_hurt(250);
+  workload.skill = gen.one_skill(250);
+  workload.effect = gen.one_effect(250);
   std::fprintf(stderr, "generated %.1f MB of configuration in %s\n", workload.bytes / 1e6,
-                workload.folder.c_str());
+               workload.folder.c_str());
 
   benchmark::RegisterBenchmark("DomParse", DomParse, workload)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("DecodeTables", DecodeTables, workload)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DecodeTables", DecodeTables, workload)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Preload", Preload, workload)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("PerRecord/hurt", PerRecord<battleai::HurtRecord>, &workload.hurt,
                                battleai::RecordKind::kHurt);
-  benchmark::RegisterBenchmark("PerRecord/skill", PerRecord<battleai::SkillRecord>,
-                               &workload.skill, battleai::RecordKind::kSkill);
+  benchmark::RegisterBenchmark("PerRecord/skill", PerRecord<battleai::SkillRecord>, &workload.skill,
+                               battleai::RecordKind::kSkill);
   benchmark::RegisterBenchmark("PerRecord/effect", PerRecord<battleai::EffectExecRecord>,
                                &workload.effect, battleai::RecordKind::kEffect);
 

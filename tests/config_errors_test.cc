@@ -11,7 +11,9 @@
 namespace battleai::testing {
 namespace {
 
-std::string path_of(std::string_view table) { return kFolder + std::string(table) + ".txt"; }
+std::string path_of(std::string_view table) {
+  return kFolder + std::string(table) + ".txt";
+}
 
 // Preloads and returns the ConfigError's message ("" when it loads).
 std::string preload_error(StoreRig& rig) {
@@ -59,11 +61,10 @@ TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
   } cases[] = {
       {"_skill_list", R"({"1001": {"conf": [0, 0, 0, 5,, 6]}})",
        "record 1001, field conf position 5, malformed JSON", ", 6]"},
-      {"_skill_list", R"({"1001": {"conf": [1, 2,, 3]}})", "record 1001, field conf, malformed JSON",
-       nullptr},
+      {"_skill_list", R"({"1001": {"conf": [1, 2,, 3]}})",
+       "record 1001, field conf, malformed JSON", nullptr},
       {"_skill_list", R"({"1001": {"conf": [1, 2)", "malformed JSON", nullptr},
-      {"_skill_list", R"({"1001": {"t": 1 "exe": []}})", "record 1001, malformed JSON",
-       nullptr},
+      {"_skill_list", R"({"1001": {"t": 1 "exe": []}})", "record 1001, malformed JSON", nullptr},
       {"_skill_list", R"({"1001": {"conf": [0,0,0,0,0,0,0,0,0,"x"]}})",
        "record 1001, field conf position 10, expected a number, found a string", "\"x\""},
       {"_skill_list", R"({"1001": {"conf": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,154]}})",
@@ -122,7 +123,7 @@ TEST(ConfigErrorsTest, UnreadPositionsAndFieldsAreIgnored) {
   EXPECT_EQ(s->conf_size, 20u);
   EXPECT_EQ(s->ultraenergy, 5);
   EXPECT_EQ(s->castcondition, 10);
-  EXPECT_EQ(s->t, std::nullopt);  // null reads as absent
+  EXPECT_EQ(s->t, std::nullopt);                      // null reads as absent
   EXPECT_EQ(rig.store->loaded()->skills.size(), 1u);  // the non-numeric key is no record
 }
 
@@ -167,10 +168,18 @@ TEST(ConfigErrorsTest, MalformedPerRecordAnswer) {
     rig.host.records[{c.kind, c.id}] = c.json;
     auto lookup = [&] {
       switch (c.kind) {
-        case 1: rig.store->get_characterdata(c.id); break;
-        case 2: rig.store->get_skilldata(c.id); break;
-        case 4: rig.store->get_hurtdata(c.id); break;
-        case 6: rig.store->get_baqispecialexec(c.id, 0); break;
+        case 1:
+          rig.store->get_characterdata(c.id);
+          break;
+        case 2:
+          rig.store->get_skilldata(c.id);
+          break;
+        case 4:
+          rig.store->get_hurtdata(c.id);
+          break;
+        case 6:
+          rig.store->get_baqispecialexec(c.id, 0);
+          break;
       }
     };
     try {
@@ -182,6 +191,18 @@ TEST(ConfigErrorsTest, MalformedPerRecordAnswer) {
     EXPECT_THROW(lookup(), ConfigError);
     EXPECT_EQ(rig.host.asks.size(), 2u);
   }
+}
+
+// A record that fails half-way leaves nothing for the next one to pick up.
+TEST(ConfigErrorsTest, FailedPerRecordDecodeLeavesNothingBehind) {
+  StoreRig rig(true);
+  rig.host.records[{3, 1}] = R"({"exec": [292, 1, 2], "conf": "x"})";
+  rig.host.records[{3, 2}] = R"({"conf": [1]})";
+  EXPECT_THROW(rig.store->get_effectdata(1), ConfigError);
+  const EffectExecRecord* e = rig.store->get_effectdata(2);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->target, 1);
+  EXPECT_EQ(e->innereffs[0].ID, std::nullopt);
 }
 
 }  // namespace

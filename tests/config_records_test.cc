@@ -10,7 +10,9 @@
 namespace battleai::testing {
 namespace {
 
-std::vector<double> values(const NumList& l) { return {l.begin(), l.end()}; }
+std::vector<double> values(const NumList& l) {
+  return {l.begin(), l.end()};
+}
 
 class ConfigRecordsTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -52,11 +54,11 @@ TEST_P(ConfigRecordsTest, CastParametersKeepNumberOrList) {
     OptNum first;
     std::size_t size;
   } cases[] = {
-      {1006, false, 30, 0},   // chance swap with a number
-      {1026, true, 40, 2},    // chance swap with a list
-      {1013, false, 0, 0},    // a plain 0
-      {1020, true, 0, 4},     // repeat: basic, ready tick and repeat type
-      {1019, true, 6, 1},     // energy skill: max energy ticks
+      {1006, false, 30, 0},  // chance swap with a number
+      {1026, true, 40, 2},   // chance swap with a list
+      {1013, false, 0, 0},   // a plain 0
+      {1020, true, 0, 4},    // repeat: basic, ready tick and repeat type
+      {1019, true, 6, 1},    // energy skill: max energy ticks
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.skill);
@@ -87,7 +89,7 @@ TEST_P(ConfigRecordsTest, HitExecsJoinPositions16To18AndList42) {
       {20002, {50003, 0, 0}},                // 42 a number
       {20003, {0, 0, 0}},                    // 42 an empty list
       {20004, {30001, 0, 50002, 50003}},
-      {20005, {0, 0, 0}},                    // only 41 positions
+      {20005, {0, 0, 0}},  // only 41 positions
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hurt);

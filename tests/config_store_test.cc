@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> table_paths(std::size_t count) {
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < count; ++i) paths.push_back(kFolder + std::string(kConfigTables[i]) + ".txt");
+  for (std::size_t i = 0; i < count; ++i)
+    paths.push_back(kFolder + std::string(kConfigTables[i]) + ".txt");
   return paths;
 }
 
@@ -21,7 +22,8 @@ TEST(ConfigStoreTest, FileModeReadsElevenTablesInLoadOrder) {
   ASSERT_FALSE(rig.store->has_configdata_hotfix());
   rig.preload();
   EXPECT_EQ(rig.reader.reads, table_paths(11));
-  EXPECT_EQ(rig.console.lines, (std::vector<std::string>{"preloadconfig start", "preloadconfig finish"}));
+  EXPECT_EQ(rig.console.lines,
+            (std::vector<std::string>{"preloadconfig start", "preloadconfig finish"}));
   EXPECT_TRUE(rig.host.asks.empty());
 }
 
@@ -52,7 +54,7 @@ TEST(ConfigStoreTest, PhonePlatformsReadThroughTheHost) {
     const char* platform;
     bool through_host;
   } cases[] = {
-      {"IOS", true},           {"ANDROID", true}, {"SERVER", false},
+      {"IOS", true},           {"ANDROID", true},       {"SERVER", false},
       {"MACOS_SERVER", false}, {"WIN32_SERVER", false}, {"ios", false},
   };
   for (const auto& c : cases) {
@@ -76,7 +78,8 @@ TEST(ConfigStoreTest, FightingParametersAreDividedBy100InBothModes) {
     EXPECT_EQ(p1[7], 0.75);  // upper clamp
     EXPECT_EQ(store.get_fightingparameter(7)[6], 5);
     EXPECT_EQ(store.get_fightingparameter(10).size(), 8u);
-    for (double absent : {0.0, 11.0, 1.5, -1.0}) EXPECT_TRUE(store.get_fightingparameter(absent).empty());
+    for (double absent : {0.0, 11.0, 1.5, -1.0})
+      EXPECT_TRUE(store.get_fightingparameter(absent).empty());
   }
 }
 
@@ -197,7 +200,8 @@ TEST(ConfigStoreTest, InnerEffectAndIgnoreLookups) {
   ASSERT_NE(s.get_innereffectdata(50001, 0, 2), nullptr);
   EXPECT_EQ(s.get_innereffectdata(50001, 0, 2)->ID, 117);
   EXPECT_EQ(s.get_innereffectdata(50001, 999, 3)->ID, 287);  // the inner effect id is not used
-  for (double index : {0.0, 4.0, 1.5}) EXPECT_EQ(s.get_innereffectdata(50001, 0, index), nullptr);
+  for (double index : {0.0, 4.0, 1.5})
+    EXPECT_EQ(s.get_innereffectdata(50001, 0, index), nullptr);
   EXPECT_EQ(s.get_innereffectdata(59999, 0, 1), nullptr);
 
   EXPECT_TRUE(s.is_skill_ignoreeffect(1001, 154));

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "battleai/error.h"
 #include "config/layouts.h"
@@ -34,12 +35,18 @@ std::string number_text(double v) {
 
 const char* type_name(od::json_type t) {
   switch (t) {
-    case od::json_type::array: return "a list";
-    case od::json_type::object: return "an object";
-    case od::json_type::number: return "a number";
-    case od::json_type::string: return "a string";
-    case od::json_type::boolean: return "a boolean";
-    case od::json_type::null: return "null";
+    case od::json_type::array:
+      return "a list";
+    case od::json_type::object:
+      return "an object";
+    case od::json_type::number:
+      return "a number";
+    case od::json_type::string:
+      return "a string";
+    case od::json_type::boolean:
+      return "a boolean";
+    case od::json_type::null:
+      return "null";
   }
   return "an unknown value";
 }
@@ -48,9 +55,11 @@ const char* type_name(od::json_type t) {
 // value it decodes into record members.
 class Decoder {
  public:
-  Decoder(ConfigPools& pools, bool per_record, const char* base, const char* end,
-          od::document& doc)
-      : pools_(pools), per_record_(per_record), base_(base), end_(end), doc_(doc) {}
+  // `scratch` holds the flat `exec` list of the effect exec being decoded;
+  // owners reuse it across records.
+  Decoder(ConfigPools& pools, std::vector<double>& scratch, bool per_record, const char* base,
+          const char* end, od::document& doc)
+      : pools_(pools), exec_(scratch), per_record_(per_record), base_(base), end_(end), doc_(doc) {}
 
   // Names the source in errors: a table file, or a per-record answer.
   void set_file(std::string_view path) { file_ = path; }
@@ -83,9 +92,6 @@ class Decoder {
   void table(od::value& v, RecordTable<R>& table) {
     od::object obj;
     if (v.get_object().get(obj) != SUCCESS) wrong_kind(v, "an object");
-    std::size_t n = 0;
-    if (obj.count_fields().get(n) == SUCCESS) table.reserve(n);
-    obj.reset();
     for (auto item : obj) {
       od::field f;
       if (const error_code e = std::move(item).get(f)) malformed(e);
@@ -106,6 +112,7 @@ class Decoder {
   // One record value: an object, or a talent's list of levels.
   template <typename R>
   void value(od::value& v, R& r) {
+    exec_.clear();  // nothing left over from a record that failed
     if constexpr (std::is_same_v<R, TalentRecord>) {
       levels(v, r);
     } else {
@@ -150,7 +157,8 @@ class Decoder {
       return;
     }
     pools_.numbers.begin();
-    for (double e : list) pools_.numbers.push(e);
+    for (double e : list)
+      pools_.numbers.push(e);
     auto open = pools_.numbers.open();
     std::sort(open.begin(), open.end());
     pools_.numbers.truncate(std::unique(open.begin(), open.end()) - open.begin());
@@ -163,7 +171,8 @@ class Decoder {
     pools_.numbers.push(r.hitexec2.value_or(0));
     pools_.numbers.push(r.hitexec3.value_or(0));
     if (r.morehitexecs.is_list()) {
-      for (double e : r.morehitexecs.list()) pools_.numbers.push(e);
+      for (double e : r.morehitexecs.list())
+        pools_.numbers.push(e);
     }
     r.hitexecs = NumList(pools_.numbers.finish());
   }
@@ -172,17 +181,19 @@ class Decoder {
     constexpr std::size_t kBlock = Layout<InnerEffectRecord>::kBlock;
     for (std::size_t i = 0; i < r.innereffs.size(); ++i) {
       InnerEffectRecord& e = r.innereffs[i];
-      cut_block(r.exec, kBlock * i, e);
+      cut_block(std::span<const double>(exec_), kBlock * i, e);
       if (const NumList* p = r.param.pos(i + 1)) e.params = *p;
       if (const NumList* t = r.tok.pos(i + 1)) e.hitdeadexecids = *t;
     }
+    exec_.clear();
   }
 
   void derive(SummonExecRecord& r) {
     if (!per_record_) return;  // file-mode summon records carry no derived fields
     constexpr std::size_t kBlock = Layout<InnerSummonRecord>::kBlock;
     auto& summons = r.innersummons.emplace();
-    for (std::size_t i = 0; i < summons.size(); ++i) cut_block(r.exec, kBlock * i, summons[i]);
+    for (std::size_t i = 0; i < summons.size(); ++i)
+      cut_block(r.exec.items(), kBlock * i, summons[i]);
     if (r.conf_size >= 9) r.group = Layout<SummonExecRecord>::group(r);
   }
 
@@ -247,6 +258,11 @@ class Decoder {
       conf(v, r);
     } else if constexpr (std::is_same_v<R, SummonPropRecord>) {
       if (k.special == Special::kArr) arr(v, r);
+    } else if constexpr (std::is_same_v<R, EffectExecRecord>) {
+      if (k.special == Special::kExec) {
+        exec_.clear();
+        each_number(v, [this](double d) { exec_.push_back(d); });
+      }
     }
   }
 
@@ -254,7 +270,7 @@ class Decoder {
   template <typename R>
   void conf(od::value& v, R& r) {
     if constexpr (requires { r.conf_size; }) {
-      static constexpr auto index = position_index(Layout<R>::conf);
+      constexpr const auto& index = kPositionIndex<R>;
       od::array a;
       if (v.get_array().get(a) != SUCCESS) {
         if (is_null(v)) return;
@@ -295,13 +311,14 @@ class Decoder {
     wrong_kind(v, "a number");
   }
 
-  NumList numbers(od::value& v, bool percent = false) {
+  // Calls `push` with every number of a list; false for null (absent).
+  template <typename Push>
+  bool each_number(od::value& v, Push push) {
     od::array a;
     if (v.get_array().get(a) != SUCCESS) {
-      if (is_null(v)) return {};
+      if (is_null(v)) return false;
       wrong_kind(v, "a list");
     }
-    pools_.numbers.begin();
     std::uint32_t i = 0;
     for (auto item : a) {
       od::value x = take(std::move(item));
@@ -311,9 +328,17 @@ class Decoder {
         wrong_kind(x, "a number");
       }
       ++i;
-      pools_.numbers.push(percent ? d / 100 : d);
+      push(d);
     }
-    return NumList(pools_.numbers.finish());
+    return true;
+  }
+
+  NumList numbers(od::value& v, bool percent = false) {
+    pools_.numbers.begin();
+    const bool present = percent
+                             ? each_number(v, [this](double d) { pools_.numbers.push(d / 100); })
+                             : each_number(v, [this](double d) { pools_.numbers.push(d); });
+    return present ? NumList(pools_.numbers.finish()) : NumList();
   }
 
   NumOrList either(od::value& v) {
@@ -396,7 +421,7 @@ class Decoder {
 
   // Cuts one block of a flat list into a record by the block's layout.
   template <typename B>
-  static void cut_block(const NumList& from, std::size_t offset, B& block) {
+  static void cut_block(std::span<const double> from, std::size_t offset, B& block) {
     for (const Slot<B>& s : Layout<B>::conf) {
       const std::size_t i = offset + static_cast<std::size_t>(s.position) - 1;
       if (i < from.size()) block.*s.num = from[i];
@@ -424,7 +449,8 @@ class Decoder {
     }
     m += ": ";
     if (record_key_) {
-      const char* close = static_cast<const char*>(std::memchr(record_key_, '"', end_ - record_key_));
+      const char* close =
+          static_cast<const char*>(std::memchr(record_key_, '"', end_ - record_key_));
       m += "record " + std::string(record_key_, close ? close : record_key_) + ", ";
     }
     if (record_index_) m += "record " + std::to_string(record_index_) + ", ";
@@ -441,6 +467,7 @@ class Decoder {
   }
 
   ConfigPools& pools_;
+  std::vector<double>& exec_;
   const bool per_record_;
   const char* const base_;
   const char* const end_;
@@ -464,31 +491,55 @@ std::size_t bom_length(std::string_view text) {
 
 }  // namespace
 
-void decode_table(std::size_t table, const std::string& path, std::string& text,
-                  od::parser& parser, ConfigData& data) {
+void decode_table(std::size_t table, const std::string& path, std::string& text, od::parser& parser,
+                  ConfigData& data) {
   const std::size_t length = text.size();
   text.append(simdjson::SIMDJSON_PADDING, ' ');
   const std::size_t skip = bom_length(text);
   const char* base = text.data();
   od::document doc;
   const error_code e = parser.iterate(base + skip, length - skip, text.size() - skip).get(doc);
-  Decoder d(data.pools, data.per_record, base, base + length, doc);
+  std::vector<double> scratch;
+  Decoder d(data.pools, scratch, data.per_record, base, base + length, doc);
   d.set_file(path);
   if (e) d.malformed(e);
   od::value root = d.root();
   switch (table) {
-    case 0: d.system_config(root, data.systemconfig); break;
-    case 1: d.fighting_parameters(root, data.fightingparameters); break;
-    case 2: d.convert_list(root, data.convertfplist); break;
-    case 3: d.table(root, data.characters); break;
-    case 4: d.table(root, data.skills); break;
-    case 5: d.table(root, data.hurts); break;
-    case 6: d.table(root, data.talents); break;
-    case 7: d.table(root, data.effects); break;
-    case 8: d.table(root, data.summonexecs); break;
-    case 9: d.table(root, data.summonprops); break;
-    case 10: d.table(root, data.projectiles); break;
-    default: throw AssertionError("unknown configuration table");
+    case 0:
+      d.system_config(root, data.systemconfig);
+      break;
+    case 1:
+      d.fighting_parameters(root, data.fightingparameters);
+      break;
+    case 2:
+      d.convert_list(root, data.convertfplist);
+      break;
+    case 3:
+      d.table(root, data.characters);
+      break;
+    case 4:
+      d.table(root, data.skills);
+      break;
+    case 5:
+      d.table(root, data.hurts);
+      break;
+    case 6:
+      d.table(root, data.talents);
+      break;
+    case 7:
+      d.table(root, data.effects);
+      break;
+    case 8:
+      d.table(root, data.summonexecs);
+      break;
+    case 9:
+      d.table(root, data.summonprops);
+      break;
+    case 10:
+      d.table(root, data.projectiles);
+      break;
+    default:
+      throw AssertionError("unknown configuration table");
   }
   d.expect_end();
   text.resize(length);
@@ -529,7 +580,7 @@ R RecordParser::decode(RecordKind kind, double id, std::string_view json, Config
   const std::size_t skip = bom_length(json);
   od::document doc;
   const error_code e = parser_.iterate(base + skip, json.size() - skip, capacity_ - skip).get(doc);
-  Decoder d(pools, true, base, base + json.size(), doc);
+  Decoder d(pools, scratch_, true, base, base + json.size(), doc);
   d.set_record(kind, id);
   if (e) d.malformed(e);
   od::value root = d.root();

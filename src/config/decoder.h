@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -50,6 +51,7 @@ class RecordParser {
   simdjson::ondemand::parser parser_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
+  std::vector<double> scratch_;
 };
 
 }  // namespace battleai::config_internal

@@ -42,6 +42,7 @@ enum class Special : std::uint8_t {
   kNone,
   kConf,  // the positional `conf` list, by the layout's `conf` table
   kArr,   // the summon property `arr` list
+  kExec,  // an effect exec's flat `exec` list, cut into inner effects
 };
 
 // One named field of a record object.
@@ -81,7 +82,8 @@ constexpr std::array<std::int8_t, kMaxPosition + 1> position_index(
     const std::array<Slot<R>, N>& slots) {
   std::array<std::int8_t, kMaxPosition + 1> index{};
   index.fill(-1);
-  for (std::size_t i = 0; i < N; ++i) index[slots[i].position] = static_cast<std::int8_t>(i);
+  for (std::size_t i = 0; i < N; ++i)
+    index[slots[i].position] = static_cast<std::int8_t>(i);
   return index;
 }
 
@@ -167,7 +169,7 @@ struct Layout<EffectExecRecord> {
   });
   static constexpr auto keys = std::to_array<Key<R>>({
       conf_key<R>(),
-      list_key("exec", &R::exec),
+      Key<R>{"exec", nullptr, nullptr, nullptr, nullptr, Special::kExec},
       lists_key("param", &R::param),
       lists_key("tok", &R::tok),
   });
@@ -276,6 +278,10 @@ struct Layout<SystemConfig> {
       num_key("get_energy", &R::get_energy),
   });
 };
+
+// The position index of each record kind's `conf` table.
+template <typename R>
+inline constexpr auto kPositionIndex = position_index(Layout<R>::conf);
 
 // Reads a record's field named by its accessor through the layout table.
 template <typename R>

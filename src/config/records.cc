@@ -31,7 +31,14 @@ NumOrList EffectExecRecord::field(std::string_view accessor) const {
 }
 
 std::uint64_t IdIndex::hash(double id) {
-  // -0 and 0 are the same identifier.
+  // Whole identifiers hash to themselves with their high bits folded in, so
+  // that runs of consecutive ids land in consecutive slots and strided ids
+  // still spread; others hash by their bits (-0 and 0 are one id).
+  if (id >= 0 && id < 9007199254740992.0 &&
+      id == static_cast<double>(static_cast<std::uint64_t>(id))) {
+    const auto k = static_cast<std::uint64_t>(id);
+    return k ^ (k >> 7) ^ (k >> 17);
+  }
   std::uint64_t x = std::bit_cast<std::uint64_t>(id == 0 ? 0.0 : id);
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdULL;
@@ -42,13 +49,15 @@ std::uint64_t IdIndex::hash(double id) {
 std::size_t IdIndex::probe(double id) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash(id) & mask;
-  while (slots_[i].index != kNone && slots_[i].id != id) i = (i + 1) & mask;
+  while (slots_[i].index != kNone && slots_[i].id != id)
+    i = (i + 1) & mask;
   return i;
 }
 
 void IdIndex::reserve(std::size_t count) {
   std::size_t want = 16;
-  while (want < count * 2) want *= 2;
+  while (want < count * 2)
+    want *= 2;
   if (want <= slots_.size()) return;
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(want, Slot{});
@@ -88,22 +97,26 @@ ConfigSummary summarize(const ConfigData& data) {
       data.summonprops.size(),
       data.projectiles.size(),
   };
-  for (std::size_t i = 0; i < kConfigTables.size(); ++i) s.tables[i] = {kConfigTables[i], counts[i]};
-  for (const SkillRecord& r : data.skills.records()) {
+  for (std::size_t i = 0; i < kConfigTables.size(); ++i)
+    s.tables[i] = {kConfigTables[i], counts[i]};
+  data.skills.for_each([&](const SkillRecord& r) {
     s.skills_with_ignoreeffs += r.ignoreeffs.empty() ? 0 : 1;
     s.ignoreeffs += r.ignoreeffs.size();
-  }
-  for (const HurtRecord& r : data.hurts.records()) {
+  });
+  data.hurts.for_each([&](const HurtRecord& r) {
     s.hitexecs += r.hitexecs.size();
     s.hurts_with_listed_hitexecs += r.morehitexecs.is_list() ? 1 : 0;
-  }
-  for (const EffectExecRecord& r : data.effects.records()) {
-    for (const InnerEffectRecord& e : r.innereffs) s.innereffs += e.ID ? 1 : 0;
-  }
+  });
+  data.effects.for_each([&](const EffectExecRecord& r) {
+    for (const InnerEffectRecord& e : r.innereffs)
+      s.innereffs += e.ID ? 1 : 0;
+  });
   s.fightingparameters = data.fightingparameters.size();
-  for (const NumList& p : data.fightingparameters) s.fightingparameter_values += p.size();
-  for (const TalentRecord& r : data.talents.records()) s.talent_levels += r.levels.size();
-  for (const SummonExecRecord& r : data.summonexecs.records()) s.summonexecs_with_group += r.group ? 1 : 0;
+  for (const NumList& p : data.fightingparameters)
+    s.fightingparameter_values += p.size();
+  data.talents.for_each([&](const TalentRecord& r) { s.talent_levels += r.levels.size(); });
+  data.summonexecs.for_each(
+      [&](const SummonExecRecord& r) { s.summonexecs_with_group += r.group ? 1 : 0; });
   return s;
 }
 

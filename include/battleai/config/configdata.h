@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "battleai/config/recordtable.h"
 #include "battleai/config/records.h"
+#include "battleai/config/recordtable.h"
 
 namespace battleai {
 
@@ -26,12 +26,9 @@ enum class RecordKind : int {
 // The eleven table names in load order; the first three are loaded in both
 // modes, the others only in file mode.
 inline constexpr std::array<std::string_view, 11> kConfigTables = {
-    "_system_config",     "_fighting_parameter",
-    "_convert_fp_list",   "_character_list",
-    "_skill_list",        "_skill_hurt",
-    "_domineer_site_list_hash", "_skill_effect",
-    "_skill_summon",      "_skill_summon_attr",
-    "_skill_projectile",
+    "_system_config", "_fighting_parameter", "_convert_fp_list",         "_character_list",
+    "_skill_list",    "_skill_hurt",         "_domineer_site_list_hash", "_skill_effect",
+    "_skill_summon",  "_skill_summon_attr",  "_skill_projectile",
 };
 inline constexpr std::size_t kSmallConfigTables = 3;
 
@@ -70,11 +67,11 @@ struct ConfigSummary {
   bool per_record = false;
   std::array<Table, kConfigTables.size()> tables{};  // in load order
   std::size_t skills_with_ignoreeffs = 0;
-  std::size_t ignoreeffs = 0;              // effect numbers over all skills
-  std::size_t hitexecs = 0;                // entries over all hurts
+  std::size_t ignoreeffs = 0;                  // effect numbers over all skills
+  std::size_t hitexecs = 0;                    // entries over all hurts
   std::size_t hurts_with_listed_hitexecs = 0;  // hurts whose conf 42 is a list
-  std::size_t innereffs = 0;               // inner effects with an effect number
-  std::size_t fightingparameters = 0;      // fighting parameter records
+  std::size_t innereffs = 0;                   // inner effects with an effect number
+  std::size_t fightingparameters = 0;          // fighting parameter records
   std::size_t fightingparameter_values = 0;
   std::size_t talent_levels = 0;
   std::size_t summonexecs_with_group = 0;  // always 0 for loaded files

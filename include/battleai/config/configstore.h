@@ -68,8 +68,7 @@ class ConfigStore {
   bool is_skill_ignoreeffect(double skillid, double effect);
   // Inner effect `index` (1 to 3) of the effect exec record; the inner
   // effect id is not used here. nullptr without the record or for another index.
-  const InnerEffectRecord* get_innereffectdata(double effectid, double innereffectid,
-                                               double index);
+  const InnerEffectRecord* get_innereffectdata(double effectid, double innereffectid, double index);
 
  private:
   struct Caches;

@@ -26,20 +26,20 @@ struct Layout;
 // "_skill_list".
 struct SkillRecord {
   double id = 0;
-  std::uint32_t conf_size = 0;     // number of `conf` positions
-  OptNum ultraenergy;              // conf 4: energy needed to cast it as an ultra
-  OptNum energycost;               // conf 5: energy paid per cast (per release for energy skills)
-  OptNum freezetime;               // conf 9: > 0: the ultra freezes the battle
-  OptNum castcondition;            // conf 10: cast condition (floored where compared)
-  NumOrList castparams;            // conf 11: cast parameters, a number or a list
-  OptNum searchtype;               // conf 12: target search type
-  OptNum range;                    // conf 14: skill range
-  OptNum interruptbyultra;         // conf 16: 0: an ultra cannot interrupt the skill
-  NumList ignorelist;              // conf 17: effect numbers the skill ignores, as written
-  OptNum breakwhenenter;           // conf 18: 0: not replaceable before its first update tick
-  OptNum t;                        // `t`: 1: single-target skill
-  NumList exe;                     // `exe`: groups of four (exec id, -, tick, repeat type)
-  NumList ignoreeffs;              // derived: conf 17 as a sorted set of effect numbers
+  std::uint32_t conf_size = 0;  // number of `conf` positions
+  OptNum ultraenergy;           // conf 4: energy needed to cast it as an ultra
+  OptNum energycost;            // conf 5: energy paid per cast (per release for energy skills)
+  OptNum freezetime;            // conf 9: > 0: the ultra freezes the battle
+  OptNum castcondition;         // conf 10: cast condition (floored where compared)
+  NumOrList castparams;         // conf 11: cast parameters, a number or a list
+  OptNum searchtype;            // conf 12: target search type
+  OptNum range;                 // conf 14: skill range
+  OptNum interruptbyultra;      // conf 16: 0: an ultra cannot interrupt the skill
+  NumList ignorelist;           // conf 17: effect numbers the skill ignores, as written
+  OptNum breakwhenenter;        // conf 18: 0: not replaceable before its first update tick
+  OptNum t;                     // `t`: 1: single-target skill
+  NumList exe;                  // `exe`: groups of four (exec id, -, tick, repeat type)
+  NumList ignoreeffs;           // derived: conf 17 as a sorted set of effect numbers
 
   // True when the skill ignores effect number `effect`.
   bool ignores_effect(double effect) const;
@@ -124,10 +124,10 @@ struct EffectExecRecord {
   OptNum noultra;      // conf 9: > 0: no ultra while in this exec's effect action
   OptNum ifreact;      // conf 11
   NumOrList altskill;  // conf 16: list (1, skill id) names an alternative skill
-  NumList exec;        // three blocks of 19 elements
   NumLists param;      // one parameter list per inner effect
   NumLists tok;        // one exec id list per inner effect
-  // Derived: the three inner effects cut from `exec`.
+  // Derived: the three inner effects cut from `exec` (three blocks of 19
+  // elements; the flat list itself is not kept).
   std::array<InnerEffectRecord, 3> innereffs{};
 
   // The value of the named effect exec accessor ("target", "period", "ifreact").
@@ -174,13 +174,13 @@ struct SummonExecRecord {
 struct SummonPropRecord {
   double id = 0;
   std::uint32_t conf_size = 0;
-  OptNum hurtpercent;        // conf 22: percent applied to every hurt the summon deals
-  OptNum otherside;          // conf 28: 1: fights for the summoner's opposite side
-  OptNum inherit;            // `inherit`, ten-thousandths
-  OptNum inheritP;           // `inheritP`, ten-thousandths per summon level
+  OptNum hurtpercent;          // conf 22: percent applied to every hurt the summon deals
+  OptNum otherside;            // conf 28: 1: fights for the summoner's opposite side
+  OptNum inherit;              // `inherit`, ten-thousandths
+  OptNum inheritP;             // `inheritP`, ten-thousandths per summon level
   std::uint32_t arr_size = 0;  // number of `arr` elements
-  NumLists specialinherits;  // `arr` element 4 when a list: (attr, base, growth) entries
-  NumList inheritsetting;    // `arr` element 5 when a list: (kind, mark id)
+  NumLists specialinherits;    // `arr` element 4 when a list: (attr, base, growth) entries
+  NumList inheritsetting;      // `arr` element 5 when a list: (kind, mark id)
 };
 
 // "_skill_projectile".

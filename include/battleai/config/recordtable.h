@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,7 +54,7 @@ class ListPool {
   }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{1} << 14;
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
 
   // Moves the open list into a fresh block large enough to keep growing.
   void grow() {
@@ -99,35 +101,55 @@ class IdIndex {
 };
 
 // The records of one table, in the order the file gives them (a later
-// duplicate identifier replaces the earlier record in place).
+// duplicate identifier replaces the earlier record in place). Records are
+// stored in fixed chunks, so filing one never moves the others.
 template <typename R>
 class RecordTable {
+  static_assert(std::is_trivially_destructible_v<R>, "records hold views, never owners");
+
  public:
+  RecordTable() = default;
+  RecordTable(RecordTable&&) noexcept = default;
+  RecordTable& operator=(RecordTable&&) noexcept = default;
+
   const R* find(double id) const {
     const std::uint32_t i = index_.find(id);
-    return i == IdIndex::kNone ? nullptr : &records_[i];
+    return i == IdIndex::kNone ? nullptr : &slot(i);
   }
-  std::span<const R> records() const { return records_; }
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return size_; }
+  const R& operator[](std::size_t i) const { return slot(i); }
+  template <typename F>
+  void for_each(F&& f) const {
+    for (std::size_t i = 0; i < size_; ++i)
+      f(slot(i));
+  }
 
-  void reserve(std::size_t count) {
-    records_.reserve(count);
-    index_.reserve(count);
-  }
   // Decoding writes the next record in place: start() gives it, commit()
   // files it under its id (a duplicate id replaces the earlier record).
-  R& start() { return records_.emplace_back(); }
+  R& start() {
+    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+    return *new (&slot(size_++)) R();
+  }
   void commit() {
-    const auto last = static_cast<std::uint32_t>(records_.size() - 1);
-    const std::uint32_t before = index_.insert(records_[last].id, last);
+    const auto last = static_cast<std::uint32_t>(size_ - 1);
+    const std::uint32_t before = index_.insert(slot(last).id, last);
     if (before == IdIndex::kNone) return;
-    index_.insert(records_[last].id, before);
-    records_[before] = std::move(records_[last]);
-    records_.pop_back();
+    index_.insert(slot(last).id, before);
+    slot(before) = slot(last);
+    --size_;
   }
 
  private:
-  std::vector<R> records_;
+  static constexpr std::size_t kChunk = 256;
+  struct Chunk {
+    alignas(R) std::byte bytes[kChunk * sizeof(R)];
+  };
+  R& slot(std::size_t i) const {
+    return std::launder(reinterpret_cast<R*>(chunks_[i / kChunk]->bytes))[i % kChunk];
+  }
+
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t size_ = 0;
   IdIndex index_;
 };
 
