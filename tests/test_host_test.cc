@@ -117,6 +117,72 @@ TEST(TestHostTest, RecorderKeepsHostCallsInOrder) {
   EXPECT_TRUE(host.log().empty());
 }
 
+// Scripted effect answers reach the layer for the character they were set
+// for and leave every other asker with the neutral answer.
+TEST(TestHostTest, ScriptedEffectAnswersAreKeptPerCharacter) {
+  TestHost host;
+  TestCharacter& a = host.add_character(1);
+  TestCharacter& b = host.add_character(2, 2);
+  TestInnerEffect& share = host.add_innereffect(a, 180);
+  AiEffectCaster& fx = host.aieffectcaster;
+
+  host.aieffectcaster.set_answer("trigger_178", &a, true);
+  host.aieffectcaster.set_answer("trigger_179", &a, 40);
+  host.aieffectcaster.set_answer("check_do_240", &a, 1002);
+  host.aieffectcaster.set_innereffect_answer("eff180_get_firstvalid_eff", &a, &share);
+  host.aieffectcaster.state.altattackseq[1] = {0, 2, 2};
+  host.aieffectcaster.state.innerexec_incd.insert({1, 50001});
+  host.aieffectcaster.state.covered_casters[{1, 50001}] = 2;
+
+  EXPECT_TRUE(fx.trigger_178(&a, &b, false));
+  EXPECT_FALSE(fx.trigger_178(&b, &a, false));
+  EXPECT_EQ(fx.trigger_179(&a, 100, false), 40);
+  EXPECT_EQ(fx.trigger_179(&b, 100, false), 100);  // neutral: the amount given
+  EXPECT_EQ(fx.check_do_240(&a), 1002);
+  EXPECT_EQ(fx.check_do_240(&b), 0);
+  EXPECT_EQ(fx.eff180_get_firstvalid_eff(&a), &share);
+  EXPECT_EQ(fx.eff180_get_firstvalid_eff(&b), nullptr);
+  ASSERT_TRUE(fx.get_eff_214_altattackseq(&a, false).has_value());
+  EXPECT_THAT(*fx.get_eff_214_altattackseq(&a, false), ElementsAre(0, 2, 2));
+  EXPECT_FALSE(fx.get_eff_214_altattackseq(&b, false).has_value());
+  EXPECT_TRUE(fx.is_anyinnerexec_incd(&a, 50001));
+  EXPECT_FALSE(fx.is_anyinnerexec_incd(&a, 50002));
+  EXPECT_EQ(fx.check_cover_group_casters(&a, 50001, true), 2);
+}
+
+// An answer under a name that no operation reads would be silently ignored.
+TEST(TestHostTest, AnswerForAnUnscriptedOperationFailsLoudly) {
+  TestHost host;
+  TestCharacter& a = host.add_character(1);
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_THROW(host.aieffectcaster.set_answer("trigger_177", &a, true), TestHostError),
+      "no scripted answer is read");
+  EXPECT_NONFATAL_FAILURE(
+      EXPECT_THROW(host.aieffectcaster.set_innereffect_answer("check_do_240", &a, nullptr),
+                   TestHostError),
+      "no scripted answer is read");
+}
+
+// Findability can be refused to one asker while others still find the character.
+TEST(TestHostTest, FindabilityPerAsker) {
+  TestHost host;
+  TestCharacter& c = host.add_character(1);
+  TestCharacter& source = host.add_character(2, 2);
+  TestCharacter& skillcaster = host.add_character(3, 2);
+  c.state.unfindable_by.insert(3);
+  c.state.unattackable_by.insert(2);
+  c.state.unfindable_to_skillcaster.insert(2);
+
+  EXPECT_TRUE(c.is_findabletoattacker(&source, false));
+  EXPECT_FALSE(c.is_findabletoattacker(&skillcaster, false));
+  EXPECT_FALSE(c.canbeattack(&source, false));
+  EXPECT_TRUE(c.canbeattack(&skillcaster, false));
+  EXPECT_FALSE(c.is_findabletoskillcaster(&source));
+  EXPECT_TRUE(c.is_findabletoskillcaster(&skillcaster));
+  c.state.attackable = false;
+  EXPECT_FALSE(c.canbeattack(&skillcaster, false));
+}
+
 // A test overrides one operation and keeps the rest of the test host.
 TEST(TestHostTest, WrapperForwardsWhatItDoesNotOverride) {
   class FixedDraw : public AiContextWrapper {

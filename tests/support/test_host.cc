@@ -532,15 +532,16 @@ void TestCharacter::set_team_list_info(int charlisttype, int aiteamlisttype, int
 
 bool TestCharacter::canbeattack(Character* attacker, bool is_ignore) {
   Log(__func__, attacker, is_ignore);
-  return state.attackable;
+  return state.attackable && state.unattackable_by.count(MyidOf(attacker)) == 0;
 }
 bool TestCharacter::is_findabletoattacker(Character* attacker, bool is_ignore) {
   Log(__func__, attacker, is_ignore);
-  return state.findable;
+  return state.findable && state.unfindable_by.count(MyidOf(attacker)) == 0;
 }
 bool TestCharacter::is_findabletoskillcaster(Character* skillcaster) {
   Log(__func__, skillcaster);
-  return state.findable_to_skillcaster;
+  return state.findable_to_skillcaster &&
+         state.unfindable_to_skillcaster.count(MyidOf(skillcaster)) == 0;
 }
 
 void TestCharacter::reset_traversal_targetrecord() {
@@ -822,7 +823,7 @@ double TestProjectile::get_currenty() {
 
 Value TestProjectileCaster::impl_throw_projectile(bool should_turn, bool should_throw) {
   Log(__func__, should_turn, should_throw);
-  return {};
+  return state.thrown;
 }
 
 void TestBattleCallback::character_did_cast_ultra_skill(double myid, double id, int teamside,
@@ -994,14 +995,14 @@ void TestAiContext::handle_hurtresult(Character* source, Character* target, doub
 }
 Value TestAiContext::on_releasehpskill(Character* character) {
   Log(__func__, character);
-  return {};
+  return state.releasehpskill;
 }
 Value TestAiContext::hurtcalculate_triggermark(Character* target, double skillid,
                                                double skill_level, double hurttype, double hurtprop,
                                                double hpdelta, double hittype, Character* source,
                                                double hurtid) {
   Log(__func__, target, skillid, skill_level, hurttype, hurtprop, hpdelta, hittype, source, hurtid);
-  return {};
+  return state.triggermark;
 }
 void TestAiContext::add_event_listener(std::string_view event, Character* listener) {
   Log(__func__, event, listener);
@@ -1180,6 +1181,69 @@ bool TestAiSkillController::is_targetignoresilencebyskillid(Character* character
 void TestAiEffectCaster::set_special(Character* character, int effect, double answer) {
   state.special[{MyidOf(character), effect}] = answer;
 }
+namespace {
+
+// The operations that read `answers` and `innereffect_answers`: a scripted
+// answer under any other name would never be read, so setting one fails.
+constexpr std::string_view kValueAnswered[] = {"check_do_174",
+                                               "check_do_207",
+                                               "check_do_213",
+                                               "check_do_217",
+                                               "check_do_218",
+                                               "check_do_221",
+                                               "check_do_230",
+                                               "check_do_231",
+                                               "check_do_240",
+                                               "check_do_254",
+                                               "check_do_259",
+                                               "check_do_262",
+                                               "check_do_265",
+                                               "check_do_266",
+                                               "check_do_267",
+                                               "trigger_178",
+                                               "trigger_179",
+                                               "try_trigger_181",
+                                               "can_trigger_247",
+                                               "can_trigger_272",
+                                               "can_clean_272",
+                                               "eff172_has_activated_eff",
+                                               "get_eff_183_rangeskillindex",
+                                               "get_eff_269_extrahurt",
+                                               "get_eff_269_hitlabel",
+                                               "get_extra_hpsuck_278"};
+constexpr std::string_view kInnerEffectAnswered[] = {"eff172_get_valid_eff",
+                                                     "eff172_get_activated_eff",
+                                                     "eff180_get_firstvalid_eff", "check_do_239"};
+
+template <std::size_t N>
+void CheckAnswered(const std::string_view (&names)[N], std::string_view operation) {
+  if (std::find(std::begin(names), std::end(names), operation) == std::end(names)) {
+    FailLoudly("no scripted answer is read for aieffectcaster." + std::string(operation));
+  }
+}
+
+}  // namespace
+
+void TestAiEffectCaster::set_answer(std::string_view operation, Character* character,
+                                    const Value& answer) {
+  CheckAnswered(kValueAnswered, operation);
+  state.answers[{std::string(operation), MyidOf(character)}] = answer;
+}
+void TestAiEffectCaster::set_innereffect_answer(std::string_view operation, Character* character,
+                                                InnerEffect* answer) {
+  CheckAnswered(kInnerEffectAnswered, operation);
+  state.innereffect_answers[{std::string(operation), MyidOf(character)}] = answer;
+}
+Value TestAiEffectCaster::answer_of(const char* operation, Character* character) const {
+  return FindOr(state.answers, AnswerKey{operation, MyidOf(character)}, Value());
+}
+double TestAiEffectCaster::number_or(const char* operation, Character* character,
+                                     double neutral) const {
+  return answer_of(operation, character).as_number(neutral);
+}
+InnerEffect* TestAiEffectCaster::innereffect_of(const char* operation, Character* character) const {
+  return FindOr(state.innereffect_answers, AnswerKey{operation, MyidOf(character)}, nullptr);
+}
 
 double TestAiEffectCaster::check_exert_special_effect(Character* character, int effect,
                                                       double param) {
@@ -1217,15 +1281,15 @@ void TestAiEffectCaster::start_innereffect_cd(Character* target, InnerEffect* in
 }
 bool TestAiEffectCaster::is_anyinnerexec_incd(Character* character, double execid) {
   Log(__func__, character, execid);
-  return false;
+  return state.innerexec_incd.count({MyidOf(character), execid}) > 0;
 }
 bool TestAiEffectCaster::is_caster_group_covered(Character* target, double execid) {
   Log(__func__, target, execid);
-  return false;
+  return state.group_covered.count({MyidOf(target), execid}) > 0;
 }
 double TestAiEffectCaster::check_cover_group_casters(Character* target, double execid, bool flag) {
   Log(__func__, target, execid, flag);
-  return 0;
+  return FindOr(state.covered_casters, ExecKey{MyidOf(target), execid}, 0.0);
 }
 double TestAiEffectCaster::innereffect_apply_hpchange(Character* source, Projectile* projectile,
                                                       Character* target, double skillid,
@@ -1263,17 +1327,17 @@ void TestAiEffectCaster::trigger_161(Character* source, Character* target) {
 bool TestAiEffectCaster::eff172_has_activated_eff(Character* character, double tick,
                                                   Character* source) {
   Log(__func__, character, tick, source);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 InnerEffect* TestAiEffectCaster::eff172_get_valid_eff(Character* character, double tick,
                                                       Character* source) {
   Log(__func__, character, tick, source);
-  return nullptr;
+  return innereffect_of(__func__, character);
 }
 InnerEffect* TestAiEffectCaster::eff172_get_activated_eff(Character* character, double tick,
                                                           Character* source) {
   Log(__func__, character, tick, source);
-  return nullptr;
+  return innereffect_of(__func__, character);
 }
 void TestAiEffectCaster::eff172_trigger(Character* character, double tick, Character* source,
                                         InnerEffect* valideff) {
@@ -1282,33 +1346,33 @@ void TestAiEffectCaster::eff172_trigger(Character* character, double tick, Chara
 double TestAiEffectCaster::check_do_174(Character* source, double hurtprop, double hpdelta,
                                         bool is_simu) {
   Log(__func__, source, hurtprop, hpdelta, is_simu);
-  return 0;
+  return number_or(__func__, source, 0);
 }
 bool TestAiEffectCaster::trigger_178(Character* source, Character* target, bool is_simu) {
   Log(__func__, source, target, is_simu);
-  return false;
+  return answer_of(__func__, source).truthy();
 }
 double TestAiEffectCaster::trigger_179(Character* target, double hpdelta, bool is_simu) {
   Log(__func__, target, hpdelta, is_simu);
-  return hpdelta;
+  return number_or(__func__, target, hpdelta);
 }
 InnerEffect* TestAiEffectCaster::eff180_get_firstvalid_eff(Character* character) {
   Log(__func__, character);
-  return nullptr;
+  return innereffect_of(__func__, character);
 }
 void TestAiEffectCaster::eff180_trigger(Character* character) {
   Log(__func__, character);
 }
 bool TestAiEffectCaster::try_trigger_181(Character* character) {
   Log(__func__, character);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_181(Character* character, bool param) {
   Log(__func__, character, param);
 }
 double TestAiEffectCaster::get_eff_183_rangeskillindex(Character* character) {
   Log(__func__, character);
-  return state.rangeskillindex;
+  return number_or(__func__, character, state.rangeskillindex);
 }
 void TestAiEffectCaster::trigger_202(Character* character) {
   Log(__func__, character);
@@ -1321,7 +1385,7 @@ void TestAiEffectCaster::trigger_204(Character* character) {
 }
 double TestAiEffectCaster::check_do_207(Character* character, double hurtprop, double hpdelta) {
   Log(__func__, character, hurtprop, hpdelta);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 void TestAiEffectCaster::trigger_211(Character* target, Character* reboundtarget, double skillid,
                                      double skill_level) {
@@ -1329,42 +1393,44 @@ void TestAiEffectCaster::trigger_211(Character* target, Character* reboundtarget
 }
 bool TestAiEffectCaster::check_do_213(Character* character) {
   Log(__func__, character);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 std::optional<std::span<const double>> TestAiEffectCaster::get_eff_214_altattackseq(
     Character* character, bool is_useseq2) {
   Log(__func__, character, is_useseq2);
-  return std::nullopt;
+  auto it = state.altattackseq.find(MyidOf(character));
+  if (it == state.altattackseq.end()) return std::nullopt;
+  return std::span<const double>(it->second);
 }
 double TestAiEffectCaster::check_do_217(Character* source, Character* target, double hpdelta) {
   Log(__func__, source, target, hpdelta);
-  return 0;
+  return number_or(__func__, source, 0);
 }
 double TestAiEffectCaster::check_do_218(Character* source, Character* target, double hpdelta,
                                         double hurttype) {
   Log(__func__, source, target, hpdelta, hurttype);
-  return 0;
+  return number_or(__func__, source, 0);
 }
 bool TestAiEffectCaster::check_do_221(Character* source, Character* target) {
   Log(__func__, source, target);
-  return false;
+  return answer_of(__func__, source).truthy();
 }
 Value TestAiEffectCaster::check_do_230(Character* character) {
   Log(__func__, character);
-  return {};
+  return answer_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_231(Character* character, std::span<const double> attackseq,
                                         double nextseqindex) {
   Log(__func__, character, attackseq, nextseqindex);
-  return nextseqindex;
+  return number_or(__func__, character, nextseqindex);
 }
 InnerEffect* TestAiEffectCaster::check_do_239(Character* character) {
   Log(__func__, character);
-  return nullptr;
+  return innereffect_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_240(Character* character) {
   Log(__func__, character);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_242(Character* source, Character* target,
                                         const HurtParam& param) {
@@ -1374,60 +1440,60 @@ double TestAiEffectCaster::check_do_242(Character* source, Character* target,
 }
 bool TestAiEffectCaster::can_trigger_247(Character* character, double param) {
   Log(__func__, character, param);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_247(Character* character) {
   Log(__func__, character);
 }
 Value TestAiEffectCaster::check_do_254(Character* source, Character* target, double hurttype) {
   Log(__func__, source, target, hurttype);
-  return {};
+  return answer_of(__func__, source);
 }
 double TestAiEffectCaster::check_do_259(Character* character, double markid, double hpdelta) {
   Log(__func__, character, markid, hpdelta);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_262(Character* character, double skillid) {
   Log(__func__, character, skillid);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_265(Character* character, double hpdelta, bool is_simu) {
   Log(__func__, character, hpdelta, is_simu);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 Value TestAiEffectCaster::check_do_266(Character* character) {
   Log(__func__, character);
-  return {};
+  return answer_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_267(Character* character, Character* source) {
   Log(__func__, character, source);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::get_eff_269_extrahurt(Character* character, double hpdelta) {
   Log(__func__, character, hpdelta);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::get_eff_269_hitlabel(Character* character) {
   Log(__func__, character);
-  return 0;
+  return number_or(__func__, character, 0);
 }
 void TestAiEffectCaster::trigger_271(Character* target) {
   Log(__func__, target);
 }
 bool TestAiEffectCaster::can_trigger_272(Character* character, double param) {
   Log(__func__, character, param);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_272(Character* character) {
   Log(__func__, character);
 }
 bool TestAiEffectCaster::can_clean_272(Character* character) {
   Log(__func__, character);
-  return false;
+  return answer_of(__func__, character).truthy();
 }
 double TestAiEffectCaster::get_extra_hpsuck_278(Character* source, Character* target) {
   Log(__func__, source, target);
-  return 0;
+  return number_or(__func__, source, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -1454,7 +1520,7 @@ bool TestAiSummonCaster::can_hurtsummon(Character* source, double hurtid, Charac
 }
 Value TestAiSummonCaster::check_execute_deadrun(Character* character, int condition) {
   Log(__func__, character, condition);
-  return {};
+  return state.deadrun;
 }
 
 void TestAiMarkCaster::check_excute_effect(Character* character, double skillid, double skill_level,

@@ -160,10 +160,14 @@ struct CharacterState {
   std::vector<TeamListInfo> team_list_info;
 
   // Findability: the answers of canbeattack, is_findabletoattacker and
-  // is_findabletoskillcaster, whoever asks.
+  // is_findabletoskillcaster, whoever asks, except that an asker whose myid
+  // is listed in the matching set below is answered false.
   bool attackable = true;
   bool findable = true;
   bool findable_to_skillcaster = true;
+  std::set<double> unattackable_by;
+  std::set<double> unfindable_by;
+  std::set<double> unfindable_to_skillcaster;
 
   // Target records.
   std::vector<std::pair<Character*, double>> traversal_picks;  // (target, tick)
@@ -438,9 +442,16 @@ class TestProjectile : public Projectile, public Recorder {
   double get_currenty() override;
 };
 
+struct ProjectileCasterState {
+  Value thrown;  // the answer of impl_throw_projectile
+};
+
 class TestProjectileCaster : public ProjectileCaster, public Recorder {
  public:
   explicit TestProjectileCaster(CallLog& log) : Recorder(log) {}
+
+  ProjectileCasterState state;
+
   std::string log_name() const override { return "projectilecaster"; }
   Value impl_throw_projectile(bool should_turn, bool should_throw) override;
 };
@@ -499,6 +510,9 @@ struct AiContextState {
   std::vector<std::pair<double, double>> trackultra;  // (tick, myid)
   std::deque<UltraFreezeRecord> ultrafreeze;
   BattleCallback* aicallback = nullptr;
+
+  Value releasehpskill;  // the answer of on_releasehpskill
+  Value triggermark;     // the answer of hurtcalculate_triggermark
 };
 
 class TestAiContext : public AiContext, public Recorder {
@@ -644,6 +658,11 @@ class TestAiSkillController : public AiSkillController, public Recorder {
 // (character myid, effect number)
 using EffectKey = std::pair<double, int>;
 
+// (operation name, myid of the operation's first character argument)
+using AnswerKey = std::pair<std::string, double>;
+// (character myid, exec id)
+using ExecKey = std::pair<double, double>;
+
 struct AiEffectCasterState {
   // Answers of check_exert_special_effect, check_exert_mixchangetype_effect
   // and check_do_float; absent reads 0.
@@ -652,14 +671,30 @@ struct AiEffectCasterState {
   std::map<EffectKey, double> repel;
   // The answer of check_do_242; unset, asking it fails the test.
   std::function<double(Character*, Character*, const HurtParam&)> sacrifice;
-  double rangeskillindex = -1;  // the answer of get_eff_183_rangeskillindex
+  double rangeskillindex = -1;  // get_eff_183_rangeskillindex when not in `answers`
+  // Answers of the operations named after an effect number (trigger_178,
+  // check_do_240, can_trigger_272, ...) by AnswerKey; absent reads the
+  // neutral answer. A boolean operation answers the value's truth, a
+  // numeric one its number, a Value operation the value itself.
+  std::map<AnswerKey, Value> answers;
+  // Inner effects answered by eff172_get_valid_eff, eff172_get_activated_eff,
+  // eff180_get_firstvalid_eff and check_do_239, by AnswerKey; absent reads nullptr.
+  std::map<AnswerKey, InnerEffect*> innereffect_answers;
+  // Alternative attack sequences of effect 214 by myid; absent reads nullopt.
+  std::map<double, std::vector<double>> altattackseq;
+  // Execs of which an inner effect cools down on the character (is_anyinnerexec_incd).
+  std::set<ExecKey> innerexec_incd;
+  // Execs covered by their group on the character (is_caster_group_covered).
+  std::set<ExecKey> group_covered;
+  // Answers of check_cover_group_casters; absent reads 0.
+  std::map<ExecKey, double> covered_casters;
 };
 
 // Host-run effects with neutral answers: a check answers 0, false or
 // nullptr, an operation that returns a new amount returns the amount it was
 // given, and an attribute change through innereffect_apply_nonehpchange is
-// applied to the test character and answered in full. Tests override the
-// operations they need.
+// applied to the test character and answered in full. Tests script other
+// answers in `state`, or override the operations they need.
 class TestAiEffectCaster : public AiEffectCaster, public Recorder {
  public:
   explicit TestAiEffectCaster(CallLog& log) : Recorder(log) {}
@@ -668,6 +703,10 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
 
   // Sets the answer of the general checks of `effect` on `character`.
   void set_special(Character* character, int effect, double answer);
+  // Sets the answer of `operation` when its first character is `character`.
+  void set_answer(std::string_view operation, Character* character, const Value& answer);
+  void set_innereffect_answer(std::string_view operation, Character* character,
+                              InnerEffect* answer);
 
   std::string log_name() const override { return "aieffectcaster"; }
 
@@ -741,11 +780,17 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
   void trigger_272(Character* character) override;
   bool can_clean_272(Character* character) override;
   double get_extra_hpsuck_278(Character* source, Character* target) override;
+
+ private:
+  Value answer_of(const char* operation, Character* character) const;
+  double number_or(const char* operation, Character* character, double neutral) const;
+  InnerEffect* innereffect_of(const char* operation, Character* character) const;
 };
 
 struct AiSummonCasterState {
   bool can_hurtsummon = true;
   double group_summon_available_count = 0;
+  Value deadrun;  // the answer of check_execute_deadrun
 };
 
 class TestAiSummonCaster : public AiSummonCaster, public Recorder {

@@ -12,7 +12,8 @@
 // - Codes of a fixed enumeration are int: attribute index (AttrType), data
 //   opcode, team side, team list kinds, caster type, business type, action
 //   type, action attribute slot, effect number, skill cast condition,
-//   dead-run condition, role type, fake-summon type, audio channel and tag.
+//   dead-run condition, role type, fake-summon type, summon pool type, audio
+//   channel and tag.
 //   Where such a code comes from configuration the layer floors it first.
 // - A character, inner effect, effect caster or projectile that is nil is
 //   nullptr.
