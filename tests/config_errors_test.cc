@@ -90,6 +90,9 @@ TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
       {"_system_config", R"({"max_energy": [100]})", "field max_energy, expected a number",
        "[100]"},
       {"_convert_fp_list", R"(7)", "expected an object or a list, found a number", "7"},
+      {"_convert_fp_list", R"({"1": [1, 10]})", "expected a list, found an object", "{\"1\""},
+      // Refused before any value is read: no byte to name.
+      {"_system_config", R"({"max_energy)", "malformed JSON (A string is opened", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -160,6 +163,7 @@ TEST(ConfigErrorsTest, MalformedPerRecordAnswer) {
        "configuration record kind 6 id 801: expected a list, found an object at byte 0"},
       {1, 101, R"("101")",
        "configuration record kind 1 id 101: expected an object or a list, found a string"},
+      {3, 50001, R"({"exec": [1, "2)", "configuration record kind 3 id 50001: malformed JSON"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -173,6 +177,9 @@ TEST(ConfigErrorsTest, MalformedPerRecordAnswer) {
           break;
         case 2:
           rig.store->get_skilldata(c.id);
+          break;
+        case 3:
+          rig.store->get_effectdata(c.id);
           break;
         case 4:
           rig.store->get_hurtdata(c.id);

@@ -119,11 +119,13 @@ TEST_P(ConfigRecordsTest, HurtAccessors) {
   EXPECT_EQ(h->field("accuattaddperinterval").number(), 0);
   EXPECT_EQ(values(h->field("hitdeadexecids").list()), (std::vector<double>{50004}));
   EXPECT_FALSE(store().get_hurtdata(20005)->field("hitlevelup").is_list());
+  // The derived list is a field of the record, not a missing one.
+  EXPECT_EQ(values(h->field("hitexecs").list()), values(h->hitexecs));
   try {
-    h->field("hitexecs");
-    FAIL() << "hitexecs is no accessor";
+    h->field("energy");  // position 27 has no accessor
+    FAIL() << "energy is no accessor";
   } catch (const AssertionError& e) {
-    EXPECT_STREQ(e.what(), "hurtdata method(hitexecs) not found!");
+    EXPECT_STREQ(e.what(), "hurtdata method(energy) not found!");
   }
 }
 

@@ -61,8 +61,9 @@ TEST(ConfigStoreTest, PhonePlatformsReadThroughTheHost) {
     SCOPED_TRACE(c.platform);
     StoreRig rig(false, c.platform);
     rig.preload();
-    EXPECT_EQ(rig.host.file_reads.size(), c.through_host ? 11u : 0u);
-    EXPECT_EQ(rig.reader.reads.size(), c.through_host ? 0u : 11u);
+    const std::vector<std::string> all = table_paths(11);
+    EXPECT_EQ(rig.host.file_reads, c.through_host ? all : std::vector<std::string>{});
+    EXPECT_EQ(rig.reader.reads, c.through_host ? std::vector<std::string>{} : all);
     EXPECT_NE(rig.store->get_skilldata(1001), nullptr);
   }
 }
@@ -168,6 +169,15 @@ TEST(ConfigStoreTest, AbsentCharacterIsAnErrorEveryTime) {
   EXPECT_THROW(s.get_characterdata(999), ConfigError);
   EXPECT_THROW(s.get_characterdata(999), ConfigError);
   EXPECT_EQ(rig.host.asks, (std::vector<RecordKey>{{1, 101}, {1, 999}, {1, 999}}));
+  // The message names any id, even one past every integer type.
+  for (const auto& [id, text] : {std::pair{999.0, "id 999:"}, std::pair{1e20, "id 1e+20:"}}) {
+    try {
+      s.get_characterdata(id);
+      ADD_FAILURE() << "no error for " << id;
+    } catch (const ConfigError& e) {
+      EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(ConfigStoreTest, DomineerLookupTakesLevelPlusOne) {

@@ -2,6 +2,7 @@
 // caches that fetch records from the host on first use.
 #include "battleai/config/configstore.h"
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,13 @@ std::size_t position_of(double value) {
   return value >= 1 && value == std::floor(value) && value < 4294967296.0
              ? static_cast<std::size_t>(value)
              : 0;
+}
+
+// Decimal text of an identifier, whatever its size.
+std::string id_text(double id) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, id);
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -58,8 +66,7 @@ struct ConfigStore::Caches {
     if (!json || json->empty()) {
       if (!remembers_absence) {
         throw ConfigError("configuration record kind " + std::to_string(static_cast<int>(kind)) +
-                          " id " + std::to_string(static_cast<long long>(id)) +
-                          ": the host supplied no record");
+                          " id " + id_text(id) + ": the host supplied no record");
       }
       cache.notfound.insert(id);
       return nullptr;

@@ -147,7 +147,14 @@ class Decoder {
   }
 
   void system_config(od::value& v, SystemConfig& r) { record(v, r); }
-  void convert_list(od::value& v, NumLists& out) { out = lists(v); }
+  // "_convert_fp_list": a list of pairs. Its kind is checked first because
+  // the null test of lists() may not be asked of a root value.
+  void convert_list(od::value& v, NumLists& out) {
+    od::json_type t;
+    if (const error_code e = v.type().get(t)) malformed(e);
+    if (t != od::json_type::array) wrong_kind(v, "a list");
+    out = lists(v);
+  }
 
   // Derived fields, added once a record is decoded.
   void derive(SkillRecord& r) {
@@ -204,6 +211,12 @@ class Decoder {
     const char* at = nullptr;
     if (doc_.current_location().get(at) != SUCCESS) at = nullptr;
     fail(std::string("malformed JSON (") + simdjson::error_message(e) + ")", at);
+  }
+
+  // A text the parser refused before any value was read (an unclosed string,
+  // bad characters): the document holds no position to name.
+  [[noreturn]] void unreadable(error_code e) {
+    fail(std::string("malformed JSON (") + simdjson::error_message(e) + ")", nullptr);
   }
 
  private:
@@ -502,7 +515,7 @@ void decode_table(std::size_t table, const std::string& path, std::string& text,
   std::vector<double> scratch;
   Decoder d(data.pools, scratch, data.per_record, base, base + length, doc);
   d.set_file(path);
-  if (e) d.malformed(e);
+  if (e) d.unreadable(e);
   od::value root = d.root();
   switch (table) {
     case 0:
@@ -582,7 +595,7 @@ R RecordParser::decode(RecordKind kind, double id, std::string_view json, Config
   const error_code e = parser_.iterate(base + skip, json.size() - skip, capacity_ - skip).get(doc);
   Decoder d(pools, scratch_, true, base, base + json.size(), doc);
   d.set_record(kind, id);
-  if (e) d.malformed(e);
+  if (e) d.unreadable(e);
   od::value root = d.root();
   R r;
   r.id = id;

@@ -15,6 +15,9 @@ bool SkillRecord::ignores_effect(double effect) const {
 }
 
 NumOrList HurtRecord::field(std::string_view accessor) const {
+  // `hitexecs` is a field of the record itself, not an accessor: reading it
+  // is no fault.
+  if (accessor == "hitexecs") return NumOrList::of_list(hitexecs);
   bool found = false;
   NumOrList v = config_internal::field_by_name(*this, accessor, found);
   if (!found) throw AssertionError("hurtdata method(" + std::string(accessor) + ") not found!");

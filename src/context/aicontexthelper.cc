@@ -1,6 +1,5 @@
 #include "battleai/context/aicontexthelper.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "battleai/config/configdatahelper.h"
@@ -13,10 +12,6 @@
 namespace battleai {
 
 namespace {
-
-// The conf position of a summon property record that sends the summon to the
-// side opposite to its summoner.
-constexpr std::uint32_t kOtherSidePosition = 28;
 
 double clusternum_of(Character& character) {
   return character.get_val("clusternum").as_number();
@@ -68,7 +63,8 @@ void AiContextHelper::on_addcharacter(Character* character) {
   // the host put it rather than failing the battle.
   if (prop == nullptr) return;
 
-  if (prop->conf_size >= kOtherSidePosition && prop->otherside == 1.0) {
+  // `otherside` is absent when the record's conf is too short to hold it.
+  if (prop->otherside == 1.0) {
     BattleCache& cache = layer_.g_cachehelper().cache();
     if (!cache.summon_different_side) cache.summon_different_side.emplace();
     if (Character* summoner = character->get_summonsource()) {

@@ -87,8 +87,9 @@ struct HurtRecord {
   // when it is a list.
   NumList hitexecs;
 
-  // The value of the named hurt accessor ("duration", "hitdeadexecids", ...).
-  // An unknown name raises AssertionError "hurtdata method(<name>) not found!".
+  // The value of the named hurt accessor ("duration", "hitdeadexecids", ...)
+  // or of the derived "hitexecs". Any other name raises AssertionError
+  // "hurtdata method(<name>) not found!".
   NumOrList field(std::string_view accessor) const;
 };
 

@@ -54,12 +54,16 @@ class ListPool {
   }
 
  private:
+  // Blocks start small, so that a few records (one per-record lookup, a
+  // small table) cost little, and double up to kBlock.
+  static constexpr std::size_t kFirstBlock = 256;
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
 
   // Moves the open list into a fresh block large enough to keep growing.
   void grow() {
     const std::size_t open = used_ - start_;
-    const std::size_t capacity = std::max(kBlock, open * 4);
+    const std::size_t next = std::clamp(capacity_ * 2, kFirstBlock, kBlock);
+    const std::size_t capacity = std::max(next, open * 4);
     auto block = std::make_unique_for_overwrite<T[]>(capacity);
     std::copy(block_ + start_, block_ + used_, block.get());
     if (start_ == 0 && !blocks_.empty()) blocks_.pop_back();  // held only the open list
@@ -127,7 +131,9 @@ class RecordTable {
   // Decoding writes the next record in place: start() gives it, commit()
   // files it under its id (a duplicate id replaces the earlier record).
   R& start() {
-    if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<Chunk>());
+    if (size_ == chunks_.size() * kChunk) {
+      chunks_.push_back(std::make_unique_for_overwrite<Chunk>());
+    }
     return *new (&slot(size_++)) R();
   }
   void commit() {
