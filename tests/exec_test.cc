@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battleai/skills/exechelper.h"
 #include "battleai/datadefs/teamside.h"
+#include "battleai/skills/exechelper.h"
 #include "support/layer_fixture.h"
 
 namespace battleai::testing {

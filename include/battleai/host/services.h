@@ -26,13 +26,13 @@ struct TeamAliveInfo {
 
 // An ultra that freezes the battle, queued with the host.
 struct UltraFreezeRecord {
-  double freeze_time = 0;    // the skill's freeze time
-  double skill_length = 0;   // the ultra's length in ticks
-  double myid = 0;           // the caster
-  double clusternum = 0;     // the caster's cluster
-  double tick = 0;           // the current tick
-  double freeze_time2 = 0;   // the freeze time again
-  int teamside = 0;          // the caster's team side
+  double freeze_time = 0;   // the skill's freeze time
+  double skill_length = 0;  // the ultra's length in ticks
+  double myid = 0;          // the caster
+  double clusternum = 0;    // the caster's cluster
+  double tick = 0;          // the current tick
+  double freeze_time2 = 0;  // the freeze time again
+  int teamside = 0;         // the caster's team side
   bool operator==(const UltraFreezeRecord&) const = default;
 };
 
@@ -241,8 +241,7 @@ class AiEffectCaster {
   // The same for effects whose answer is a fraction.
   virtual double check_do_float(Character* character, int effect, double param) = 0;
   // Hurt that repel effect `effect` on `target` takes off `hpdelta`.
-  virtual double check_do_repeleff(int effect, Character* target, double hpdelta,
-                                   bool is_simu) = 0;
+  virtual double check_do_repeleff(int effect, Character* target, double hpdelta, bool is_simu) = 0;
   // Changes effect `effect` on `character` by `param`.
   virtual void change_special_effect(Character* character, int effect, double param) = 0;
   // Removes effect `effect` from `character`.
@@ -263,9 +262,8 @@ class AiEffectCaster {
   virtual double check_cover_group_casters(Character* target, double execid, bool flag) = 0;
   // Applies an inner effect's change of hit-point attribute `attr`; answers the real change.
   virtual double innereffect_apply_hpchange(Character* source, Projectile* projectile,
-                                            Character* target, double skillid,
-                                            double skill_level, int attr, double change,
-                                            double markid, double execid,
+                                            Character* target, double skillid, double skill_level,
+                                            int attr, double change, double markid, double execid,
                                             InnerEffect* innereffect) = 0;
   // Applies `value` to attribute `attr` of `target`; answers the real change.
   virtual double innereffect_apply_nonehpchange(Character* target, int attr, double value) = 0;
@@ -295,8 +293,7 @@ class AiEffectCaster {
   virtual void eff172_trigger(Character* character, double tick, Character* source,
                               InnerEffect* valideff) = 0;
   // Effect 174: hurt that `source` adds to a hurt of element `hurtprop`.
-  virtual double check_do_174(Character* source, double hurtprop, double hpdelta,
-                              bool is_simu) = 0;
+  virtual double check_do_174(Character* source, double hurtprop, double hpdelta, bool is_simu) = 0;
   // Effect 178: true when the hurt or heal passes `target` without effect.
   virtual bool trigger_178(Character* source, Character* target, bool is_simu) = 0;
   // Effect 179: the hurt `target` takes instead of `hpdelta`.

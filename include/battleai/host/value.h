@@ -38,9 +38,7 @@ class Value {
     return is_number() ? std::get<double>(v_) : fallback;
   }
   // The character, or nullptr when the value is not a character.
-  Character* as_character() const {
-    return is_character() ? std::get<Character*>(v_) : nullptr;
-  }
+  Character* as_character() const { return is_character() ? std::get<Character*>(v_) : nullptr; }
 
   bool operator==(const Value& o) const = default;
 
