@@ -51,10 +51,10 @@ class Corrupter {
       }
       case 4:
       case 5:
-        replace_token(text, numbers(text), what);
+        replace_token(text, tokens(text, TokenKind::kNumber), what);
         break;
       default:
-        replace_token(text, lists(text), what);
+        replace_token(text, tokens(text, TokenKind::kList), what);
         break;
     }
     return text;
@@ -85,33 +85,11 @@ class Corrupter {
     text.replace(t.begin, t.end - t.begin, value);
   }
 
-  // Number values (not keys) of the text.
-  static std::vector<Token> numbers(const std::string& text) {
-    std::vector<Token> out;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (in_string) {
-        if (c == '\\') ++i;
-        if (c == '"') in_string = false;
-        continue;
-      }
-      if (c == '"') {
-        in_string = true;
-      } else if (c == '-' || (c >= '0' && c <= '9')) {
-        std::size_t end = i;
-        while (end < text.size() &&
-               std::string_view("+-.eE0123456789").find(text[end]) != std::string_view::npos)
-          ++end;
-        out.push_back({i, end});
-        i = end - 1;
-      }
-    }
-    return out;
-  }
+  enum class TokenKind { kNumber, kList };
 
-  // Whole lists, from their '[' to the matching ']'.
-  static std::vector<Token> lists(const std::string& text) {
+  // Number values (not keys), or whole lists from their '[' to the matching
+  // ']', of the text; strings are skipped.
+  static std::vector<Token> tokens(const std::string& text, TokenKind kind) {
     std::vector<Token> out;
     std::vector<std::size_t> open;
     bool in_string = false;
@@ -122,9 +100,16 @@ class Corrupter {
         if (c == '"') in_string = false;
       } else if (c == '"') {
         in_string = true;
-      } else if (c == '[') {
+      } else if (kind == TokenKind::kNumber && (c == '-' || (c >= '0' && c <= '9'))) {
+        std::size_t end = i;
+        while (end < text.size() &&
+               std::string_view("+-.eE0123456789").find(text[end]) != std::string_view::npos)
+          ++end;
+        out.push_back({i, end});
+        i = end - 1;
+      } else if (kind == TokenKind::kList && c == '[') {
         open.push_back(i);
-      } else if (c == ']' && !open.empty()) {
+      } else if (kind == TokenKind::kList && c == ']' && !open.empty()) {
         out.push_back({open.back(), i + 1});
         open.pop_back();
       }

@@ -4,6 +4,7 @@
 #include "battleai/boot/boot.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/boot/hostconfig.h"
@@ -82,45 +83,38 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
   // The registry, in creation order. Entries reach each other through the
   // layer when first used, so only the order of creation matters here.
   Layer& l = *layer;
-  auto created = [&info](const char* name) { info.creation_order.emplace_back(name); };
-  l.g_hostconfig_ = std::make_unique<HostConfig>();
-  created("g_hostconfig");
-  l.g_aihelper_ = std::make_unique<AiContextHelper>(l);
-  created("g_aihelper");
-  l.g_datahelper_ = std::make_unique<ConfigDataHelper>(l);
-  created("g_datahelper");
+  // Creates one entry (each helper takes the layer; the switches table and
+  // the opcode table take nothing) and records its name.
+  auto create = [&l, &info](auto& slot, const char* name) {
+    using Entry =
+        std::remove_const_t<typename std::remove_reference_t<decltype(slot)>::element_type>;
+    if constexpr (std::is_constructible_v<Entry, Layer&>) {
+      slot = std::make_unique<Entry>(l);
+    } else {
+      slot = std::make_unique<Entry>();
+    }
+    info.creation_order.emplace_back(name);
+  };
+  create(l.g_hostconfig_, "g_hostconfig");
+  create(l.g_aihelper_, "g_aihelper");
+  create(l.g_datahelper_, "g_datahelper");
   l.g_datahelper_->preload_allconfigdata(info.configfolder);
-  created("preload");
-  l.g_cddata_ = std::make_unique<const CdDataTable>();
-  created("g_cddata");
-  l.g_actionhelper_ = std::make_unique<ActionHelper>(l);
-  created("g_actionhelper");
-  l.g_hurthelper_ = std::make_unique<HurtHelper>(l);
-  created("g_hurthelper");
-  l.g_targethelper_ = std::make_unique<TargetHelper>(l);
-  created("g_targethelper");
-  l.g_effecthelper_ = std::make_unique<EffectHelper>(l);
-  created("g_effecthelper");
-  l.g_characterhelper_ = std::make_unique<CharacterHelper>(l);
-  created("g_characterhelper");
-  l.g_summonhelper_ = std::make_unique<SummonHelper>(l);
-  created("g_summonhelper");
-  l.g_hitlabel_ = std::make_unique<HitLabelHelper>(l);
-  created("g_hitlabel");
-  l.g_markhelper_ = std::make_unique<MarkHelper>(l);
-  created("g_markhelper");
-  l.g_exechelper_ = std::make_unique<ExecHelper>(l);
-  created("g_exechelper");
-  l.g_skillhelper_ = std::make_unique<SkillHelper>(l);
-  created("g_skillhelper");
-  l.g_stathelper_ = std::make_unique<StatHelper>(l);
-  created("g_stathelper");
-  l.g_cachehelper_ = std::make_unique<DataCacheHelper>(l);
-  created("g_cachehelper");
-  l.g_projectilehelper_ = std::make_unique<ProjectileHelper>(l);
-  created("g_projectilehelper");
-  l.g_uiunithelper_ = std::make_unique<UiUnitHelper>(l);
-  created("g_uiunithelper");
+  info.creation_order.emplace_back("preload");
+  create(l.g_cddata_, "g_cddata");
+  create(l.g_actionhelper_, "g_actionhelper");
+  create(l.g_hurthelper_, "g_hurthelper");
+  create(l.g_targethelper_, "g_targethelper");
+  create(l.g_effecthelper_, "g_effecthelper");
+  create(l.g_characterhelper_, "g_characterhelper");
+  create(l.g_summonhelper_, "g_summonhelper");
+  create(l.g_hitlabel_, "g_hitlabel");
+  create(l.g_markhelper_, "g_markhelper");
+  create(l.g_exechelper_, "g_exechelper");
+  create(l.g_skillhelper_, "g_skillhelper");
+  create(l.g_stathelper_, "g_stathelper");
+  create(l.g_cachehelper_, "g_cachehelper");
+  create(l.g_projectilehelper_, "g_projectilehelper");
+  create(l.g_uiunithelper_, "g_uiunithelper");
   return layer;
 }
 
