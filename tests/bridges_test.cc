@@ -1,8 +1,9 @@
 // Thin host bridges, the shadow of a unit in the air, and combat power.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "battleai/bridges/casters.h"
 #include "battleai/bridges/hitlabelhelper.h"
@@ -97,26 +98,32 @@ TEST_F(BridgesTest, CombatPowerFromAttributesAndSkillLevels) {
 }
 
 // A layer on a copy of the sample configuration with its own conversion list.
+// Serves the sample configuration with the conversion list replaced, from
+// memory, so that tests running side by side share no files.
+class ConvertListReader : public testing::ExampleFileReader {
+ public:
+  explicit ConvertListReader(std::string list) : list_(std::move(list)) {}
+  std::optional<std::string> read_file(const std::string& path) override {
+    if (path.ends_with("/_convert_fp_list.txt")) return list_;
+    return ExampleFileReader::read_file(path);
+  }
+
+ private:
+  std::string list_;
+};
+
+// A layer on the sample configuration with its own conversion list.
 class CombatPowerListTest : public ::testing::Test {
  protected:
   double power_with(const std::string& list, testing::TestCharacter*& out) {
-    namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("battleai_cp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(testing::ExamplesDir())) {
-      fs::copy_file(entry.path(), dir / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-    }
-    std::ofstream(dir / "_convert_fp_list.txt") << list;
+    ConvertListReader reader(list);
     BootOptions options;
     options.platform = "SERVER";
     options.host = host.services();
     options.console = &console;
-    options.configfolder = dir.string() + "/";
+    options.file_reader = &reader;
+    options.configfolder = testing::ExamplesDir();
     layer = boot(options);
-    fs::remove_all(dir);
     out = &host.add_character(1);
     out->state.attrs[AttrType::ID] = 5001;
     out->state.attrs[AttrType::HPTop] = 1000;
