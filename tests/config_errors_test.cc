@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battleai/error.h"
-#include "config_test_host.h"
+#include "support/config_test_host.h"
 
 namespace battleai::testing {
 namespace {

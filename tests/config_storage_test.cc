@@ -14,7 +14,7 @@
 #include "../bench/config_gen.h"
 #include "battleai/config/records.h"
 #include "battleai/config/recordtable.h"
-#include "config_test_host.h"
+#include "support/config_test_host.h"
 
 namespace battleai {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "battleai/error.h"
-#include "config_test_host.h"
+#include "support/config_test_host.h"
 
 namespace battleai::testing {
 namespace {
