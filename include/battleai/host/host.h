@@ -3,6 +3,7 @@
 // to boot().
 #pragma once
 
+#include "battleai/host/hurtparam.h"
 #include "battleai/host/objects.h"
 #include "battleai/host/services.h"
 #include "battleai/host/value.h"
