@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "battleai/error.h"
+#include "config/configtables.h"
 #include "support/config_test_host.h"
 
 namespace battleai::testing {

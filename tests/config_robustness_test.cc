@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battleai/error.h"
+#include "config/configtables.h"
 #include "support/config_test_host.h"
 
 namespace battleai::testing {
@@ -305,7 +306,9 @@ TEST(ConfigRobustnessTest, CorruptedPerRecordAnswersDecodeOrFailCleanly) {
   double fresh = 1e6;
   std::uint64_t seed = 1;
   for (const auto& [key, json] : good) {
-    const auto [kind, id] = key;
+    // Plain copies: clang 14 cannot capture structured bindings in lambdas.
+    const auto kind = key.first;
+    const auto id = key.second;
     Corrupter corrupter(seed++);
     for (int n = 0; n < kCorruptionsPerRecord; ++n) {
       std::string what;

@@ -13,7 +13,8 @@
 
 #include "../bench/config_gen.h"
 #include "battleai/config/records.h"
-#include "battleai/config/recordtable.h"
+#include "config/configtables.h"
+#include "config/recordtable.h"
 #include "support/config_test_host.h"
 
 namespace battleai {

@@ -14,6 +14,7 @@
 #include "battleai/targets/targetfuncs.h"
 #include "battleai/targets/targethelper.h"
 #include "support/layer_fixture.h"
+#include "targets/scratchlists.h"
 #include "targets/searchdispatch.h"
 
 namespace battleai::testing {

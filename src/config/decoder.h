@@ -14,7 +14,7 @@
 
 #include <simdjson.h>
 
-#include "battleai/config/configdata.h"
+#include "config/configtables.h"
 
 namespace battleai::config_internal {
 

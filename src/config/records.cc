@@ -4,8 +4,8 @@
 #include <bit>
 #include <string>
 
-#include "battleai/config/configdata.h"
 #include "battleai/error.h"
+#include "config/configtables.h"
 #include "config/layouts.h"
 
 namespace battleai {

@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/targets/characterhelper.h"
+#include "targets/scratchlists.h"
 #include "targets/searchdispatch.h"
 
 namespace battleai {
@@ -97,6 +98,10 @@ bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchFuncLooku
   }
   return found;
 }
+
+TargetHelper::TargetHelper(Layer& layer)
+    : layer_(layer), lists_(std::make_unique<ScratchLists>()) {}
+TargetHelper::~TargetHelper() = default;
 
 bool TargetHelper::search(SearchParams& params, TargetList& out) {
   return dispatch_search(*this, params, &find_searchfunc, out);

@@ -1,5 +1,5 @@
-// The loaded configuration: the eleven tables decoded into typed records.
-// Once loaded it is immutable and may be shared between layers.
+// The configuration tables: their names, the record kinds of per-record mode
+// and the summary of a load that tools print.
 #pragma once
 
 #include <array>
@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "battleai/config/records.h"
-#include "battleai/config/recordtable.h"
 
 namespace battleai {
 
@@ -32,31 +31,9 @@ inline constexpr std::array<std::string_view, 11> kConfigTables = {
 };
 inline constexpr std::size_t kSmallConfigTables = 3;
 
-// Owns every list the records of one load point to.
-struct ConfigPools {
-  ListPool<double> numbers;
-  ListPool<NumList> lists;
-  ListPool<TalentLevelRecord> levels;
-};
-
-struct ConfigData {
-  bool per_record = false;  // true: only the three small tables were loaded
-
-  SystemConfig systemconfig;
-  NumLists fightingparameters;  // the `p` lists, already divided by 100
-  NumLists convertfplist;       // (attribute index, factor in percent) pairs
-
-  RecordTable<CharacterRecord> characters;
-  RecordTable<SkillRecord> skills;
-  RecordTable<HurtRecord> hurts;
-  RecordTable<TalentRecord> talents;
-  RecordTable<EffectExecRecord> effects;
-  RecordTable<SummonExecRecord> summonexecs;
-  RecordTable<SummonPropRecord> summonprops;
-  RecordTable<ProjectileRecord> projectiles;
-
-  ConfigPools pools;
-};
+// The decoded tables of one load (defined inside the library). Once loaded
+// they are immutable and may be shared between layers.
+struct ConfigData;
 
 // What a load holds, table by table, for the command-line check.
 struct ConfigSummary {

@@ -7,11 +7,11 @@
 // which callers treat like an empty list.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "battleai/host/objects.h"
-#include "battleai/targets/scratchlists.h"
 #include "battleai/targets/searchfuncs.h"
 #include "battleai/targets/searchparams.h"
 #include "battleai/targets/searchtype.h"
@@ -19,17 +19,19 @@
 namespace battleai {
 
 class Layer;
+class ScratchLists;
 struct SkillRecord;
 
 class TargetHelper {
  public:
-  explicit TargetHelper(Layer& layer) : layer_(layer) {}
+  explicit TargetHelper(Layer& layer);
+  ~TargetHelper();
   TargetHelper(const TargetHelper&) = delete;
   TargetHelper& operator=(const TargetHelper&) = delete;
 
   Layer& layer() const { return layer_; }
   // Scratch lists for search functions and for callers of the search.
-  ScratchLists& lists() { return lists_; }
+  ScratchLists& lists() { return *lists_; }
 
   // Decodes an encoded search type (flags as offsets; not floored).
   SearchTypeInfo get_realsearchtype(double search_type) const {
@@ -94,7 +96,7 @@ class TargetHelper {
                      Character* an_exclude_character);
 
   Layer& layer_;
-  ScratchLists lists_;
+  std::unique_ptr<ScratchLists> lists_;
   double g_test_target_type_ = 0;
 };
 
