@@ -61,16 +61,16 @@ TEST(TestHostTest, NamedValuesAndIndexCounters) {
   const double pair[] = {50001, 150};
   const double other_pair[] = {50001, 151};
 
-  EXPECT_TRUE(c.get_val("juexinglevel").is_nil());
-  EXPECT_EQ(c.get_val("cannotbefoundbyteamrelativetypecnt", first), 0);
-  c.set_val("innereffectdebuffcount", pair, 2);
-  EXPECT_EQ(c.get_val("innereffectdebuffcount", pair), 2);
-  EXPECT_EQ(c.get_val("innereffectdebuffcount", other_pair), 0);
+  EXPECT_TRUE(c.get_val(keys::juexinglevel).is_nil());
+  EXPECT_EQ(c.get_val(keys::cannotbefoundbyteamrelativetypecnt, first), 0);
+  c.set_val(keys::innereffectdebuffcount, pair, 2);
+  EXPECT_EQ(c.get_val(keys::innereffectdebuffcount, pair), 2);
+  EXPECT_EQ(c.get_val(keys::innereffectdebuffcount, other_pair), 0);
   // A counter and a plain value under the same key do not meet.
-  EXPECT_TRUE(c.get_val("innereffectdebuffcount").is_nil());
-  c.set_val("combatpower", 120);
-  c.set_val("combatpower", Value());
-  EXPECT_TRUE(c.get_val("combatpower").is_nil());
+  EXPECT_TRUE(c.get_val(keys::innereffectdebuffcount).is_nil());
+  c.set_val(keys::combatpower, 120);
+  c.set_val(keys::combatpower, Value());
+  EXPECT_TRUE(c.get_val(keys::combatpower).is_nil());
 }
 
 TEST(TestHostTest, DataSlotsShareTheActionState) {
@@ -99,7 +99,7 @@ TEST(TestHostTest, RecorderKeepsHostCallsInOrder) {
   const HostServices s = host.services();
 
   s.aicontext->get_randomnumber();
-  a.set_val("combatpower", 120);
+  a.set_val(keys::combatpower, 120);
   s.aiactioncontroller->enter_idleaction(&a, 1, &a);
   s.aicontext->execute_exec(20001, 1001, 3, &a, nullptr, &b, 0, false, std::nullopt);
   a.get_attr(11);

@@ -43,7 +43,7 @@ void ActionHelper::did_enter_action(Character* character) {
   if (action != EFFECT_ACTION) character->set_actionatt(ActionAttType::EFFECT_ID, 0);
 
   AiEffectCaster& effectcaster = layer_.aieffectcaster();
-  effectcaster.eff264_check_do(character, character->get_val("actioncausermyid"), action);
+  effectcaster.eff264_check_do(character, character->get_val(keys::actioncausermyid), action);
   effectcaster.eff279_check_do_enter_action(character, action);
   effectcaster.eff281_check_do(character);
 
@@ -86,7 +86,8 @@ void ActionHelper::turn_or_wait(Character* character) {
 }
 
 bool ActionHelper::is_escape_effect_stateanim(Character* character) {
-  return is_escape_actiontype(character->get_currentaction()) || character->has_tag("unactionable");
+  return is_escape_actiontype(character->get_currentaction()) ||
+         character->has_tag(keys::unactionable);
 }
 
 bool ActionHelper::is_escape_hurt_result(Character* character) {

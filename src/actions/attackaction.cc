@@ -8,15 +8,15 @@ namespace battleai {
 
 void AttackAction::on_exit(Character* character) {
   layer_.aiactioncontroller().attackaction_exit(character);
-  character->erase_tag("repeatskillending");
-  character->erase_tag("repeatskillnotinterruptbeforeending");
+  character->erase_tag(keys::repeatskillending);
+  character->erase_tag(keys::repeatskillnotinterruptbeforeending);
 }
 
 void AttackAction::exit(Character* character) {
   on_exit(character);
-  if (character->has_tag("exitattackbyforceattack")) {
-    character->erase_tag("exitattackbyforceattack");
-  } else if (character->get_tag("foskeffcnt") > 0) {
+  if (character->has_tag(keys::exitattackbyforceattack)) {
+    character->erase_tag(keys::exitattackbyforceattack);
+  } else if (character->get_tag(keys::foskeffcnt) > 0) {
     Layer& layer = layer_;
     layer_.g_aihelper().add_schedule_task(
         [&layer, character] { layer.aieffectcaster().kill_follow_skill_tick_effect(character); });

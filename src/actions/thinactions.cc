@@ -9,9 +9,9 @@ namespace {
 
 // Tags that describe a character thrown out of its own control.
 void erase_outofcontrol_tags(Character* character) {
-  character->erase_tag("hurtresultstack");
-  character->erase_tag("unactionable");
-  character->erase_tag("besuppressed");
+  character->erase_tag(keys::hurtresultstack);
+  character->erase_tag(keys::unactionable);
+  character->erase_tag(keys::besuppressed);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace battleai {
 namespace {
 
 double clusternum_of(Character& character) {
-  return character.get_val("clusternum").as_number();
+  return character.get_val(keys::clusternum).as_number();
 }
 
 }  // namespace
@@ -55,10 +55,10 @@ void AiContextHelper::on_to_nextcluster_end(double adjust, double centrex) {
 
 void AiContextHelper::on_addcharacter(Character* character) {
   if (character == nullptr || !character->is_summon()) return;
-  character->set_val("combatpower", calccharactercombatpower(layer_, *character));
+  character->set_val(keys::combatpower, calccharactercombatpower(layer_, *character));
 
   const SummonPropRecord* prop =
-      layer_.g_datahelper().get_summonpropdata(character->get_val("summonpropid").as_number());
+      layer_.g_datahelper().get_summonpropdata(character->get_val(keys::summonpropid).as_number());
   // Every summon has a property record; a summon without one stays where
   // the host put it rather than failing the battle.
   if (prop == nullptr) return;
@@ -71,7 +71,7 @@ void AiContextHelper::on_addcharacter(Character* character) {
       const int side = summoner->get_teamside();
       (*cache.summon_different_side)[side][clusternum_of(*summoner)].push_back(
           character->get_myid());
-      character->set_val("teamside", static_cast<double>(side == kEnemy ? kOur : kEnemy));
+      character->set_val(keys::teamside, static_cast<double>(side == kEnemy ? kOur : kEnemy));
     }
     return;
   }
@@ -115,7 +115,7 @@ void AiContextHelper::move_summons(int side, double cluster, int newside, double
     context.add_character_to_cluster(AITEAM_ORIGIN, newside, newcluster, summon, false);
     context.add_character_to_cluster(AITEAM_FRIENDS_FOR_CLUSTER, newside, newcluster, summon,
                                      false);
-    summon->set_val("clusternum", newcluster);
+    summon->set_val(keys::clusternum, newcluster);
     summon->set_team_list_info(CTEAM_FRIENDS, AITEAM_ORIGIN, newside, newcluster, false);
     summon->set_team_list_info(CTEAM_TMP_FRIENDS, AITEAM_FRIENDS_FOR_CLUSTER, newside, newcluster,
                                false);

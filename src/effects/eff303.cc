@@ -37,8 +37,8 @@ class Eff303 : public EffectModule {
       layer_.g_exechelper().execute(execid, innereffect->get_skill_id(),
                                     innereffect->get_skill_level(), innereffect->get_originsafe(),
                                     innereffect->get_projectile(), character, 0, false, 0);
-      innereffect->set_innerdata("trigger", 1);
-      innereffect->set_innerdata("tick", localtick(character));
+      innereffect->set_innerdata(keys::trigger, 1);
+      innereffect->set_innerdata(keys::tick, localtick(character));
     }
   }
 
@@ -49,10 +49,10 @@ class Eff303 : public EffectModule {
 
   // Never run yet, or last run longer than the cooldown ago.
   static bool may_run(Character* character, InnerEffect* innereffect, double cooldown) {
-    const Value trigger = innereffect->get_innerdata("trigger");
+    const Value trigger = innereffect->get_innerdata(keys::trigger);
     if (trigger.is_nil() || trigger == Value(0)) return true;
     if (trigger != Value(1)) return false;
-    const double tick = innereffect->get_innerdata("tick").as_number();
+    const double tick = innereffect->get_innerdata(keys::tick).as_number();
     return tick + cooldown < localtick(character);
   }
 };

@@ -48,9 +48,9 @@ void SkillHelper::execute_skillexec(double eid, double skill_id, double skill_le
       targets.get_realsearchtype(std::floor(skill->searchtype.value_or(0))).realtype;
 
   const bool stationary = is_stationarysearch(realtype);
-  source->set_val("stationarydirection", stationary ? source->get_direction() : 0.0);
-  source->set_val("stationaryx", stationary ? source->get_attr(AttrType::X) : 0.0);
-  source->set_val("stationaryy", stationary ? source->get_attr(AttrType::Y) : 0.0);
+  source->set_val(keys::stationarydirection, stationary ? source->get_direction() : 0.0);
+  source->set_val(keys::stationaryx, stationary ? source->get_attr(AttrType::X) : 0.0);
+  source->set_val(keys::stationaryy, stationary ? source->get_attr(AttrType::Y) : 0.0);
 
   CharacterList found = targets.search_by_skill(skill_id, source, source, target, true);
   if (found.empty()) {
@@ -68,8 +68,8 @@ void SkillHelper::execute_skillexec(double eid, double skill_id, double skill_le
     execs.execute(eid, skill_id, skill_level, source, nullptr, each, 0, false, 0.0);
   }
   if (!found.empty() && realtype == kSearchTypeFirstFound &&
-      source->get_val("flagfirstfound26target").as_bool()) {
-    source->set_val("firstroundconfirm26target", found.front());
+      source->get_val(keys::flagfirstfound26target).as_bool()) {
+    source->set_val(keys::firstroundconfirm26target, found.front());
   }
 
   gain_execenergy(eid, skill_id, source);
@@ -78,7 +78,7 @@ void SkillHelper::execute_skillexec(double eid, double skill_id, double skill_le
 // The energy an exec gives its caster: the hurt record's gain, adjusted by
 // effect 197; a normal skill that gains energy renews effect 248.
 void SkillHelper::gain_execenergy(double eid, double skill_id, Character* source) {
-  if (source->has_tag("energyskill")) return;
+  if (source->has_tag(keys::energyskill)) return;
   ConfigDataHelper& data = layer_.g_datahelper();
   double energyid = eid;
   if (is_projectileexec(eid)) {
@@ -134,7 +134,7 @@ int SkillHelper::get_skilltype(Character* character, double skillid) {
   const CharacterRecord* record =
       layer_.g_datahelper().get_characterdata(character->get_attr(AttrType::ID));
   if (record == nullptr) return -1;
-  const double level = character->get_val("juexinglevel").as_number(0);
+  const double level = character->get_val(keys::juexinglevel).as_number(0);
   const NumList& sk = record->sk;
   if (sk.num(1) == skillid) return 0;
   if (sk.num(2) == skillid || list_at(record->jxj, 3 * level + 1) == skillid) return 1;

@@ -51,7 +51,7 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
 
   // A character charmed by effect 253 turns on its own side.
   const bool is_charmed =
-      effects.get_eff(253).check_do(character, 0) > 0 || character->has_tag("summonincharm253");
+      effects.get_eff(253).check_do(character, 0) > 0 || character->has_tag(keys::summonincharm253);
   CharacterList pool;
   if (is_charmed) {
     pool = character->get_tmp_friends();

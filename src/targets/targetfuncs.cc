@@ -14,7 +14,7 @@ bool get_highestcombatpowercharacter(Layer& layer, CharacterList characterlist,
   for (Character* candidate : characterlist) {
     if (actions.is_deadaction(candidate->get_currentaction())) continue;
     if (!candidate->canbeattack(params.source, params.is_ignore_canbeattack)) continue;
-    const Value power = candidate->get_val("combatpower");
+    const Value power = candidate->get_val(keys::combatpower);
     if (power.is_number() && power.as_number() > best_power) {
       best = candidate;
       best_power = power.as_number();

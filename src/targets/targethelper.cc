@@ -155,14 +155,14 @@ CharacterList TargetHelper::search_by_skill(double skill_id, Character* skill_ca
 bool TargetHelper::passes_filter(Character* character, const SearchParams& params,
                                  Character* an_exclude_character) {
   if (params.is_excludesummon) {
-    if (character->has_tag("fakesummoneff_summon")) return false;
+    if (character->has_tag(keys::fakesummoneff_summon)) return false;
     if (character->is_summon() && character->get_fakesummontype() == 0 &&
-        !character->has_tag("fakesummoneff_notsummon")) {
+        !character->has_tag(keys::fakesummoneff_notsummon)) {
       return false;
     }
   }
   if (!character->is_findabletoattacker(params.source, params.is_ignore_canbeattack)) return false;
-  if (character->has_tag("misseff263withorigin") &&
+  if (character->has_tag(keys::misseff263withorigin) &&
       !character->is_findabletoattacker(params.skillcaster, params.is_ignore_canbeattack)) {
     return false;
   }
@@ -209,7 +209,7 @@ bool TargetHelper::is_charminverted(const SearchParams& params) {
   if (params.skillcaster == nullptr) return false;
   const double myid = source->get_myid();
   if (myid != params.skillcaster->get_myid()) return false;
-  return source->has_effect(kEffectTauntExtra) || source->has_tag("summonincharm253");
+  return source->has_effect(kEffectTauntExtra) || source->has_tag(keys::summonincharm253);
 }
 
 void TargetHelper::get_filteredfriendlist(const SearchParams& params, TargetList& out) {

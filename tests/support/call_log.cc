@@ -56,6 +56,9 @@ std::string RenderArg(bool v) {
 std::string RenderArg(std::string_view v) {
   return std::string(v);
 }
+std::string RenderArg(Key v) {
+  return std::string(v.text());
+}
 std::string RenderArg(const char* v) {
   return std::string(v);
 }

@@ -12,7 +12,7 @@
 //   - a number in its shortest round-trip form: 120, 0.5, -1;
 //   - true / false; nil for nullptr, a nil Value or an absent optional;
 //   - an object by its name as above ("char 3");
-//   - a string as it stands, unquoted;
+//   - a string as it stands, unquoted; a key (keys.h) by its text;
 //   - a list of numbers as [1, 2, 3]; an ultra freeze record likewise;
 //   - the hurt parameter record as "hurtparam".
 // Examples: "aicontext.get_randomnumber()", "char 3.set_val(combatpower, 120)",
@@ -71,6 +71,7 @@ std::string RenderArg(int v);
 std::string RenderArg(bool v);
 std::string RenderArg(std::string_view v);
 std::string RenderArg(const char* v);
+std::string RenderArg(Key v);  // its text
 std::string RenderArg(const std::string& v);
 std::string RenderArg(const Value& v);
 std::string RenderArg(Character* v);

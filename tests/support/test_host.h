@@ -203,16 +203,16 @@ class TestCharacter : public Character, public Recorder {
   Value get_data(int opcode) override;
   void set_data(int opcode, const Value& value) override;
 
-  Value get_val(std::string_view key) override;
-  void set_val(std::string_view key, const Value& value) override;
-  double get_val(std::string_view key, std::span<const double> index) override;
-  void set_val(std::string_view key, std::span<const double> index, double value) override;
+  Value get_val(Key key) override;
+  void set_val(Key key, const Value& value) override;
+  double get_val(Key key, std::span<const double> index) override;
+  void set_val(Key key, std::span<const double> index, double value) override;
 
-  bool has_tag(std::string_view name) override;
-  void add_tag(std::string_view name) override;
-  void erase_tag(std::string_view name) override;
-  double get_tag(std::string_view name) override;
-  void set_tag(std::string_view name, double count) override;
+  bool has_tag(Key name) override;
+  void add_tag(Key name) override;
+  void erase_tag(Key name) override;
+  double get_tag(Key name) override;
+  void set_tag(Key name, double count) override;
 
   bool has_effect(int effect) override;
   InnerEffectList get_innereffects(int effect) override;
@@ -371,9 +371,9 @@ class TestInnerEffect : public InnerEffect, public Recorder {
   void set_is_ignorehitlabel(bool ignore) override;
   double get_changevalue() override;
   void set_changevalue(double value) override;
-  Value get_innerdata(std::string_view key) override;
-  void set_innerdata(std::string_view key, const Value& value) override;
-  bool has_innerdata(std::string_view key) override;
+  Value get_innerdata(Key key) override;
+  void set_innerdata(Key key, const Value& value) override;
+  bool has_innerdata(Key key) override;
   bool is_temp_invalid() override;
   void set_temp_invalid(bool invalid) override;
   void set_valid(bool valid) override;

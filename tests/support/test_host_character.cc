@@ -161,58 +161,59 @@ void TestCharacter::set_data(int opcode, const Value& value) {
   }
 }
 
-Value TestCharacter::get_val(std::string_view key) {
+Value TestCharacter::get_val(Key key) {
   Log(__func__, key);
-  auto it = state.vals.find(key);
+  auto it = state.vals.find(key.text());
   return it == state.vals.end() ? Value() : it->second;
 }
-void TestCharacter::set_val(std::string_view key, const Value& value) {
+void TestCharacter::set_val(Key key, const Value& value) {
   Log(__func__, key, value);
-  auto it = state.vals.find(key);
+  auto it = state.vals.find(key.text());
   if (value.is_nil()) {
     if (it != state.vals.end()) state.vals.erase(it);
   } else if (it != state.vals.end()) {
     it->second = value;
   } else {
-    state.vals.emplace(std::string(key), value);
+    state.vals.emplace(std::string(key.text()), value);
   }
 }
-double TestCharacter::get_val(std::string_view key, std::span<const double> index) {
+double TestCharacter::get_val(Key key, std::span<const double> index) {
   Log(__func__, key, index);
-  auto it = state.counters.find(key);
+  auto it = state.counters.find(key.text());
   if (it == state.counters.end()) return 0;
   return FindOr(it->second, std::vector<double>(index.begin(), index.end()), 0.0);
 }
-void TestCharacter::set_val(std::string_view key, std::span<const double> index, double value) {
+void TestCharacter::set_val(Key key, std::span<const double> index, double value) {
   Log(__func__, key, index, value);
-  auto it = state.counters.find(key);
-  if (it == state.counters.end()) it = state.counters.try_emplace(std::string(key)).first;
+  auto it = state.counters.find(key.text());
+  if (it == state.counters.end()) it = state.counters.try_emplace(std::string(key.text())).first;
   it->second[std::vector<double>(index.begin(), index.end())] = value;
 }
 
-bool TestCharacter::has_tag(std::string_view name) {
+bool TestCharacter::has_tag(Key name) {
   Log(__func__, name);
-  return state.tags.find(name) != state.tags.end();
+  return state.tags.find(name.text()) != state.tags.end();
 }
-void TestCharacter::add_tag(std::string_view name) {
+void TestCharacter::add_tag(Key name) {
   Log(__func__, name);
-  if (state.tags.find(name) == state.tags.end()) state.tags.emplace(std::string(name), 1);
+  if (state.tags.find(name.text()) == state.tags.end())
+    state.tags.emplace(std::string(name.text()), 1);
 }
-void TestCharacter::erase_tag(std::string_view name) {
+void TestCharacter::erase_tag(Key name) {
   Log(__func__, name);
-  auto it = state.tags.find(name);
+  auto it = state.tags.find(name.text());
   if (it != state.tags.end()) state.tags.erase(it);
 }
-double TestCharacter::get_tag(std::string_view name) {
+double TestCharacter::get_tag(Key name) {
   Log(__func__, name);
-  auto it = state.tags.find(name);
+  auto it = state.tags.find(name.text());
   return it == state.tags.end() ? 0 : it->second;
 }
-void TestCharacter::set_tag(std::string_view name, double count) {
+void TestCharacter::set_tag(Key name, double count) {
   Log(__func__, name, count);
-  auto it = state.tags.find(name);
+  auto it = state.tags.find(name.text());
   if (it == state.tags.end()) {
-    state.tags.emplace(std::string(name), count);
+    state.tags.emplace(std::string(name.text()), count);
   } else {
     it->second = count;
   }

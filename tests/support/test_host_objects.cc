@@ -96,25 +96,25 @@ void TestInnerEffect::set_changevalue(double value) {
   Log(__func__, value);
   state.changevalue = value;
 }
-Value TestInnerEffect::get_innerdata(std::string_view key) {
+Value TestInnerEffect::get_innerdata(Key key) {
   Log(__func__, key);
-  auto it = state.innerdata.find(key);
+  auto it = state.innerdata.find(key.text());
   return it == state.innerdata.end() ? Value() : it->second;
 }
-void TestInnerEffect::set_innerdata(std::string_view key, const Value& value) {
+void TestInnerEffect::set_innerdata(Key key, const Value& value) {
   Log(__func__, key, value);
-  auto it = state.innerdata.find(key);
+  auto it = state.innerdata.find(key.text());
   if (value.is_nil()) {
     if (it != state.innerdata.end()) state.innerdata.erase(it);
   } else if (it != state.innerdata.end()) {
     it->second = value;
   } else {
-    state.innerdata.emplace(std::string(key), value);
+    state.innerdata.emplace(std::string(key.text()), value);
   }
 }
-bool TestInnerEffect::has_innerdata(std::string_view key) {
+bool TestInnerEffect::has_innerdata(Key key) {
   Log(__func__, key);
-  return state.innerdata.find(key) != state.innerdata.end();
+  return state.innerdata.find(key.text()) != state.innerdata.end();
 }
 bool TestInnerEffect::is_temp_invalid() {
   Log(__func__);

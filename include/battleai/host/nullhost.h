@@ -236,15 +236,15 @@ class NullCharacter : public Character {
   void set_attackspeed(double) override {}
   Value get_data(int) override { return {}; }
   void set_data(int, const Value&) override {}
-  Value get_val(std::string_view) override { return {}; }
-  void set_val(std::string_view, const Value&) override {}
-  double get_val(std::string_view, std::span<const double>) override { return {}; }
-  void set_val(std::string_view, std::span<const double>, double) override {}
-  bool has_tag(std::string_view) override { return {}; }
-  void add_tag(std::string_view) override {}
-  void erase_tag(std::string_view) override {}
-  double get_tag(std::string_view) override { return {}; }
-  void set_tag(std::string_view, double) override {}
+  Value get_val(Key) override { return {}; }
+  void set_val(Key, const Value&) override {}
+  double get_val(Key, std::span<const double>) override { return {}; }
+  void set_val(Key, std::span<const double>, double) override {}
+  bool has_tag(Key) override { return {}; }
+  void add_tag(Key) override {}
+  void erase_tag(Key) override {}
+  double get_tag(Key) override { return {}; }
+  void set_tag(Key, double) override {}
   bool has_effect(int) override { return {}; }
   InnerEffectList get_innereffects(int) override { return {}; }
   double get_remaineffectcd(int) override { return {}; }
@@ -350,9 +350,9 @@ class NullInnerEffect : public InnerEffect {
   void set_is_ignorehitlabel(bool) override {}
   double get_changevalue() override { return {}; }
   void set_changevalue(double) override {}
-  Value get_innerdata(std::string_view) override { return {}; }
-  void set_innerdata(std::string_view, const Value&) override {}
-  bool has_innerdata(std::string_view) override { return {}; }
+  Value get_innerdata(Key) override { return {}; }
+  void set_innerdata(Key, const Value&) override {}
+  bool has_innerdata(Key) override { return {}; }
   bool is_temp_invalid() override { return {}; }
   void set_temp_invalid(bool) override {}
   void set_valid(bool) override {}

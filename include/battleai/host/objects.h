@@ -29,6 +29,7 @@
 #include <span>
 #include <string_view>
 
+#include "battleai/host/keys.h"
 #include "battleai/host/value.h"
 
 namespace battleai {
@@ -110,28 +111,30 @@ class Character {
   // Writes slot `opcode`.
   virtual void set_data(int opcode, const Value& value) = 0;
 
-  // Named values. Overrides of one get_val or set_val hide the others in the
+  // Named values, by Key (keys.h): a fixed key carries its dense id, so the
+  // host may keep these in a flat array; a run-time key carries only its
+  // text. Overrides of one get_val or set_val hide the others in the
   // overriding class; add a using-declaration there when calling it directly.
   // The value under `key`; nil when never set.
-  virtual Value get_val(std::string_view key) = 0;
+  virtual Value get_val(Key key) = 0;
   // Stores `value` under `key`.
-  virtual void set_val(std::string_view key, const Value& value) = 0;
+  virtual void set_val(Key key, const Value& value) = 0;
   // The counter under `key` and the index keys `index`; 0 when never set.
-  virtual double get_val(std::string_view key, std::span<const double> index) = 0;
+  virtual double get_val(Key key, std::span<const double> index) = 0;
   // Stores the counter under `key` and the index keys `index`.
-  virtual void set_val(std::string_view key, std::span<const double> index, double value) = 0;
+  virtual void set_val(Key key, std::span<const double> index, double value) = 0;
 
-  // Tags with counts.
+  // Tags with counts, by Key (keys.h), as named values.
   // Whether the character carries tag `name`.
-  virtual bool has_tag(std::string_view name) = 0;
+  virtual bool has_tag(Key name) = 0;
   // Adds tag `name`.
-  virtual void add_tag(std::string_view name) = 0;
+  virtual void add_tag(Key name) = 0;
   // Removes tag `name` with its count.
-  virtual void erase_tag(std::string_view name) = 0;
+  virtual void erase_tag(Key name) = 0;
   // The count of tag `name`; 0 for an absent tag.
-  virtual double get_tag(std::string_view name) = 0;
+  virtual double get_tag(Key name) = 0;
   // Sets the count of tag `name`, adding the tag when absent.
-  virtual void set_tag(std::string_view name, double count) = 0;
+  virtual void set_tag(Key name, double count) = 0;
 
   // Effects, casters and marks.
   // Whether any inner effect of number `effect` runs on the character.
@@ -356,13 +359,13 @@ class InnerEffect {
   // Sets the change value.
   virtual void set_changevalue(double value) = 0;
 
-  // Inner data.
+  // Inner data, by Key (keys.h).
   // The inner data under `key`; nil when never set.
-  virtual Value get_innerdata(std::string_view key) = 0;
+  virtual Value get_innerdata(Key key) = 0;
   // Stores inner data under `key`.
-  virtual void set_innerdata(std::string_view key, const Value& value) = 0;
+  virtual void set_innerdata(Key key, const Value& value) = 0;
   // Whether inner data is stored under `key`.
-  virtual bool has_innerdata(std::string_view key) = 0;
+  virtual bool has_innerdata(Key key) = 0;
 
   // Validity.
   // Whether the inner effect is temporarily invalid.

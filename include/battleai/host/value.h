@@ -2,6 +2,8 @@
 // data of host objects. It is nil, a boolean, a number or a character.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
 #include <variant>
 
 namespace battleai {
@@ -17,6 +19,12 @@ class Value {
   Value(long long i) : v_(static_cast<double>(i)) {}
   Value(Character* c) : v_(c) {}
   Value(std::nullptr_t) {}
+  // A string or any pointer other than a character's would silently become
+  // true through the bool constructor; they are not values.
+  Value(const char*) = delete;
+  template <typename T>
+  requires(!std::is_convertible_v<T*, Character*>) Value(T*)
+  = delete;
 
   static Value Nil() { return Value(); }
 
