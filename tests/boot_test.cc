@@ -201,6 +201,41 @@ TEST(BootTest, Switches) {
   EXPECT_EQ(config.cafut, 1);
 }
 
+// A configuration loaded for boot options is read as the layer would read
+// it; a layer booted on it reads nothing and finds the data already loaded.
+TEST(BootTest, SharedConfigurationIsReadAsBootWouldRead) {
+  for (const char* platform : {"IOS", "LINUX_DEV"}) {
+    SCOPED_TRACE(platform);
+    NullHost host;
+    PhoneContext phone;
+    CapturingConsole console;
+    ExampleFileReader files;
+    BootOptions options;
+    options.platform = platform;
+    options.mainfilepath = kMain;
+    options.host = host.services();
+    options.host.aicontext = &phone;
+    options.console = &console;
+    options.file_reader = &files;
+    options.config = load_config(options);
+    const bool is_phone = std::string(platform) == "IOS";
+    EXPECT_EQ((is_phone ? phone.paths : files.paths()).size(), 11u);
+    EXPECT_EQ((is_phone ? phone.paths : files.paths()).front(),
+              std::string(is_phone ? "src/config_data/" : "/opt/game/config_data/") +
+                  "_system_config.txt");
+    EXPECT_EQ(console.lines,
+              (std::vector<std::string>{"preloadconfig start", "preloadconfig finish"}));
+
+    console.lines.clear();
+    const std::unique_ptr<Layer> layer = boot(options);
+    EXPECT_EQ(phone.paths.size() + files.paths().size(), 11u);
+    EXPECT_EQ(console.lines.back(), "data already loaded");
+    EXPECT_EQ(console.lines.size(), is_phone ? 1u : 3u);  // desktop: path and root first
+    EXPECT_EQ(layer->g_datahelper().loaded(), options.config);
+    EXPECT_EQ(layer->boot_info().creation_order[3], "preload");
+  }
+}
+
 TEST(BootTest, LayersAreIndependent) {
   Booted a("SERVER", kMain);
   Booted b("SERVER", kMain);

@@ -98,6 +98,10 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
   create(l.g_hostconfig_, "g_hostconfig");
   create(l.g_aihelper_, "g_aihelper");
   create(l.g_datahelper_, "g_datahelper");
+  if (options.config && !l.g_datahelper_->share_loaded(options.config)) {
+    throw std::invalid_argument(
+        "boot: the shared configuration was loaded in the other mode than this layer's");
+  }
   l.g_datahelper_->preload_allconfigdata(info.configfolder);
   info.creation_order.emplace_back("preload");
   create(l.g_cddata_, "g_cddata");
@@ -116,6 +120,15 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
   create(l.g_projectilehelper_, "g_projectilehelper");
   create(l.g_uiunithelper_, "g_uiunithelper");
   return layer;
+}
+
+SharedConfig load_config(const BootOptions& options) {
+  if (options.host.aicontext == nullptr) {
+    throw std::invalid_argument("load_config: the host's aicontext must be set");
+  }
+  const PlatformPaths paths = resolve_platform(options.platform, options.mainfilepath);
+  return load_config(options.configfolder.value_or(paths.configfolder), options.platform,
+                     *options.host.aicontext, options.file_reader, options.console);
 }
 
 }  // namespace battleai

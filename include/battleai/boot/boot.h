@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battleai/config/loadconfig.h"
 #include "battleai/host/host.h"
 #include "battleai/platform.h"
 
@@ -32,6 +33,11 @@ struct BootOptions {
   // When set, the configuration is loaded from this folder (ending in a
   // slash) instead of the platform's; for tools that check a folder.
   std::optional<std::string> configfolder;
+  // When set, the layer boots on this configuration instead of loading its
+  // own (see load_config below): its preload finds the data already loaded
+  // and prints "data already loaded". The configuration's mode must be the
+  // layer's (per-record exactly when host.aicontext offers it).
+  SharedConfig config;
 };
 
 // What boot worked out, kept on the layer so that hosts and tests can read it.
@@ -48,7 +54,16 @@ struct BootInfo {
   std::vector<std::string> creation_order;
 };
 
-// Boots a layer. Throws ConfigError when the configuration cannot be loaded.
+// Boots a layer. Throws ConfigError when the configuration cannot be loaded,
+// std::invalid_argument when a host service is missing or options.config is
+// of the other mode.
 std::unique_ptr<Layer> boot(const BootOptions& options);
+
+// Loads the configuration that boot(options) would load: from the platform's
+// folder (or options.configfolder), read and in the mode as the layer would
+// read it, printing the preload's lines on options.console. Only
+// options.host.aicontext of the services is needed. Boot layers on it by
+// setting BootOptions::config. Throws as boot does.
+SharedConfig load_config(const BootOptions& options);
 
 }  // namespace battleai

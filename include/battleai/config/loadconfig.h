@@ -1,0 +1,40 @@
+// One decoded configuration for many layers. A process that runs several
+// battles at once (one layer per battle thread) loads the configuration once
+// and boots every layer on it (BootOptions::config): the decoded tables are
+// immutable and shared, while each layer keeps its own per-record caches.
+//
+// A shared configuration may be read from any number of threads at once; it
+// holds no mutable state. It lives as long as the last layer that uses it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "battleai/config/configdata.h"
+
+namespace battleai {
+
+class AiContext;
+class Console;
+class FileReader;
+
+// A configuration shared by layers; never null once loaded.
+using SharedConfig = std::shared_ptr<const ConfigData>;
+
+// Loads the eleven tables of `folder` (ending in a slash) in file mode,
+// through `file_reader` (nullptr: the plain file system). Prints
+// "preloadconfig start" and "preloadconfig finish" on `console` (nullptr:
+// standard output), as a layer's preload does. Raises ConfigError on a
+// missing or malformed table.
+SharedConfig load_config(const std::string& folder, FileReader* file_reader = nullptr,
+                         Console* console = nullptr);
+
+// Loads what a layer on `platform` over `aicontext` loads: the files are read
+// through aicontext's get_string_from_file on "IOS" and "ANDROID" and through
+// `file_reader` elsewhere; only the three small tables are loaded when
+// aicontext offers per-record configuration (offers_configdata_json()).
+SharedConfig load_config(const std::string& folder, const std::string& platform,
+                         AiContext& aicontext, FileReader* file_reader = nullptr,
+                         Console* console = nullptr);
+
+}  // namespace battleai
