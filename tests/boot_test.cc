@@ -58,7 +58,7 @@ struct Booted {
   }
 };
 
-const std::string kMain = "/opt/game/battleai/ai/main.luac";
+const std::string kMain = "/opt/game/battleai/ai/main.modc";
 
 TEST(BootTest, PlatformTable) {
   struct Case {
@@ -70,19 +70,19 @@ TEST(BootTest, PlatformTable) {
   const Case cases[] = {
       {"IOS", "src/config_data/", std::nullopt, false},
       {"ANDROID", "src/config_data/", std::nullopt, false},
-      {"SERVER", "/data/vexa_game_server/bin/export/client_data_cn/", "/opt/game/battleai/ai/?.lua",
+      {"SERVER", "/data/vexa_game_server/bin/export/client_data_cn/", "/opt/game/battleai/ai/?.mod",
        false},
       {"MACOS_SERVER", "data/config_data/",
-       "../fight_server/battleai/ai/?.lua;../fight_server/battleai/socket/?.lua;"
-       "../fight_server/battleai/debugger/?.lua",
+       "../fight_server/battleai/ai/?.mod;../fight_server/battleai/socket/?.mod;"
+       "../fight_server/battleai/debugger/?.mod",
        true},
       {"WIN32_SERVER", "data/config_data/",
-       "../fight_server/battleai/ai/?.lua;../fight_server/battleai/socket/?.lua;"
-       "../fight_server/battleai/debugger/?.lua",
+       "../fight_server/battleai/ai/?.mod;../fight_server/battleai/socket/?.mod;"
+       "../fight_server/battleai/debugger/?.mod",
        true},
       {"LINUX_DEV", "/opt/game/config_data/",
-       "/opt/game/battleai/ai/?.lua;/opt/game/battleai/socket/?.lua;"
-       "/opt/game/battleai/debugger/?.lua",
+       "/opt/game/battleai/ai/?.mod;/opt/game/battleai/socket/?.mod;"
+       "/opt/game/battleai/debugger/?.mod",
        true},
   };
   for (const Case& c : cases) {
@@ -114,24 +114,68 @@ TEST(BootTest, RootCut) {
     const char* server_root;
   };
   const Case cases[] = {
-      {"/opt/game/battleai/ai/main.luac", "/opt/game/", "/opt/game/"},
-      {"/opt/game/battleai/ai/main.lua", "/opt/game/", "/opt/game/"},
-      {"/a/battleai/ai/main.lua/b/battleai/ai/main.luac", "/a/battleai/ai/main.lua/b/", "/a/"},
-      {"/a/battleai/ai/main.luac/b/battleai/ai/main.lua", "/a/", "/a/"},
+      {"/opt/game/battleai/ai/main.modc", "/opt/game/", "/opt/game/"},
+      {"/opt/game/battleai/ai/main.mod", "/opt/game/", "/opt/game/"},
+      {"/a/battleai/ai/main.mod/b/battleai/ai/main.modc", "/a/battleai/ai/main.mod/b/", "/a/"},
+      {"/a/battleai/ai/main.modc/b/battleai/ai/main.mod", "/a/", "/a/"},
       // The first occurrence wins.
-      {"/a/battleai/ai/main.lua/b/battleai/ai/main.lua", "/a/", "/a/"},
+      {"/a/battleai/ai/main.mod/b/battleai/ai/main.mod", "/a/", "/a/"},
       // Without the segment the root is the whole path.
-      {"/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua", "/opt/game/scripts/main.lua"},
+      {"/opt/game/scripts/main.mod", "/opt/game/scripts/main.mod", "/opt/game/scripts/main.mod"},
       {"", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(cut_root(c.path), c.desktop_root);
-    EXPECT_EQ(cut_root_first(c.path), c.server_root);
+    EXPECT_EQ(cut_root(c.path, ModuleExtensions{}), c.desktop_root);
+    EXPECT_EQ(cut_root_first(c.path, ModuleExtensions{}), c.server_root);
   }
-  Booted server("SERVER", "/a/battleai/ai/main.lua/b/battleai/ai/main.luac");
+  Booted server("SERVER", "/a/battleai/ai/main.mod/b/battleai/ai/main.modc");
   EXPECT_EQ(server.layer->boot_info().root, "/a/");
-  EXPECT_EQ(server.layer->boot_info().module_search_path, "/a/battleai/ai/?.lua");
+  EXPECT_EQ(server.layer->boot_info().module_search_path, "/a/battleai/ai/?.mod");
+}
+
+// The module extensions are settings: the root cut and the search entries
+// follow them, with the defaults "mod" and "modc".
+TEST(BootTest, ModuleExtensionsAreSettings) {
+  EXPECT_EQ(BootOptions().module_extensions.source, "mod");
+  EXPECT_EQ(BootOptions().module_extensions.compiled, "modc");
+  const ModuleExtensions custom{"src", "bin"};
+  struct Case {
+    const char* platform;
+    const char* mainfilepath;
+    std::optional<std::string> root;
+    std::string searchpath;
+  };
+  const Case cases[] = {
+      {"LINUX_DEV", "/g/battleai/ai/main.bin", "/g/",
+       "/g/battleai/ai/?.src;/g/battleai/socket/?.src;/g/battleai/debugger/?.src"},
+      {"LINUX_DEV", "/g/battleai/ai/main.src", "/g/",
+       "/g/battleai/ai/?.src;/g/battleai/socket/?.src;/g/battleai/debugger/?.src"},
+      // The defaults no longer cut: the root is the whole path.
+      {"LINUX_DEV", "/g/battleai/ai/main.modc", "/g/battleai/ai/main.modc",
+       "/g/battleai/ai/main.modcbattleai/ai/?.src;/g/battleai/ai/main.modcbattleai/socket/?.src;"
+       "/g/battleai/ai/main.modcbattleai/debugger/?.src"},
+      {"SERVER", "/a/battleai/ai/main.src/b/battleai/ai/main.bin", "/a/", "/a/battleai/ai/?.src"},
+      {"MACOS_SERVER", "/g/battleai/ai/main.bin", std::nullopt,
+       "../fight_server/battleai/ai/?.src;../fight_server/battleai/socket/?.src;"
+       "../fight_server/battleai/debugger/?.src"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mainfilepath);
+    NullHost host;
+    CapturingConsole console;
+    ExampleFileReader files;
+    BootOptions options;
+    options.platform = c.platform;
+    options.mainfilepath = c.mainfilepath;
+    options.host = host.services();
+    options.console = &console;
+    options.file_reader = &files;
+    options.module_extensions = custom;
+    const std::unique_ptr<Layer> layer = boot(options);
+    EXPECT_EQ(layer->boot_info().root, c.root);
+    EXPECT_EQ(layer->boot_info().module_search_path, c.searchpath);
+  }
 }
 
 TEST(BootTest, DesktopPrintsMainFilePathAndRoot) {

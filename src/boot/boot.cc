@@ -66,7 +66,8 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
   std::unique_ptr<Layer> layer(new Layer(options));
   BootInfo& info = layer->info_;
 
-  const PlatformPaths paths = resolve_platform(options.platform, options.mainfilepath);
+  const PlatformPaths paths =
+      resolve_platform(options.platform, options.mainfilepath, options.module_extensions);
   if (paths.clear_mainfilepath) info.mainfilepath.reset();
   if (paths.print_mainfilepath) {
     layer->console().print(info.mainfilepath.value_or("nil"));
@@ -126,7 +127,8 @@ SharedConfig load_config(const BootOptions& options) {
   if (options.host.aicontext == nullptr) {
     throw std::invalid_argument("load_config: the host's aicontext must be set");
   }
-  const PlatformPaths paths = resolve_platform(options.platform, options.mainfilepath);
+  const PlatformPaths paths =
+      resolve_platform(options.platform, options.mainfilepath, options.module_extensions);
   return load_config(options.configfolder.value_or(paths.configfolder), options.platform,
                      *options.host.aicontext, options.file_reader, options.console);
 }

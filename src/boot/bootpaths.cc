@@ -9,8 +9,8 @@ namespace battleai {
 namespace {
 
 // One module search entry: a folder followed by the module pattern.
-std::string search_entry(const std::string& folder) {
-  return folder + "?." + kSourceExtension;
+std::string search_entry(const std::string& folder, const ModuleExtensions& extensions) {
+  return folder + "?." + extensions.source;
 }
 
 // Where "/<module folder>/ai/main.<extension>" first begins in `path`.
@@ -29,26 +29,28 @@ std::string root_at(std::string_view path, size_t at) {
 
 }  // namespace
 
-std::string cut_root(std::string_view mainfilepath) {
-  size_t at = find_main(mainfilepath, kCompiledExtension);
-  if (at == std::string_view::npos) at = find_main(mainfilepath, kSourceExtension);
+std::string cut_root(std::string_view mainfilepath, const ModuleExtensions& extensions) {
+  size_t at = find_main(mainfilepath, extensions.compiled);
+  if (at == std::string_view::npos) at = find_main(mainfilepath, extensions.source);
   return root_at(mainfilepath, at);
 }
 
-std::string cut_root_first(std::string_view mainfilepath) {
-  const size_t compiled = find_main(mainfilepath, kCompiledExtension);
-  const size_t source = find_main(mainfilepath, kSourceExtension);
+std::string cut_root_first(std::string_view mainfilepath, const ModuleExtensions& extensions) {
+  const size_t compiled = find_main(mainfilepath, extensions.compiled);
+  const size_t source = find_main(mainfilepath, extensions.source);
   return root_at(mainfilepath, std::min(compiled, source));
 }
 
-std::string three_entry_search_path(const std::string& base) {
+std::string three_entry_search_path(const std::string& base, const ModuleExtensions& extensions) {
   const std::string modules = base + kModuleFolder + "/";
-  return search_entry(modules + "ai/") + ";" + search_entry(modules + kSocketFolder) + ";" +
-         search_entry(modules + kDebuggerFolder);
+  return search_entry(modules + "ai/", extensions) + ";" +
+         search_entry(modules + kSocketFolder, extensions) + ";" +
+         search_entry(modules + kDebuggerFolder, extensions);
 }
 
 PlatformPaths resolve_platform(std::string_view platform,
-                               const std::optional<std::string>& mainfilepath) {
+                               const std::optional<std::string>& mainfilepath,
+                               const ModuleExtensions& extensions) {
   PlatformPaths paths;
   const std::string path = mainfilepath.value_or("");
   if (platform == "IOS" || platform == "ANDROID") {
@@ -56,17 +58,17 @@ PlatformPaths resolve_platform(std::string_view platform,
     paths.configfolder = "src/config_data/";
   } else if (platform == "SERVER") {
     paths.configfolder = "/data/vexa_game_server/bin/export/client_data_cn/";
-    paths.root = cut_root_first(path);
-    paths.module_search_path = search_entry(*paths.root + kModuleFolder + "/ai/");
+    paths.root = cut_root_first(path, extensions);
+    paths.module_search_path = search_entry(*paths.root + kModuleFolder + "/ai/", extensions);
   } else if (platform == "MACOS_SERVER" || platform == "WIN32_SERVER") {
     paths.configfolder = "data/config_data/";
-    paths.module_search_path = three_entry_search_path("../fight_server/");
+    paths.module_search_path = three_entry_search_path("../fight_server/", extensions);
     paths.start_debugger = true;
   } else {
     paths.print_mainfilepath = true;
-    paths.root = cut_root(path);
+    paths.root = cut_root(path, extensions);
     paths.configfolder = *paths.root + "config_data/";
-    paths.module_search_path = three_entry_search_path(*paths.root);
+    paths.module_search_path = three_entry_search_path(*paths.root, extensions);
     paths.start_debugger = true;
   }
   return paths;

@@ -18,10 +18,17 @@ class Layer;
 // Names that the layer chooses for itself; a host that loads extension
 // modules lays its files out by them.
 inline constexpr const char* kModuleFolder = "battleai";
-inline constexpr const char* kSourceExtension = "lua";
-inline constexpr const char* kCompiledExtension = "luac";
 inline constexpr const char* kSocketFolder = "socket/";
 inline constexpr const char* kDebuggerFolder = "debugger/";
+
+// The file name extensions of module files (without the dot): the source
+// form and the compiled form. The main file is "<module folder>/ai/main."
+// followed by either; each module search entry ends in "?." and the source
+// extension.
+struct ModuleExtensions {
+  std::string source = "mod";
+  std::string compiled = "modc";
+};
 
 struct BootOptions {
   std::string platform;                     // g_platform
@@ -38,6 +45,8 @@ struct BootOptions {
   // and prints "data already loaded". The configuration's mode must be the
   // layer's (per-record exactly when host.aicontext offers it).
   SharedConfig config;
+  // Extensions of the module files, by default "mod" and "modc".
+  ModuleExtensions module_extensions;
 };
 
 // What boot worked out, kept on the layer so that hosts and tests can read it.
