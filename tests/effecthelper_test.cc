@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battleai/actions/actiontype.h"
@@ -17,6 +18,7 @@
 #include "battleai/effects/innereffconfig.h"
 #include "battleai/error.h"
 #include "battleai/layer.h"
+#include "effects/effects.h"
 #include "effects/opening.h"
 #include "support/example_files.h"
 #include "support/layer_fixture.h"
@@ -146,13 +148,16 @@ TEST(InnerEffConfigTest, LayerRunsTwoSeventyThreeAndTwoEightyTwoToFiveHundred) {
 // ---------------------------------------------------------------------------
 // Module lookup
 
-TEST_F(EffectFixture, GetEffCreatesEachModuleOncePerLayer) {
+TEST_F(EffectFixture, GetEffAnswersTheSameModuleEachTime) {
   EffectModule& first = effects().get_eff(297);
   EXPECT_EQ(&effects().get_eff(297), &first);
   EXPECT_EQ(first.effectnumber(), 297);
+  // By class, by number and at run time: one module.
+  EXPECT_EQ(&effects().get_eff<Eff297>(), &first);
+  EXPECT_EQ(&effects().get_eff<eEFFECT_297>(), &first);
   // Every number of one shape still has its own module.
   EXPECT_NE(&effects().get_eff(102), &effects().get_eff(103));
-  EXPECT_EQ(effects().get_eff(103).effectnumber(), 103);
+  EXPECT_EQ(effects().get_eff<eEFFECT_NO_DIE>().effectnumber(), 103);
 
   TestHost other_host;
   std::unique_ptr<Layer> other = BootTestLayer(other_host.services(), console);
@@ -171,10 +176,32 @@ TEST_F(EffectFixture, NumberWithoutModuleFails) {
   }
 }
 
-TEST_F(EffectFixture, MissingOperationIsAnAssertion) {
-  TestCharacter& c = host.add_character(1);
-  EXPECT_THROW(effects().get_eff(102).is_findable(&c, &c), AssertionError);
+// Every module exists once the layer has booted, each with the number of its
+// catalog row; asking for one creates nothing.
+TEST_F(EffectFixture, EveryCatalogModuleExistsAtBoot) {
+  struct Row {
+    int number;
+    bool has_module;
+  };
+#define ROW(number, name, shape) {number, !std::is_same_v<shape, NoModule>},
+  const Row rows[] = {BATTLEAI_EFFECT_TYPES(ROW) BATTLEAI_LAYER_EFFECTS(ROW)};
+#undef ROW
+  int modules = 0;
+  for (const Row& row : rows) {
+    if (!row.has_module) {
+      EXPECT_THROW(effects().get_eff(row.number), AssertionError) << row.number;
+      continue;
+    }
+    ++modules;
+    EXPECT_EQ(effects().get_eff(row.number).effectnumber(), row.number);
+  }
+  // The host-run facades and the layer-run effects written so far.
+  EXPECT_EQ(modules, 93);
+}
+
+TEST_F(EffectFixture, MissingEntryIsAnAssertion) {
   EXPECT_THROW(effects().get_eff(102).on_enter(nullptr), AssertionError);
+  EXPECT_THROW(effects().on_enter(eEFFECT_PROP_HURT_ADD, nullptr), AssertionError);
   // A module without an exit does nothing when its inner effect exits.
   EXPECT_NO_THROW(effects().on_exit(309, nullptr));
 }
@@ -202,10 +229,10 @@ TEST_F(EffectFixture, SlipLengthIsTheFourthParam) {
   AddRecord(60239, {.id = 239}, {0, 0, 0, 45});
   AddRecord(60240, {.id = 239}, {0, 0});
   TestInnerEffect& ie = AddInnerEffect(c, 239, 60239);
-  EXPECT_EQ(effects().get_eff(239).get_slipticklen(&ie), 45);
+  EXPECT_EQ(effects().get_eff<eEFFECT_SLIP_NCAST>().get_slipticklen(&ie), 45);
   // Without a fourth param nobody falls down.
   ie.state.innerexec.execid = 60240;
-  EXPECT_LT(effects().get_eff(239).get_slipticklen(&ie), 0);
+  EXPECT_LT(effects().get_eff<eEFFECT_SLIP_NCAST>().get_slipticklen(&ie), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -415,7 +442,7 @@ TEST_F(EffectFixture, FindabilityBySide) {
       {{}, true, true},    {{0}, false, true},     {{1}, true, false},
       {{2}, false, false}, {{0, 1}, false, false}, {{3}, true, true},
   };
-  EffectModule& eff297 = effects().get_eff(297);
+  Eff297& eff297 = effects().get_eff<Eff297>();
   for (const auto& c : cases) {
     hidden.state.innereffects.clear();
     for (double v : c.values)
@@ -443,7 +470,7 @@ class Eff303Test : public EffectFixture {
 
   void StruckAt(double localtick, double movetype = 1) {
     character.state.localtick = localtick;
-    effects().get_eff(303).check_do_triggered_eff(&character, movetype);
+    effects().get_eff<Eff303>().check_do_triggered_eff(&character, movetype);
   }
 
   TestCharacter& character;
@@ -502,7 +529,7 @@ class Eff309Test : public EffectFixture {
   void AttackWith(double skillid) {
     host.log().clear();
     character.state.actionatt[ActionAttType::SKILL_ID] = skillid;
-    effects().get_eff(309).check_do(&character);
+    effects().get_eff<Eff309>().check_do(&character);
   }
 
   TestInnerEffect& Add309(double execid, double valuebase) {

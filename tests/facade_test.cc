@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "effects/effects.h"
 #include "support/layer_fixture.h"
 
 namespace battleai::testing {
@@ -17,13 +20,13 @@ class FacadeTest : public LayerFixture {
  protected:
   FacadeTest() : a(host.add_character(1)), b(host.add_character(2, 2)) { host.log().clear(); }
 
-  EffectModule& eff(int number) { return layer->g_effecthelper().get_eff(number); }
+  EffectHelper& effects() { return layer->g_effecthelper(); }
 
   TestCharacter& a;
   TestCharacter& b;
 };
 
-using Call = void (*)(EffectModule& module, Character* a, Character* b);
+using Call = void (*)(EffectHelper& effects, Character* a, Character* b);
 
 const std::vector<double> kSeq = {0, 2, 1};
 
@@ -33,120 +36,131 @@ struct FacadeCase {
   const char* expected;  // the one host call, or "" for none
 };
 
+// clang-format off
 const FacadeCase kCases[] = {
     // The general check and its variants.
-    {102, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 7.0); },
+    {102, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_RESTORE_TMP>().check_do(a, 7.0); },
      "check_exert_special_effect(char 1, 102, 7)"},
-    {253, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 0); },
+    {253, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_TAUNT_EXTRA>().check_do(a, 0); },
      "check_exert_special_effect(char 1, 253, 0)"},
-    {181, [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
+    {181, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CRITHIT_NOFAIL>().check_do(a); },
      "check_exert_special_effect(char 1, 181, 0)"},
-    {196, [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
+    {196, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_BYPASS_AVOID>().check_do(a); },
      "check_exert_special_effect(char 1, 196, 0)"},
-    {275, [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
-     "check_exert_special_effect(char 1, 275, 0)"},
-    {255, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 7.0); },
+    {255, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_ALLOW_NEGTIVE_HEAL>().check_do(a, 7.0); },
      "check_exert_special_effect(char 1, 255, 0)"},
-    {248, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 5.0); },
+    {248, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(a, 5.0); },
      "check_exert_special_effect(char 1, 248, 5)"},
-    {248, [](EffectModule& m, Character*, Character*) { m.check_do(nullptr, 5.0); }, ""},
-    {110, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 30.0, true); },
+    {248, [](EffectHelper& e, Character*, Character*) { e.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(nullptr, 5.0); },
+     ""},
+    {110, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_BAREPEL_ADD>().check_do(a, 30.0, true); },
      "check_do_repeleff(110, char 1, 30, true)"},
-    {112, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 30.0, false); },
-     "check_do_repeleff(112, char 1, 30, false)"},
-    {166, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 1.5); },
+    {166, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_PHYCRIT_MUL_REDUCE_ADD>().check_do(a, 1.5); },
      "check_do_float(char 1, 166, 1.5)"},
-    {208, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 4.0); },
+    {208, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(a, 4.0); },
      "check_exert_mixchangetype_effect(char 1, 208, 4)"},
-    {226, [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
+    {226, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SHIELD_BYCOUNT_ALL_HURT>().check_do(a); },
      "check_exert_special_effect(char 1, 226, 0)"},
-    {157, [](EffectModule& m, Character* a, Character*) { m.change(a, 1.0); },
+    {157, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SHIELD_BYCOUNT_PHYSICS>().change(a, 1.0); },
      "change_special_effect(char 1, 157, 1)"},
     // Facades with their own host operations.
-    {161, [](EffectModule& m, Character* a, Character* b) { m.trigger(a, b); },
+    {161, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_TRIGGER_ON_HEAL>().trigger(a, b); },
      "trigger_161(char 1, char 2)"},
-    {172, [](EffectModule& m, Character* a, Character* b) { m.has_activated_eff(a, 9, b); },
+    {172, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(a, 9, b); },
      "eff172_has_activated_eff(char 1, 9, char 2)"},
-    {172, [](EffectModule& m, Character* a, Character* b) { m.get_valideff(a, 9, b); },
+    {172, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_FATAL_HURT_TRANS>().get_valideff(a, 9, b); },
      "eff172_get_valid_eff(char 1, 9, char 2)"},
-    {172, [](EffectModule& m, Character* a, Character* b) { m.get_activatedeff(a, 9, b); },
+    {172, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_FATAL_HURT_TRANS>().get_activatedeff(a, 9, b); },
      "eff172_get_activated_eff(char 1, 9, char 2)"},
-    {172, [](EffectModule& m, Character* a, Character* b) { m.trigger(a, 9, b, nullptr); },
+    {172, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_FATAL_HURT_TRANS>().trigger(a, 9, b, nullptr); },
      "eff172_trigger(char 1, 9, char 2, nil)"},
-    {174, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 3.0, 50.0, true); },
+    {172, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FATAL_HURT_TRANS>().check_do(a, 0); },
+     "check_exert_special_effect(char 1, 172, 0)"},
+    {174, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CAUSE_ADD_PROPERTY_HURT>().check_do(a, 3.0, 50.0, true); },
      "check_do_174(char 1, 3, 50, true)"},
-    {178, [](EffectModule& m, Character* a, Character* b) { m.trigger(a, b, true); },
+    {178, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_LINKEN_SPHERE>().trigger(a, b, true); },
      "trigger_178(char 1, char 2, true)"},
-    {179, [](EffectModule& m, Character* a, Character*) { m.trigger(a, 50.0, false); },
+    {179, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(a, 50.0, false); },
      "trigger_179(char 1, 50, false)"},
-    {180, [](EffectModule& m, Character* a, Character*) { m.get_firstvalideff(a); },
+    {180, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SHARE_HURT>().get_firstvalideff(a); },
      "eff180_get_firstvalid_eff(char 1)"},
-    {180, [](EffectModule& m, Character* a, Character*) { m.trigger(a); },
+    {180, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SHARE_HURT>().trigger(a); },
      "eff180_trigger(char 1)"},
-    {181, [](EffectModule& m, Character* a, Character*) { m.try_trigger(a); },
+    {181, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CRITHIT_NOFAIL>().try_trigger(a); },
      "try_trigger_181(char 1)"},
-    {181, [](EffectModule& m, Character* a, Character*) { m.trigger(a, true); },
+    {181, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CRITHIT_NOFAIL>().trigger(a, true); },
      "trigger_181(char 1, true)"},
-    {183, [](EffectModule& m, Character* a, Character*) { m.get_rangeskillindex(a); },
+    {183, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_PICK_RANGE_SKILL>().get_rangeskillindex(a); },
      "get_eff_183_rangeskillindex(char 1)"},
-    {202, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_202(char 1)"},
-    {203, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_203(char 1)"},
-    {204, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_204(char 1)"},
-    {207, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 3.0, 50.0); },
+    {202, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_MISS_EXCUTE>().trigger(a); },
+     "trigger_202(char 1)"},
+    {203, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_ESCAPE_PHY_EXCUTE>().trigger(a); },
+     "trigger_203(char 1)"},
+    {204, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_ESCAPE_MAG_EXCUTE>().trigger(a); },
+     "trigger_204(char 1)"},
+    {207, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_PROP_HURT_ADD>().check_do(a, 3.0, 50.0); },
      "check_do_207(char 1, 3, 50)"},
-    {211, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 50.0); },
+    {211, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_RESIST_N_REBOUND>().check_do(a, 50.0); },
      "check_exert_special_effect(char 1, 211, 50)"},
-    {211, [](EffectModule& m, Character* a, Character* b) { m.trigger(a, b, 1001.0, 3.0); },
+    {211, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_RESIST_N_REBOUND>().trigger(a, b, 1001.0, 3.0); },
      "trigger_211(char 1, char 2, 1001, 3)"},
-    {211, [](EffectModule& m, Character* a, Character*) { m.clean(a); },
+    {211, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_RESIST_N_REBOUND>().clean(a); },
      "zero_special_effect(char 1, 211)"},
-    {213, [](EffectModule& m, Character* a, Character*) { m.check_do(a); }, "check_do_213(char 1)"},
-    {214, [](EffectModule& m, Character* a, Character*) { m.get_altattackseq(a, true); },
+    {213, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_IGNORE_NO_DIE>().check_do(a); },
+     "check_do_213(char 1)"},
+    {214, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_ATTACKLIST_ADD_ONE>().get_altattackseq(a, true); },
      "get_eff_214_altattackseq(char 1, true)"},
-    {217, [](EffectModule& m, Character* a, Character* b) { m.check_do(a, b, 50.0); },
+    {217, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_ADD_HURT_ON_DIST>().check_do(a, b, 50.0); },
      "check_do_217(char 1, char 2, 50)"},
-    {218, [](EffectModule& m, Character* a, Character* b) { m.check_do(a, b, 50.0, 1.0); },
+    {218, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_ADD_HURT_ON_SAME_TARGET>().check_do(a, b, 50.0, 1.0); },
      "check_do_218(char 1, char 2, 50, 1)"},
-    {221, [](EffectModule& m, Character* a, Character* b) { m.check_do(a, b); },
+    {221, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_CRIT_ON_ATTR>().check_do(a, b); },
      "check_do_221(char 1, char 2)"},
-    {230, [](EffectModule& m, Character* a, Character*) { m.check_do(a); }, "check_do_230(char 1)"},
-    {231, [](EffectModule& m, Character* a, Character*) { m.check_do(a, kSeq, 2.0); },
+    {230, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CAST_ON_HURT_RESULT>().check_do(a); },
+     "check_do_230(char 1)"},
+    {231, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SKIP_SKILL_SEQ>().check_do(a, kSeq, 2.0); },
      "check_do_231(char 1, [0, 2, 1], 2)"},
-    {239, [](EffectModule& m, Character* a, Character*) { m.check_do_slipeff(a); },
+    {239, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SLIP_NCAST>().check_do(a); },
      "check_do_239(char 1)"},
-    {240, [](EffectModule& m, Character* a, Character*) { m.check_do(a); }, "check_do_240(char 1)"},
-    {247, [](EffectModule& m, Character* a, Character*) { m.can_trigger(a, 80.0); },
+    {240, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SKIP_SKILLCD_NCAST>().check_do(a); },
+     "check_do_240(char 1)"},
+    {247, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>().can_trigger(a, 80.0); },
      "can_trigger_247(char 1, 80)"},
-    {247, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_247(char 1)"},
-    {254, [](EffectModule& m, Character* a, Character* b) { m.check_do(a, b, 1.0); },
+    {247, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>().trigger(a); },
+     "trigger_247(char 1)"},
+    {254, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_DUR_HIT_CRIT_EFFECT>().check_do(a, b, 1.0); },
      "check_do_254(char 1, char 2, 1)"},
-    {259, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 7.0, 50.0); },
+    {259, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_HURT_DOWN_FROM_MARK>().check_do(a, 7.0, 50.0); },
      "check_do_259(char 1, 7, 50)"},
-    {262, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 1001.0); },
+    {262, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CRIT_IF_HIT>().check_do(a, 1001.0); },
      "check_do_262(char 1, 1001)"},
-    {265, [](EffectModule& m, Character* a, Character*) { m.check_do(a, 50.0, true); },
+    {265, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_SHIELD_TRANSFER_HURT>().check_do(a, 50.0, true); },
      "check_do_265(char 1, 50, true)"},
-    {266, [](EffectModule& m, Character* a, Character*) { m.check_do(a); }, "check_do_266(char 1)"},
-    {267, [](EffectModule& m, Character* a, Character* b) { m.check_do(a, b); },
+    {266, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_STATE_VERTIGO>().check_do(a); },
+     "check_do_266(char 1)"},
+    {267, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_CREATE_HURT_ADD_VALUE_NEW>().check_do(a, b); },
      "check_do_267(char 1, char 2)"},
-    {269, [](EffectModule& m, Character* a, Character*) { m.get_extrahurt(a, 50.0); },
+    {269, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CAUSE_HURT_BY_CURR_HP>().get_extrahurt(a, 50.0); },
      "get_eff_269_extrahurt(char 1, 50)"},
-    {269, [](EffectModule& m, Character* a, Character*) { m.get_hitlabel(a); },
+    {269, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_CAUSE_HURT_BY_CURR_HP>().get_hitlabel(a); },
      "get_eff_269_hitlabel(char 1)"},
-    {271, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_271(char 1)"},
-    {272, [](EffectModule& m, Character* a, Character*) { m.can_trigger(a, 80.0); },
+    {271, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_ENDURE_HURT_BY_CONDITION>().trigger(a); },
+     "trigger_271(char 1)"},
+    {272, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>().can_trigger(a, 80.0); },
      "can_trigger_272(char 1, 80)"},
-    {272, [](EffectModule& m, Character* a, Character*) { m.trigger(a); }, "trigger_272(char 1)"},
-    {272, [](EffectModule& m, Character* a, Character*) { m.can_clean(a); },
+    {272, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>().trigger(a); },
+     "trigger_272(char 1)"},
+    {272, [](EffectHelper& e, Character* a, Character*) { e.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>().can_clean(a); },
      "can_clean_272(char 1)"},
-    {278, [](EffectModule& m, Character* a, Character* b) { m.get_extrahpadd1(a, b); },
+    {278, [](EffectHelper& e, Character* a, Character* b) { e.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(a, b); },
      "get_extra_hpsuck_278(char 1, char 2)"},
 };
+// clang-format on
 
 TEST_F(FacadeTest, EachOperationMakesItsOneHostCall) {
   for (const FacadeCase& c : kCases) {
     host.log().clear();
-    c.call(eff(c.number), &a, &b);
+    c.call(effects(), &a, &b);
     const std::vector<std::string> expected =
         *c.expected ? std::vector<std::string>{std::string("aieffectcaster.") + c.expected}
                     : std::vector<std::string>{};
@@ -154,53 +168,80 @@ TEST_F(FacadeTest, EachOperationMakesItsOneHostCall) {
   }
 }
 
-// Every host-run number of one shape reaches its host operation with its own
-// number, so a number given the wrong shape (or none) shows.
-TEST_F(FacadeTest, EveryNumberOfAShapeAsksWithItsOwnNumber) {
-  const int general[] = {102, 103, 104, 105, 106, 107, 108, 109, 113, 117, 118, 129, 131,
-                         135, 136, 138, 139, 141, 142, 143, 144, 145, 146, 147, 148, 149,
-                         154, 157, 158, 159, 168, 169, 170, 171, 172, 173, 175, 177, 181,
-                         190, 191, 192, 211, 226, 235, 243, 251, 253, 271, 272};
-  for (int n : general) {
-    host.log().clear();
-    eff(n).check_do(&a, 7.0);
-    EXPECT_EQ(host.log().entries(),
-              std::vector<std::string>{"aieffectcaster.check_exert_special_effect(char 1, " +
-                                       std::to_string(n) + ", 7)"})
-        << n;
+// The shapes that take the effect's own number to the host, probed once per
+// catalog row: what the host hears from one call, or "" for other shapes.
+template <int N>
+std::string probe_numbered(EffectHelper& effects, Character* a) {
+  using Module = typename EffectModuleOf<N>::type;
+  if constexpr (std::is_base_of_v<GeneralCheck, Module>) {
+    effects.get_eff<N>().check_do(a, 7.0);
+    return "check_exert_special_effect(char 1, " + std::to_string(N) + ", 7)";
+  } else if constexpr (std::is_same_v<Module, FloatCheck>) {
+    effects.get_eff<N>().check_do(a, 1.5);
+    return "check_do_float(char 1, " + std::to_string(N) + ", 1.5)";
+  } else if constexpr (std::is_same_v<Module, MixChangeTypeCheck>) {
+    effects.get_eff<N>().check_do(a, 4.0);
+    return "check_exert_mixchangetype_effect(char 1, " + std::to_string(N) + ", 4)";
+  } else if constexpr (std::is_same_v<Module, RepelCheck>) {
+    effects.get_eff<N>().check_do(a, 30.0, true);
+    return "check_do_repeleff(" + std::to_string(N) + ", char 1, 30, true)";
+  } else if constexpr (std::is_same_v<Module, NoParamCheck>) {
+    effects.get_eff<N>().check_do(a);
+    return "check_exert_special_effect(char 1, " + std::to_string(N) + ", 0)";
+  } else if constexpr (std::is_same_v<Module, ZeroParamCheck>) {
+    effects.get_eff<N>().check_do(a, 7.0);
+    return "check_exert_special_effect(char 1, " + std::to_string(N) + ", 0)";
+  } else if constexpr (std::is_same_v<Module, NilGuardCheck>) {
+    effects.get_eff<N>().check_do(a, 7.0);
+    return "check_exert_special_effect(char 1, " + std::to_string(N) + ", 7)";
+  } else {
+    return "";
   }
-  const struct {
-    std::vector<int> numbers;
-    Call call;
-    const char* operation;  // the host call up to the effect number
-    const char* rest;       // the host call after it
-  } shapes[] = {
-      {{157, 158, 159, 226},
-       [](EffectModule& m, Character* a, Character*) { m.change(a, 1.0); },
-       "change_special_effect(char 1, ",
-       ", 1)"},
-      {{110, 111, 112},
-       [](EffectModule& m, Character* a, Character*) { m.check_do(a, 30.0, true); },
-       "check_do_repeleff(",
-       ", char 1, 30, true)"},
-      {{166, 167},
-       [](EffectModule& m, Character* a, Character*) { m.check_do(a, 1.5); },
-       "check_do_float(char 1, ",
-       ", 1.5)"},
-      {{196, 275},
-       [](EffectModule& m, Character* a, Character*) { m.check_do(a); },
-       "check_exert_special_effect(char 1, ",
-       ", 0)"},
-  };
-  for (const auto& shape : shapes) {
-    for (int n : shape.numbers) {
-      host.log().clear();
-      shape.call(eff(n), &a, &b);
-      EXPECT_EQ(host.log().entries(),
-                std::vector<std::string>{std::string("aieffectcaster.") + shape.operation +
-                                         std::to_string(n) + shape.rest})
-          << n;
+}
+
+struct CatalogRow {
+  int number;
+  std::string (*probe)(EffectHelper& effects, Character* a);
+};
+
+#define CATALOG_ROW(number, name, shape) {number, &probe_numbered<number>},
+const CatalogRow kCatalog[] = {BATTLEAI_EFFECT_TYPES(CATALOG_ROW)};
+#undef CATALOG_ROW
+
+// Every host-run number of a numbered shape reaches its host operation with
+// its own number; the numbers of each shape are those the facades list.
+TEST_F(FacadeTest, EveryNumberedFacadeAsksWithItsOwnNumber) {
+  std::set<int> numbered;
+  for (const CatalogRow& row : kCatalog) {
+    host.log().clear();
+    const std::string expected = row.probe(effects(), &a);
+    if (expected.empty()) {
+      EXPECT_TRUE(host.log().entries().empty()) << row.number;
+      continue;
     }
+    numbered.insert(row.number);
+    EXPECT_EQ(host.log().entries(), std::vector<std::string>{"aieffectcaster." + expected})
+        << row.number;
+  }
+  const std::set<int> expected = {
+      // The general check.
+      102, 103, 104, 105, 106, 107, 108, 109, 113, 117, 118, 129, 131, 135, 136, 138, 139, 141, 142,
+      143, 144, 145, 146, 147, 148, 149, 154, 168, 169, 170, 171, 173, 175, 177, 190, 191, 192, 235,
+      243, 251, 253,
+      // Its variants.
+      196, 275, 255, 248, 110, 111, 112, 166, 167, 208,
+      // Counted effects, and facades whose check_do is the general check.
+      157, 158, 159, 226, 172, 181, 211, 271, 272};
+  EXPECT_EQ(numbered, expected);
+}
+
+TEST_F(FacadeTest, GeneralCheckByRunTimeNumber) {
+  host.aieffectcaster.set_special(&a, 143, 4);
+  EXPECT_EQ(effects().get_generalcheck(143).check_do(&a, 0), 4);
+  EXPECT_EQ(&effects().get_generalcheck(172), &effects().get_eff<eEFFECT_FATAL_HURT_TRANS>());
+  // Numbers whose module has another check, or no module at all.
+  for (int number : {166, 110, 248, 161, 101, 297, 501, -1}) {
+    EXPECT_THROW(effects().get_generalcheck(number), AssertionError) << number;
   }
 }
 
@@ -234,7 +275,7 @@ class FacadeAnswerTest : public ::testing::Test {
     caster.answer = &host.add_innereffect(b, 172);
   }
 
-  EffectModule& eff(int number) { return layer->g_effecthelper().get_eff(number); }
+  EffectHelper& effects() { return layer->g_effecthelper(); }
 
   TestHost host;
   AnsweringEffectCaster caster;
@@ -245,38 +286,41 @@ class FacadeAnswerTest : public ::testing::Test {
 };
 
 TEST_F(FacadeAnswerTest, HostAnswersReachTheCaller) {
-  EXPECT_TRUE(eff(178).trigger(&a, &b, false));
-  EXPECT_TRUE(eff(181).try_trigger(&a));
-  EXPECT_EQ(eff(213).check_do(&a), 1);
-  EXPECT_EQ(eff(221).check_do(&a, &b), 1);
-  EXPECT_EQ(eff(266).check_do(&a), 1);  // tested for truth
-  EXPECT_TRUE(eff(247).can_trigger(&a, 80.0));
-  EXPECT_TRUE(eff(272).can_clean(&a));
-  EXPECT_TRUE(eff(172).has_activated_eff(&a, 9, &b));
-  EXPECT_EQ(eff(172).get_valideff(&a, 9, &b), caster.answer);
-  EXPECT_EQ(eff(180).get_firstvalideff(&a), caster.answer);
-  EXPECT_EQ(eff(239).check_do_slipeff(&a), caster.answer);
-  EXPECT_EQ(eff(240).check_do(&a), 1005);
-  EXPECT_EQ(eff(269).get_hitlabel(&a), 100004);
+  EffectHelper& e = effects();
+  EXPECT_TRUE(e.get_eff<eEFFECT_LINKEN_SPHERE>().trigger(&a, &b, false));
+  EXPECT_TRUE(e.get_eff<eEFFECT_CRITHIT_NOFAIL>().try_trigger(&a));
+  EXPECT_TRUE(e.get_eff<eEFFECT_IGNORE_NO_DIE>().check_do(&a));
+  EXPECT_TRUE(e.get_eff<eEFFECT_CRIT_ON_ATTR>().check_do(&a, &b));
+  EXPECT_EQ(e.get_eff<eEFFECT_STATE_VERTIGO>().check_do(&a), Value(2));
+  EXPECT_TRUE(e.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>().can_trigger(&a, 80.0));
+  EXPECT_TRUE(e.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>().can_clean(&a));
+  EXPECT_TRUE(e.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(&a, 9, &b));
+  EXPECT_EQ(e.get_eff<eEFFECT_FATAL_HURT_TRANS>().get_valideff(&a, 9, &b), caster.answer);
+  EXPECT_EQ(e.get_eff<eEFFECT_SHARE_HURT>().get_firstvalideff(&a), caster.answer);
+  EXPECT_EQ(e.get_eff<eEFFECT_SLIP_NCAST>().check_do(&a), caster.answer);
+  EXPECT_EQ(e.get_eff<eEFFECT_SKIP_SKILLCD_NCAST>().check_do(&a), 1005);
+  EXPECT_EQ(e.get_eff<eEFFECT_CAUSE_HURT_BY_CURR_HP>().get_hitlabel(&a), 100004);
 }
 
 TEST_F(FacadeTest, HostAnswersPassBack) {
+  EffectHelper& e = effects();
   host.aieffectcaster.set_special(&a, 102, 5);
   host.aieffectcaster.set_special(&a, 248, 2);
-  EXPECT_EQ(eff(102).check_do(&a, 7.0), 5);
-  EXPECT_EQ(eff(248).check_do(&a, 0), 2);
-  EXPECT_EQ(eff(248).check_do(nullptr, 0), 0);
-  EXPECT_EQ(eff(183).get_rangeskillindex(&a), -1);  // the host's "none" reaches the caller
-  EXPECT_EQ(eff(179).trigger(&a, 50.0, false), 50);
-  EXPECT_EQ(eff(231).check_do(&a, kSeq, 2.0), 2);
-  EXPECT_EQ(eff(213).check_do(&a), 0);  // false
-  EXPECT_EQ(eff(266).check_do(&a), 0);  // nil
+  EXPECT_EQ(e.get_eff<eEFFECT_RESTORE_TMP>().check_do(&a, 7.0), 5);
+  EXPECT_EQ(e.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(&a, 0), 2);
+  EXPECT_EQ(e.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(nullptr, 0), 0);
+  // The host's "none" reaches the caller.
+  EXPECT_EQ(e.get_eff<eEFFECT_PICK_RANGE_SKILL>().get_rangeskillindex(&a), -1);
+  EXPECT_EQ(e.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(&a, 50.0, false), 50);
+  EXPECT_EQ(e.get_eff<eEFFECT_SKIP_SKILL_SEQ>().check_do(&a, kSeq, 2.0), 2);
+  EXPECT_FALSE(e.get_eff<eEFFECT_IGNORE_NO_DIE>().check_do(&a));
+  EXPECT_TRUE(e.get_eff<eEFFECT_STATE_VERTIGO>().check_do(&a).is_nil());
 }
 
 TEST_F(FacadeTest, Effect180EntersWithTheOpeningAlone) {
   TestInnerEffect& ie = host.add_innereffect(a, 180);
   host.log().clear();
-  EXPECT_TRUE(layer->g_effecthelper().on_enter(180, &ie));
+  EXPECT_TRUE(layer->g_effecthelper().on_enter(eEFFECT_SHARE_HURT, &ie));
   EXPECT_EQ(host.log().entries(),
             (std::vector<std::string>{"ie 1.get_is_debuffed()", "ie 1.check_clean_same_type_exec()",
                                       "ie 1.set_is_ignorehitlabel(true)", "ie 1.get_target()",

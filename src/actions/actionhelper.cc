@@ -6,6 +6,7 @@
 #include "battleai/actions/thinactions.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
@@ -62,7 +63,7 @@ void ActionHelper::did_enter_action(Character* character) {
       break;
   }
   // Effect 309 reacts to an attack starting with a skill of its type.
-  if (action == ATTACK_ACTION) layer_.g_effecthelper().get_eff(309).check_do(character);
+  if (action == ATTACK_ACTION) layer_.g_effecthelper().get_eff<Eff309>().check_do(character);
 }
 
 void ActionHelper::cleanup(Character* character, bool is_hurteff) {
@@ -78,7 +79,7 @@ void ActionHelper::on_moveaction_turntotarget(Character* character) {
 }
 
 void ActionHelper::turn_or_wait(Character* character) {
-  if (character->has_effect(293)) {
+  if (character->has_effect(eEFFECT_293)) {
     idleaction_->enter(character, 1, character);
   } else {
     turnaction_->enter(character);
@@ -91,11 +92,12 @@ bool ActionHelper::is_escape_effect_stateanim(Character* character) {
 }
 
 bool ActionHelper::is_escape_hurt_result(Character* character) {
-  return is_escape_effect_stateanim(character) || character->has_effect(281);
+  return is_escape_effect_stateanim(character) ||
+         character->has_effect(eEFFECT_FREEZE_IN_EFFECT_ACTION);
 }
 
 void ActionHelper::ischaractermovedcantrigger(Character* character, int movetype) {
-  layer_.g_effecthelper().get_eff(303).check_do_triggered_eff(character, movetype);
+  layer_.g_effecthelper().get_eff<Eff303>().check_do_triggered_eff(character, movetype);
 }
 
 void ActionHelper::exit_outofcontrol(Character* character) {

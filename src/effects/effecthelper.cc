@@ -7,33 +7,96 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
-#include "effects/effectindex.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
 namespace {
 
+using EffectFactory = std::unique_ptr<EffectModule> (*)(Layer& layer, int effectnumber);
+
+template <typename Module>
+std::unique_ptr<EffectModule> create(Layer& layer, int effectnumber) {
+  return std::make_unique<Module>(layer, effectnumber);
+}
+
+struct ModuleRow {
+  int effectnumber;
+  EffectFactory create;
+  // Whether the module has the general check.
+  bool generalcheck;
+};
+
+template <typename Module>
+constexpr ModuleRow row(int effectnumber) {
+  if constexpr (std::is_same_v<Module, NoModule>) {
+    return {effectnumber, nullptr, false};
+  } else {
+    return {effectnumber, &create<Module>, std::is_base_of_v<GeneralCheck, Module>};
+  }
+}
+
+#define BATTLEAI_EFFECT_MODULE_ROW(number, name, shape) row<shape>(number),
+constexpr ModuleRow kModules[] = {BATTLEAI_EFFECT_TYPES(BATTLEAI_EFFECT_MODULE_ROW)
+                                      BATTLEAI_LAYER_EFFECTS(BATTLEAI_EFFECT_MODULE_ROW)};
+#undef BATTLEAI_EFFECT_MODULE_ROW
+
+constexpr bool catalog_is_sorted() {
+  for (std::size_t i = 1; i < std::size(kModules); ++i) {
+    if (kModules[i - 1].effectnumber >= kModules[i].effectnumber) return false;
+  }
+  return kModules[0].effectnumber > 0 &&
+         kModules[std::size(kModules) - 1].effectnumber <= kMaxEffectNumber;
+}
+static_assert(catalog_is_sorted(), "the effect catalog must be sorted, unique and within range");
+
+// A layer-run effect class names the number its catalog row gives it.
+template <typename Module>
+constexpr bool names_number(int effectnumber) {
+  if constexpr (std::is_same_v<Module, NoModule>) {
+    return true;
+  } else {
+    return Module::kEffect == effectnumber;
+  }
+}
+#define BATTLEAI_EFFECT_CHECK_NUMBER(number, name, shape) \
+  static_assert(names_number<shape>(number), "effect class and catalog row disagree");
+BATTLEAI_LAYER_EFFECTS(BATTLEAI_EFFECT_CHECK_NUMBER)
+#undef BATTLEAI_EFFECT_CHECK_NUMBER
+
 // The effect that holds inner effects back, and the one that keeps a
 // character from dying.
-constexpr int kDelayEffect = 292;
-constexpr int kNoDieEffect = 103;
+constexpr int kDelayEffect = eEFFECT_292;
 
 }  // namespace
 
-EffectHelper::EffectHelper(Layer& layer) : layer_(layer), modules_(kMaxEffectNumber + 1) {}
+EffectHelper::EffectHelper(Layer& layer)
+    : layer_(layer), modules_(kModuleSlots), generalchecks_(kModuleSlots, nullptr) {
+  for (const ModuleRow& row : kModules) {
+    if (row.create == nullptr) continue;
+    const auto slot = static_cast<std::size_t>(row.effectnumber);
+    modules_[slot] = row.create(layer_, row.effectnumber);
+    if (row.generalcheck) generalchecks_[slot] = static_cast<GeneralCheck*>(modules_[slot].get());
+  }
+}
 
 EffectHelper::~EffectHelper() = default;
 
 EffectModule& EffectHelper::get_eff(int effectnumber) {
-  if (effectnumber >= 0 && effectnumber <= kMaxEffectNumber) {
-    std::unique_ptr<EffectModule>& module = modules_[static_cast<std::size_t>(effectnumber)];
-    if (module) return *module;
-    if (EffectFactory create = find_effect_factory(effectnumber)) {
-      module = create(layer_, effectnumber);
-      return *module;
-    }
+  if (effectnumber >= 0 && effectnumber < kModuleSlots) {
+    EffectModule* module = modules_[static_cast<std::size_t>(effectnumber)].get();
+    if (module != nullptr) return *module;
   }
   throw AssertionError("module 'ai/effects/eff" + std::to_string(effectnumber) + "' not found");
+}
+
+GeneralCheck& EffectHelper::get_generalcheck(int effectnumber) {
+  if (effectnumber >= 0 && effectnumber < kModuleSlots) {
+    GeneralCheck* check = generalchecks_[static_cast<std::size_t>(effectnumber)];
+    if (check != nullptr) return *check;
+  }
+  throw AssertionError("effect module eff" + std::to_string(effectnumber) +
+                       " has no general check");
 }
 
 bool EffectHelper::on_enter(int effectnumber, InnerEffect* innereffect) {
@@ -52,16 +115,19 @@ bool EffectHelper::is_anyinnerexec_incd(Character* character, double execid) {
   return layer_.aieffectcaster().is_anyinnerexec_incd(character, execid);
 }
 
-bool EffectHelper::innereffect_check_delayed(EffectCaster* caster, Character* character,
-                                             double index) {
+// Effect 292 has no module yet: a character under it fails as a missing
+// module does. Its module answers check_eff_delayed and is_eff_delayed with
+// the position counted from 1.
+bool EffectHelper::innereffect_check_delayed(EffectCaster*, Character* character, double) {
   if (!character->has_effect(kDelayEffect)) return false;
-  return get_eff(kDelayEffect).check_eff_delayed(caster, character, index + 1);
+  get_eff(kDelayEffect);
+  return false;
 }
 
-bool EffectHelper::innereffect_is_delayed(EffectCaster* caster, Character* character,
-                                          double index) {
+bool EffectHelper::innereffect_is_delayed(EffectCaster*, Character* character, double) {
   if (!character->has_effect(kDelayEffect)) return false;
-  return get_eff(kDelayEffect).is_eff_delayed(caster, character, index + 1);
+  get_eff(kDelayEffect);
+  return false;
 }
 
 double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* projectile,
@@ -79,7 +145,7 @@ double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* p
   }
   // Under the no-death effect, a change below 0 whose real change is exactly
   // 1 counts as no change when an inner effect applied it.
-  if (hpdelta < 0 && realchange == 1 && target->has_effect(kNoDieEffect) &&
+  if (hpdelta < 0 && realchange == 1 && target->has_effect(eEFFECT_NO_DIE) &&
       innereffect != nullptr) {
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/locktarget.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
@@ -30,8 +31,8 @@ bool CharacterHelper::canbeattackbyskill(Character* character, Character* attack
   if (!skillid.has_value() || projectile == nullptr) return true;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(*skillid);
   if (skill == nullptr || skill->t != 1.0) return true;
-  if (attacker == nullptr || !character->has_effect(297)) return true;
-  return layer_.g_effecthelper().get_eff(297).is_findable(character, attacker);
+  if (attacker == nullptr || !character->has_effect(eEFFECT_297)) return true;
+  return layer_.g_effecthelper().get_eff<Eff297>().is_findable(character, attacker);
 }
 
 bool CharacterHelper::is_rivalteam_alldead_for_checkultra(Character* character) {

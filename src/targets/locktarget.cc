@@ -7,6 +7,7 @@
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
@@ -29,12 +30,12 @@ bool is_lockable(Layer& layer, Character* character, Character* candidate, Chara
                  bool is_charmed, bool is_judgeby297) {
   if (is_charmed && candidate == character) return false;
   if (!candidate->canbeattack(character, false)) return false;
-  if (is_judgeby297 && candidate->has_effect(297) &&
-      !layer.g_effecthelper().get_eff(297).is_findable(candidate, character)) {
+  if (is_judgeby297 && candidate->has_effect(eEFFECT_297) &&
+      !layer.g_effecthelper().get_eff<Eff297>().is_findable(candidate, character)) {
     return false;
   }
   if (duel != nullptr && duel->get_myid() != candidate->get_myid()) return false;
-  if (character->has_effect(293) && !is_facingtarget(character, candidate)) return false;
+  if (character->has_effect(eEFFECT_293) && !is_facingtarget(character, candidate)) return false;
   return true;
 }
 
@@ -42,7 +43,7 @@ bool is_lockable(Layer& layer, Character* character, Character* candidate, Chara
 
 Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   EffectHelper& effects = layer.g_effecthelper();
-  if (effects.get_eff(248).check_do(character, 0) > 0) return character;
+  if (effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) return character;
 
   Character* duel = character->get_duel_target();
   Character* current = character->get_currenttarget();
@@ -50,14 +51,15 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   if (character->is_in_taunt()) return fixed_target(duel, current);
 
   // A character charmed by effect 253 turns on its own side.
-  const bool is_charmed =
-      effects.get_eff(253).check_do(character, 0) > 0 || character->has_tag(keys::summonincharm253);
+  const bool is_charmed = effects.get_eff<eEFFECT_TAUNT_EXTRA>().check_do(character, 0) > 0 ||
+                          character->has_tag(keys::summonincharm253);
   CharacterList pool;
   if (is_charmed) {
     pool = character->get_tmp_friends();
   } else {
     // Charmed by the host: its temporary rivals are already the right pool.
-    if (!character->is_in_charm() && !character->is_in_half_charm() && character->has_effect(280)) {
+    if (!character->is_in_charm() && !character->is_in_half_charm() &&
+        character->has_effect(eEFFECT_FOCUS_TARGET)) {
       Character* focus = character->get_target_for_focus();
       if (focus != nullptr && !ActionHelper::is_deadaction(focus->get_currentaction())) {
         return focus;

@@ -6,10 +6,10 @@
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/characterdataopcode.h"
 #include "battleai/effects/effecthelper.h"
-#include "battleai/effects/effectmodule.h"
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/targets/characterhelper.h"
+#include "effects/effects.h"
 #include "targets/scratchlists.h"
 #include "targets/searchdispatch.h"
 
@@ -17,9 +17,6 @@ namespace battleai {
 
 namespace {
 
-constexpr int kEffectForceAttackSelf = 248;  // eEFFECT_FORCE_ATTACK_SELF
-constexpr int kEffectTauntExtra = 253;       // eEFFECT_TAUNT_EXTRA
-constexpr int kEffectFindabilityBySide = 297;
 constexpr int kFakeSummonNeverFound = 3;
 
 // Whether `excluded` is present and has the myid of `character`.
@@ -42,7 +39,7 @@ bool is_empty_result(bool found, const TargetList& out) {
 // its normal skill, whether it searches or casts. Effect 248 answers 0 for
 // an absent character.
 bool is_forcedtoself(Layer& layer, Character* character, const SearchParams& params) {
-  if (layer.g_effecthelper().get_eff(kEffectForceAttackSelf).check_do(character, 0) <= 0) {
+  if (layer.g_effecthelper().get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) <= 0) {
     return false;
   }
   const Value normalskill = character->get_data(CD_NORMAL_SKILL_ID);
@@ -178,10 +175,8 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
   if (is_samecharacter(params.exclude_character, character)) return false;
   // Effect 297 decides alone for single-target skills: the duel and the
   // never-found summon rules do not apply to such a character.
-  if (character->has_effect(kEffectFindabilityBySide) && params.skill_is_single_target) {
-    return layer_.g_effecthelper()
-        .get_eff(kEffectFindabilityBySide)
-        .is_findable(character, params.source);
+  if (character->has_effect(eEFFECT_297) && params.skill_is_single_target) {
+    return layer_.g_effecthelper().get_eff<Eff297>().is_findable(character, params.source);
   }
   if (params.source->is_induel()) {
     // In a duel without a known opponent nobody can be found.
@@ -209,7 +204,7 @@ bool TargetHelper::is_charminverted(const SearchParams& params) {
   if (params.skillcaster == nullptr) return false;
   const double myid = source->get_myid();
   if (myid != params.skillcaster->get_myid()) return false;
-  return source->has_effect(kEffectTauntExtra) || source->has_tag(keys::summonincharm253);
+  return source->has_effect(eEFFECT_TAUNT_EXTRA) || source->has_tag(keys::summonincharm253);
 }
 
 void TargetHelper::get_filteredfriendlist(const SearchParams& params, TargetList& out) {
@@ -260,7 +255,7 @@ bool TargetHelper::is_skilltargetforsingle(const SkillRecord* skilldata) const {
 bool TargetHelper::is_target297findabletosearcher(Character* character, Character* searcher,
                                                   double realtype) {
   if (!is_singletargettype(realtype)) return true;
-  return layer_.g_effecthelper().get_eff(kEffectFindabilityBySide).is_findable(character, searcher);
+  return layer_.g_effecthelper().get_eff<Eff297>().is_findable(character, searcher);
 }
 
 }  // namespace battleai

@@ -1,17 +1,46 @@
-// EffectHelper: the effect framework. It answers the module of an effect
-// number (creating each module once, on first use) and carries the effect
-// hooks that the host calls.
+// EffectHelper: the effect framework. It holds the module of every effect
+// number of the catalog (battleai/effects/efftype.h), all created when the
+// layer boots, and carries the effect hooks that the host calls.
+//
+// Reaching an effect from the layer's own code (include "effects/effects.h"):
+//
+//   EffectHelper& effects = layer.g_effecthelper();
+//   // A host-run effect: its facade, by the effect's EffectType name.
+//   if (effects.get_eff<eEFFECT_NO_DIE>().check_do(target, 0) > 0) ...
+//   effects.get_eff<eEFFECT_FATAL_HURT_TRANS>().trigger(target, tick, source, valideff);
+//   // A layer-run effect: its own class, by class or by number.
+//   effects.get_eff<Eff303>().check_do_triggered_eff(character, movetype);
+//   effects.get_eff<eEFFECT_297>().is_findable(character, searcher);
+//   // The general check of a number known only at run time.
+//   effects.get_generalcheck(effectnumber).check_do(character, param);
+//
+// Each get_eff<...>() answers the module's own class, so an operation that
+// the effect lacks, or one with the wrong arguments, is a compile error. A
+// number without a module (EffectModuleOf<N> is NoModule) does not compile.
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "battleai/effects/effectmodule.h"
+#include "battleai/effects/efftype.h"
 #include "battleai/host/objects.h"
+#include "battleai/host/services.h"
 
 namespace battleai {
 
 class Layer;
+
+// The module class of effect number N; one specialization per catalog row
+// (effects/effects.h).
+template <int N>
+struct EffectModuleOf;
+// The module class of a catalog row whose number has no module.
+struct NoModule {};
+
+template <double (AiEffectCaster::*Op)(Character*, int, double)>
+class NumberedCheck;
 
 class EffectHelper {
  public:
@@ -20,9 +49,28 @@ class EffectHelper {
   EffectHelper(const EffectHelper&) = delete;
   EffectHelper& operator=(const EffectHelper&) = delete;
 
-  // The module of `effectnumber`, created on first use and kept for the life
-  // of the layer. A number without a module raises AssertionError.
+  // The module of effect number N, as its own class.
+  template <int N>
+  typename EffectModuleOf<N>::type& get_eff() {
+    using Module = typename EffectModuleOf<N>::type;
+    static_assert(!std::is_same_v<Module, NoModule>, "this effect number has no module");
+    return static_cast<Module&>(*modules_[N]);
+  }
+  // The module of a layer-run effect class, which names its number.
+  template <typename Module>
+  Module& get_eff() {
+    static_assert(std::is_same_v<typename EffectModuleOf<Module::kEffect>::type, Module>,
+                  "the catalog gives this number another module");
+    return static_cast<Module&>(*modules_[Module::kEffect]);
+  }
+
+  // The module of `effectnumber`, for the lifecycle operations. A number
+  // without a module raises AssertionError.
   EffectModule& get_eff(int effectnumber);
+  // The general check of `effectnumber` (check_exert_special_effect with the
+  // number), for a number chosen at run time. A number whose module has no
+  // general check raises AssertionError.
+  NumberedCheck<&AiEffectCaster::check_exert_special_effect>& get_generalcheck(int effectnumber);
 
   // Host entries of a layer-run inner effect: the on_enter and on_exit of the
   // module of `effectnumber`.
@@ -50,9 +98,14 @@ class EffectHelper {
   void check_cover_group_casters(Character* target, double execid);
 
  private:
+  // Effect numbers index the module slots.
+  static constexpr int kModuleSlots = kMaxEffectNumber + 1;
+
   Layer& layer_;
-  // Modules by effect number; empty until first asked for.
+  // Modules by effect number, null where the number has none.
   std::vector<std::unique_ptr<EffectModule>> modules_;
+  // The general check of each number that has one, else null.
+  std::vector<NumberedCheck<&AiEffectCaster::check_exert_special_effect>*> generalchecks_;
 };
 
 }  // namespace battleai

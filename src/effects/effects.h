@@ -1,0 +1,25 @@
+// Every effect module class, and which class serves which effect number.
+// Include this to call an effect's own operations through the typed
+// EffectHelper::get_eff<...>() (see battleai/effects/effecthelper.h).
+#pragma once
+
+#include "battleai/effects/effecthelper.h"
+#include "battleai/effects/efftype.h"
+#include "effects/eff293.h"
+#include "effects/eff297.h"
+#include "effects/eff303.h"
+#include "effects/eff309.h"
+#include "effects/facades.h"
+
+namespace battleai {
+
+#define BATTLEAI_EFFECT_MODULE_OF(number, name, shape) \
+  template <>                                          \
+  struct EffectModuleOf<number> {                      \
+    using type = shape;                                \
+  };
+BATTLEAI_EFFECT_TYPES(BATTLEAI_EFFECT_MODULE_OF)
+BATTLEAI_LAYER_EFFECTS(BATTLEAI_EFFECT_MODULE_OF)
+#undef BATTLEAI_EFFECT_MODULE_OF
+
+}  // namespace battleai

@@ -1,0 +1,238 @@
+// Host effect facades: the modules of host-run effects. Each operation
+// forwards its question to the host's effect service with the arguments
+// unchanged and in the same order, and passes the host's answer back as the
+// host gives it. The catalog (battleai/effects/efftype.h) gives every
+// host-run effect one of these shapes.
+//
+// Most facades are one of a few templates over the host operation they
+// forward to; the signature of the operation is the host operation's own.
+// Facades with several operations are small classes of their own.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "battleai/effects/effectmodule.h"
+#include "battleai/host/services.h"
+#include "battleai/layer.h"
+
+namespace battleai {
+
+// A facade: an effect module that reaches the host's effect service.
+class Facade : public EffectModule {
+ public:
+  using EffectModule::EffectModule;
+
+ protected:
+  AiEffectCaster& host() const { return layer_.aieffectcaster(); }
+};
+
+// check_do (character, param) -> Op (character, the effect's number, param).
+// A caller that leaves out param asks with 0.
+template <double (AiEffectCaster::*Op)(Character*, int, double)>
+class NumberedCheck : public Facade {
+ public:
+  using Facade::Facade;
+  double check_do(Character* character, double param) {
+    return (host().*Op)(character, effectnumber(), param);
+  }
+  double check_do(Character* character) { return check_do(character, 0); }
+};
+
+// The general check: check_exert_special_effect with the effect's number.
+using GeneralCheck = NumberedCheck<&AiEffectCaster::check_exert_special_effect>;
+// Effects 166, 167: an addition to the crit multiplier.
+using FloatCheck = NumberedCheck<&AiEffectCaster::check_do_float>;
+// Effect 208: energy gained on being hit.
+using MixChangeTypeCheck = NumberedCheck<&AiEffectCaster::check_exert_mixchangetype_effect>;
+
+// check_do (arguments...) -> Op (arguments...), the answer as the host gives it.
+template <auto Op>
+class HostCheck;
+template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
+class HostCheck<Op> : public Facade {
+ public:
+  using Facade::Facade;
+  R check_do(A... args) { return (host().*Op)(args...); }
+};
+
+// trigger (arguments...) -> Op (arguments...), the answer as the host gives it.
+template <auto Op>
+class HostTrigger;
+template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
+class HostTrigger<Op> : public Facade {
+ public:
+  using Facade::Facade;
+  R trigger(A... args) { return (host().*Op)(args...); }
+};
+
+// Effects 196, 275: no param; the host is asked with 0.
+class NoParamCheck : public Facade {
+ public:
+  using Facade::Facade;
+  double check_do(Character* character) {
+    return host().check_exert_special_effect(character, effectnumber(), 0);
+  }
+};
+
+// Effect 255: the param is ignored; the host is asked with 0.
+class ZeroParamCheck : public Facade {
+ public:
+  using Facade::Facade;
+  double check_do(Character* character, double /*param*/) {
+    return host().check_exert_special_effect(character, effectnumber(), 0);
+  }
+};
+
+// Effect 248: 0 for no character, without asking the host.
+class NilGuardCheck : public Facade {
+ public:
+  using Facade::Facade;
+  double check_do(Character* character, double param) {
+    if (character == nullptr) return 0;
+    return host().check_exert_special_effect(character, effectnumber(), param);
+  }
+};
+
+// Effects 110, 111, 112: repel; the host takes the effect number first.
+class RepelCheck : public Facade {
+ public:
+  using Facade::Facade;
+  double check_do(Character* target, double hpdelta, bool is_simu) {
+    return host().check_do_repeleff(effectnumber(), target, hpdelta, is_simu);
+  }
+};
+
+// Effects 157, 158, 159, 226: blocks by count; change spends counts.
+class CountedCheck : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  void change(Character* character, double param) {
+    host().change_special_effect(character, effectnumber(), param);
+  }
+};
+
+// Effect 172: hurt transfer.
+class Eff172 : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  bool has_activated_eff(Character* character, double tick, Character* source) {
+    return host().eff172_has_activated_eff(character, tick, source);
+  }
+  InnerEffect* get_valideff(Character* character, double tick, Character* source) {
+    return host().eff172_get_valid_eff(character, tick, source);
+  }
+  InnerEffect* get_activatedeff(Character* character, double tick, Character* source) {
+    return host().eff172_get_activated_eff(character, tick, source);
+  }
+  void trigger(Character* character, double tick, Character* source, InnerEffect* valideff) {
+    host().eff172_trigger(character, tick, source, valideff);
+  }
+};
+
+// Effect 180: hurt sharing. Host-run; its on_enter serves a host that hands
+// it to the layer: the opening without a change value.
+class Eff180 : public Facade {
+ public:
+  using Facade::Facade;
+  bool on_enter(InnerEffect* innereffect) override;
+  InnerEffect* get_firstvalideff(Character* character) {
+    return host().eff180_get_firstvalid_eff(character);
+  }
+  void trigger(Character* character) { host().eff180_trigger(character); }
+};
+
+// Effect 181: the sure critical hit.
+class Eff181 : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  bool try_trigger(Character* character) { return host().try_trigger_181(character); }
+  // The hit was critical (`param`) or not.
+  void trigger(Character* character, bool param) { host().trigger_181(character, param); }
+};
+
+// Effect 183: a skill index, below 0 for none.
+class Eff183 : public Facade {
+ public:
+  using Facade::Facade;
+  double get_rangeskillindex(Character* character) {
+    return host().get_eff_183_rangeskillindex(character);
+  }
+};
+
+// Effect 211: resist and rebound.
+class Eff211 : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  void trigger(Character* target, Character* reboundtarget, double skillid, double skill_level) {
+    host().trigger_211(target, reboundtarget, skillid, skill_level);
+  }
+  void clean(Character* target) { host().zero_special_effect(target, effectnumber()); }
+};
+
+// Effect 214: an alternative attack sequence, or nullopt for the character's own.
+class Eff214 : public Facade {
+ public:
+  using Facade::Facade;
+  std::optional<std::span<const double>> get_altattackseq(Character* character, bool is_useseq2) {
+    return host().get_eff_214_altattackseq(character, is_useseq2);
+  }
+};
+
+// Effect 239: the slip.
+class Eff239 : public HostCheck<&AiEffectCaster::check_do_239> {
+ public:
+  using HostCheck::HostCheck;
+  // Position 4 of the slip inner effect's params: the slip length in ticks.
+  // Without that position the answer is below 0, so nobody falls down.
+  double get_slipticklen(InnerEffect* innereffect);
+};
+
+// Effect 247: resisting a fatal hurt.
+class Eff247 : public Facade {
+ public:
+  using Facade::Facade;
+  bool can_trigger(Character* character, double param) {
+    return host().can_trigger_247(character, param);
+  }
+  void trigger(Character* character) { host().trigger_247(character); }
+};
+
+// Effect 269: extra hurt by current hit points, and its hit label (0 for none).
+class Eff269 : public Facade {
+ public:
+  using Facade::Facade;
+  double get_extrahurt(Character* character, double hpdelta) {
+    return host().get_eff_269_extrahurt(character, hpdelta);
+  }
+  double get_hitlabel(Character* character) { return host().get_eff_269_hitlabel(character); }
+};
+
+// Effect 271: endurance by condition.
+class Eff271 : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  void trigger(Character* target) { host().trigger_271(target); }
+};
+
+// Effect 272: an effect on a fatal hurt.
+class Eff272 : public GeneralCheck {
+ public:
+  using GeneralCheck::GeneralCheck;
+  bool can_trigger(Character* character, double param) {
+    return host().can_trigger_272(character, param);
+  }
+  void trigger(Character* character) { host().trigger_272(character); }
+  bool can_clean(Character* character) { return host().can_clean_272(character); }
+};
+
+// Effect 278: added to the source's HPAdd1.
+class Eff278 : public Facade {
+ public:
+  using Facade::Facade;
+  double get_extrahpadd1(Character* source, Character* target) {
+    return host().get_extra_hpsuck_278(source, target);
+  }
+};
+
+}  // namespace battleai
