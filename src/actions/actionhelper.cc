@@ -1,6 +1,7 @@
 // The action helper: enter and exit hooks of actions and the action tests.
 #include "battleai/actions/actionhelper.h"
 
+#include "battleai/actions/actionselector.h"
 #include "battleai/actions/attackaction.h"
 #include "battleai/actions/deadaction.h"
 #include "battleai/actions/thinactions.h"
@@ -17,7 +18,9 @@ ActionHelper::ActionHelper(Layer& layer)
       idleaction_(std::make_unique<IdleAction>(layer)),
       attackaction_(std::make_unique<AttackAction>(layer)),
       moveaction_(std::make_unique<MoveAction>(layer)),
-      outofcontrolaction_(std::make_unique<OutOfControlAction>(layer)) {
+      outofcontrolaction_(std::make_unique<OutOfControlAction>(layer)),
+      selector_(std::make_unique<ActionSelector>(layer)),
+      picker_(std::make_unique<SkillPicker>(layer)) {
   exit_handlers_[IDLE_ACTION] = &ActionHelper::exit_outofcontrol;
   exit_handlers_[IN_HURT_ACTION] = &ActionHelper::exit_outofcontrol;
   exit_handlers_[STANDUP_ACTION] = &ActionHelper::exit_outofcontrol;
@@ -30,6 +33,18 @@ ActionHelper::ActionHelper(Layer& layer)
 }
 
 ActionHelper::~ActionHelper() = default;
+
+void ActionHelper::action_selector(Character* character) {
+  selector_->action_selector(character);
+}
+
+void ActionHelper::captain_action_selector(Character* character) {
+  selector_->captain_action_selector(character);
+}
+
+SkillPick ActionHelper::pickskill(Character* character) {
+  return picker_->pickskill(character);
+}
 
 void ActionHelper::exit_action(Character* character) {
   const int action = character->get_currentaction();

@@ -138,6 +138,8 @@ struct CharacterState {
   double skillseqindex = -1;
   double skillseqindex2 = -1;
   std::map<double, double> skillinfobackup;  // skill id to backed-up level
+  // The answer of get_normalskill when set; otherwise the first skill.
+  std::optional<IdLevel> normalskill;
 
   // Targets and lists. The friend lists hold the character itself.
   Character* currenttarget = nullptr;

@@ -322,6 +322,7 @@ bool TestCharacter::has_skill(double skillid) {
 }
 IdLevel TestCharacter::get_normalskill() {
   Log(__func__);
+  if (state.normalskill) return *state.normalskill;
   return state.skills.empty() ? IdLevel{} : state.skills[0];
 }
 SpecialSkill* TestCharacter::get_special_skill(int condition) {

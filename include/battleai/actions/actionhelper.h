@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "battleai/actions/actiontype.h"
+#include "battleai/actions/pickskill.h"
 
 namespace battleai {
 
+class ActionSelector;
 class AttackAction;
 class Character;
 class DeadAction;
@@ -34,6 +36,13 @@ class ActionHelper {
   AttackAction& attackaction() const { return *attackaction_; }
   MoveAction& moveaction() const { return *moveaction_; }
   OutOfControlAction& outofcontrolaction() const { return *outofcontrolaction_; }
+
+  // What a character free to act does next, and the host's selector for
+  // captains (actionselector.h).
+  void action_selector(Character* character);
+  void captain_action_selector(Character* character);
+  // What a free character casts next (pickskill.h).
+  SkillPick pickskill(Character* character);
 
   // Runs the exit handler of the action being left, then always the host's
   // effect 279 exit check for that action.
@@ -79,6 +88,8 @@ class ActionHelper {
   std::unique_ptr<AttackAction> attackaction_;
   std::unique_ptr<MoveAction> moveaction_;
   std::unique_ptr<OutOfControlAction> outofcontrolaction_;
+  std::unique_ptr<ActionSelector> selector_;
+  std::unique_ptr<SkillPicker> picker_;
   // Bound at construction; nullptr where leaving the action needs nothing.
   std::array<ExitHandler, kActionTypeCount> exit_handlers_{};
 };
