@@ -65,7 +65,8 @@ TEST(ActionSelector, EarlyExitsComeInOrder) {
   };
   for (std::size_t first = 0; first < std::size(conditions); ++first) {
     DecisionWorld w;
-    for (std::size_t i = first; i < std::size(conditions); ++i) conditions[i](w);
+    for (std::size_t i = first; i < std::size(conditions); ++i)
+      conditions[i](w);
     Select(w);
     EXPECT_EQ(w.trace({"captain_action_selector", "(char 1, 129", "has_tag(deadattacking)",
                        "set_actionatt(5", "is_needadjusting", "check_do_266", "get_skill_list",
@@ -159,7 +160,8 @@ TEST(ActionSelector, SwapToTheNormalAttackDrawsOnlyWhenItReachesTheChance) {
   for (const Case& c : cases) {
     DecisionWorld w;
     w.set_skill(kSkill2, c.castcondition, c.chance, 1);
-    for (double d : c.draws) w.host.aicontext.script_randomnumber({d});
+    for (double d : c.draws)
+      w.host.aicontext.script_randomnumber({d});
     if (c.is_forceself) w.host.aieffectcaster.set_special(&w.me, 248, 1);
     w.pick_position(1);
     Select(w);
@@ -418,7 +420,8 @@ TEST(ActionSelector, SlipAfterTheAttackStarted) {
   for (const Case& c : cases) {
     DecisionWorld w;
     std::string exec = "[239";
-    for (int i = 1; i < 19; ++i) exec += ",0";
+    for (int i = 1; i < 19; ++i)
+      exec += ",0";
     w.add_record(RecordKind::kEffect, 70001,
                  std::string(R"({"conf":[1],"exec":)") + exec + R"(],"param":[)" + c.params +
                      R"(],"tok":[[]]})");
@@ -431,8 +434,8 @@ TEST(ActionSelector, SlipAfterTheAttackStarted) {
     const Log& log = w.host.log().entries();
     auto attack = std::find(log.begin(), log.end(), AttackEntry(0, kNormal, 1));
     ASSERT_NE(attack, log.end()) << c.name << "\n" << w.host.log().str();
-    const Log after = w.trace({"outofcontrolaction_enter", "set_actionatt(13", "has_effect(230)",
-                               "check_do_230"});
+    const Log after = w.trace(
+        {"outofcontrolaction_enter", "set_actionatt(13", "has_effect(230)", "check_do_230"});
     EXPECT_EQ(after, c.after_attack) << c.name << "\n" << w.host.log().str();
   }
 }

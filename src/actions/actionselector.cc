@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/pickskill.h"
@@ -25,26 +26,13 @@
 #include "battleai/skills/skillhelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
-#include "effects/effectindex.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
 namespace {
 
 constexpr int kCaptainRole = 2;
-
-constexpr int kEffectNoNormalAttack = 115;
-constexpr int kEffectNoSkill = 114;
-constexpr int kEffectOnlyUltra = 124;
-constexpr int kEffectSecondSequence = 126;
-constexpr int kEffectHold = 129;
-constexpr int kEffectNoTurn = 182;
-constexpr int kEffectFallDown = 230;
-constexpr int kEffectSlip = 239;
-constexpr int kEffectSkipCoolDown = 240;
-constexpr int kEffectForceAttackSelf = 248;
-constexpr int kEffectVertigo = 266;
-constexpr int kEffectForcedAction = 295;
 
 constexpr double kNormalAttack = 0;
 constexpr double kUltra = 1;
@@ -69,40 +57,53 @@ int castcondition_of(const SkillRecord& skill) {
 
 // Effects, one small function each.
 
-double general_check(Layer& layer, int effect, Character* character, double param) {
-  return layer.g_effecthelper().get_eff(effect).check_do(character, param);
+// Effect 129: the character is held and does nothing.
+bool is_held(Layer& layer, Character* character) {
+  return layer.g_effecthelper().get_eff<eEFFECT_WUDI_NOSKILL_DISPEAR>().check_do(character, 0) > 0;
 }
 
-// Effect 295 is run by the layer; until the build has its module, nobody is
-// forced back into an action.
+bool is_forcedtoattackself(Layer& layer, Character* character) {
+  return layer.g_effecthelper().get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0;
+}
+
+// Effect 295 forces the character back into its out-of-control action. It
+// is run by the layer; until the build has its module, nobody is forced.
+template <int N = eEFFECT_295>
 bool forces_action_again(Layer& layer, Character* character, int action) {
-  if (find_effect_factory(kEffectForcedAction) == nullptr) return false;
-  return layer.g_effecthelper().get_eff(kEffectForcedAction).check_do(character, action) > 0;
+  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
+    (void)layer;
+    (void)character;
+    (void)action;
+    return false;
+  } else {
+    return layer.g_effecthelper().get_eff<N>().check_do(character, action) > 0;
+  }
 }
 
 bool is_vertigo(Layer& layer, Character* character) {
-  if (!character->has_effect(kEffectVertigo)) return false;
-  return layer.g_effecthelper().get_eff(kEffectVertigo).check_do(character) > 0;
+  if (!character->has_effect(eEFFECT_STATE_VERTIGO)) return false;
+  return layer.g_effecthelper().get_eff<eEFFECT_STATE_VERTIGO>().check_do(character).truthy();
 }
 
 double skipcooldown_skillid(Layer& layer, Character* character) {
-  return layer.g_effecthelper().get_eff(kEffectSkipCoolDown).check_do(character);
+  return layer.g_effecthelper().get_eff<eEFFECT_SKIP_SKILLCD_NCAST>().check_do(character);
 }
 
 // Effect 239's slip after an attack has started: a fall-down for the slip
 // length, and effect 230's reaction to it.
 void slip(Layer& layer, Character* character) {
-  if (!character->has_effect(kEffectSlip)) return;
-  EffectModule& eff239 = layer.g_effecthelper().get_eff(kEffectSlip);
-  InnerEffect* slipeff = eff239.check_do_slipeff(character);
+  if (!character->has_effect(eEFFECT_SLIP_NCAST)) return;
+  EffectHelper& effects = layer.g_effecthelper();
+  Eff239& eff239 = effects.get_eff<eEFFECT_SLIP_NCAST>();
+  InnerEffect* slipeff = eff239.check_do(character);
   if (slipeff == nullptr) return;
   const double ticks = eff239.get_slipticklen(slipeff);
   if (!(ticks >= 0)) return;
   Character* origin = slipeff->get_origin();
   layer.g_actionhelper().outofcontrolaction().enter(character, ticks, FALL_DOWN_ACTION, origin);
   character->set_actionatt(ActionAttType::EFFECT_ID, 0);
-  if (character->has_effect(kEffectFallDown)) {
-    layer.g_effecthelper().get_eff(kEffectFallDown).check_do(character);
+  if (character->has_effect(eEFFECT_CAST_ON_HURT_RESULT)) {
+    effects.get_eff<eEFFECT_CAST_ON_HURT_RESULT>().check_do(character);
   }
 }
 
@@ -127,7 +128,7 @@ void enter_deadaction(Layer&, Character*) {
 }
 
 void store_position(Character* character, double position) {
-  if (character->has_effect(kEffectSecondSequence)) {
+  if (character->has_effect(eEFFECT_OTHER_SKLIST)) {
     character->set_skillseqindex2(position);
   } else {
     character->set_skillseqindex(position);
@@ -165,7 +166,7 @@ void ActionSelector::action_selector(Character* character) {
     return;
   }
   if (ActionHelper::is_deadaction(character->get_currentaction())) return;
-  if (general_check(layer_, kEffectHold, character, 0) > 0) return;
+  if (is_held(layer_, character)) return;
 
   // The dead skill has been cast: live on, or die now.
   if (character->has_tag(keys::deadattacking)) {
@@ -196,9 +197,9 @@ void ActionSelector::action_selector(Character* character) {
 
 // Silences, the skill id, the swap to the normal attack and the record.
 void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
-  bool is_nonormal = character->has_effect(kEffectNoNormalAttack);
-  bool is_noskill = character->has_effect(kEffectNoSkill);
-  const bool is_onlyultra = character->has_effect(kEffectOnlyUltra);
+  bool is_nonormal = character->has_effect(eEFFECT_NO_ATTACK_MARK);
+  bool is_noskill = character->has_effect(eEFFECT_NO_SKILL_MARK);
+  const bool is_onlyultra = character->has_effect(eEFFECT_ONLY_FINAL_SKILL);
   if (layer_.aiskillcontroller().is_targetignoresilencebyskillindex(character, pick.skillindex)) {
     is_nonormal = false;
     is_noskill = false;
@@ -224,7 +225,7 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
 
   // Effect 248 makes the character attack itself with its normal skill;
   // otherwise a skill of cast condition 6 may swap for it by chance.
-  const bool is_forceself = general_check(layer_, kEffectForceAttackSelf, character, 0) > 0;
+  const bool is_forceself = is_forcedtoattackself(layer_, character);
   if (is_forceself || swaps_to_normalattack(skillid)) {
     // The level that get_normalskill answers is not used: the level is
     // read for the final skill id below, whichever way it was chosen.
@@ -338,7 +339,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
 
   Character* facing = character->get_specialskilltarget();
   if (facing == nullptr) facing = target;
-  if (!character->has_effect(kEffectNoTurn)) {
+  if (!character->has_effect(eEFFECT_NO_TURN_ACTION)) {
     const double direction = character->get_direction();
     const double facing_x = facing->get_attr(AttrType::X);
     const double own_x = character->get_attr(AttrType::X);
@@ -349,7 +350,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
   }
 
   if (nocd_skillid > 0 && nocd_level > 0) {
-    layer_.aieffectcaster().change_special_effect(character, kEffectSkipCoolDown, 1);
+    layer_.aieffectcaster().change_special_effect(character, eEFFECT_SKIP_SKILLCD_NCAST, 1);
     force_enter_attack(layer_, character, pick.seqindex - 1, nocd_skillid, nocd_level);
     character->add_tag(keys::nocdattack);
   } else {

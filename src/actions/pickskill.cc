@@ -3,22 +3,17 @@
 #include "battleai/actions/pickskill.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
-#include "effects/effectindex.h"
+#include "effects/effects.h"
 
 namespace battleai {
 
 namespace {
-
-constexpr int kEffectSecondSequence = 126;
-constexpr int kEffectRangeSkill = 183;
-constexpr int kEffectAltSequence = 214;
-constexpr int kEffectSequenceStep = 231;
-constexpr int kEffectSkillBlocker = 294;
 
 // Whether `position` names an element of `seq`.
 bool is_inside(std::span<const double> seq, double position) {
@@ -55,6 +50,20 @@ void store_position(Character* character, bool is_useseq2, double position) {
   }
 }
 
+// Effect 294 blocks skills that move anybody. It is run by the layer; until
+// the build has its module, nothing is blocked.
+template <int N = eEFFECT_294>
+bool is_skillblocked(Layer& layer, Character* character, double skillindex) {
+  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
+    (void)layer;
+    (void)character;
+    (void)skillindex;
+    return false;
+  } else {
+    return layer.g_effecthelper().get_eff<N>().is_skillblocked(character, skillindex);
+  }
+}
+
 }  // namespace
 
 SkillPicker::SequenceCopy::SequenceCopy(SkillPicker& picker, std::span<const double> from)
@@ -72,7 +81,7 @@ SkillPicker::SequenceCopy::~SequenceCopy() {
 }
 
 SkillPick SkillPicker::pickskill(Character* character) {
-  const bool is_blocker = character->has_effect(kEffectSkillBlocker);
+  const bool is_blocker = character->has_effect(eEFFECT_294);
   if (character->get_skill_list().empty()) return SkillPick::nothing();
 
   if (layer_.aicontext().is_monster_can_move(character)) {
@@ -80,14 +89,15 @@ SkillPick SkillPicker::pickskill(Character* character) {
     if (!special.is_nothing()) return special;
   }
 
-  const bool is_useseq2 = character->has_effect(kEffectSecondSequence);
-  if (character->has_effect(kEffectRangeSkill)) {
+  const bool is_useseq2 = character->has_effect(eEFFECT_OTHER_SKLIST);
+  if (character->has_effect(eEFFECT_PICK_RANGE_SKILL)) {
     return pick_rangeskill(character, is_blocker, is_useseq2);
   }
 
   // The host's alternative sequence is copied before the host is asked again.
   const std::optional<std::span<const double>> alt =
-      layer_.g_effecthelper().get_eff(kEffectAltSequence).get_altattackseq(character, is_useseq2);
+      layer_.g_effecthelper().get_eff<eEFFECT_ATTACKLIST_ADD_ONE>().get_altattackseq(character,
+                                                                                     is_useseq2);
   if (alt) {
     const SequenceCopy copy(*this, *alt);
     return pick_sequence(character, is_blocker, is_useseq2, copy.items());
@@ -111,7 +121,7 @@ SkillPick SkillPicker::pick_special(Character* character, bool is_blocker) {
 
 SkillPick SkillPicker::pick_rangeskill(Character* character, bool is_blocker, bool is_useseq2) {
   const double skillindex =
-      layer_.g_effecthelper().get_eff(kEffectRangeSkill).get_rangeskillindex(character);
+      layer_.g_effecthelper().get_eff<eEFFECT_PICK_RANGE_SKILL>().get_rangeskillindex(character);
   if (skillindex < 0) return SkillPick::nothing();
   if (is_blocker && is_blocked(character, skillindex)) return SkillPick::nothing();
   const CharacterRecord* record = character_record(layer_, character);
@@ -146,18 +156,14 @@ SkillPick SkillPicker::pick_sequence(Character* character, bool is_blocker, bool
 double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
   double next = current + 1;
   if (next < 0 || !(next < static_cast<double>(seq.size()))) next = 0;
-  if (character->has_effect(kEffectSequenceStep)) {
-    next = layer_.g_effecthelper().get_eff(kEffectSequenceStep).check_do(character, seq, next);
+  if (character->has_effect(eEFFECT_SKIP_SKILL_SEQ)) {
+    next = layer_.g_effecthelper().get_eff<eEFFECT_SKIP_SKILL_SEQ>().check_do(character, seq, next);
   }
   return next;
 }
 
-// Effect 294 is run by the layer. Until the build has its module, nothing
-// is blocked.
 bool SkillPicker::is_blocked(Character* character, double skillindex) {
-  if (find_effect_factory(kEffectSkillBlocker) == nullptr) return false;
-  return layer_.g_effecthelper().get_eff(kEffectSkillBlocker).is_skillblocked(character,
-                                                                              skillindex);
+  return is_skillblocked(layer_, character, skillindex);
 }
 
 }  // namespace battleai

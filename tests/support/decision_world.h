@@ -32,7 +32,8 @@ struct DecisionWorld {
     layer = BootTestLayer(host.services(), console);
     host.link_teams();
     set_character_record(R"({"sk":[5001,5002,5003,5004,5005],"seq":[0,2,1,3],"seq2":[3]})");
-    for (double id : kSkillIds) set_skill(id, 0, "0", 1);
+    for (double id : kSkillIds)
+      set_skill(id, 0, "0", 1);
     me.state.attrs[AttrType::ID] = kCharacterId;
     me.state.attrs[AttrType::HP] = 1000;
     me.state.attrs[AttrType::AInterval] = 30;
