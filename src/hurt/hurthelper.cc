@@ -1,13 +1,39 @@
+// The hurt helper's own state and the entries that hand a stage to a
+// stand-in when a test has set one.
 #include "battleai/hurt/hurthelper.h"
 
-#include "battleai/error.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
-// Placeholder until the hurt pipeline is built: never a made-up answer.
-void HurtHelper::characterdeadbyhurt(Character*, Character*, double, double, double, double,
-                                     const InnerEffectRecord*) {
-  throw AssertionError("characterdeadbyhurt is not built yet");
+HurtHelper::HurtHelper(Layer& layer)
+    : layer_(layer), roundtable_(layer), scratch_(std::make_unique<Scratch>()) {}
+
+HurtHelper::~HurtHelper() = default;
+
+HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
+  if (standins_.hurttarget) return standins_.hurttarget(source, target, param);
+  return run_hurttarget(source, target, param);
+}
+
+double HurtHelper::healtarget(Character* source, Character* target, double originhealvalue,
+                              double hitlabel, double skillid, bool is_simu, double markid) {
+  if (standins_.healtarget) {
+    return standins_.healtarget(source, target, originhealvalue, hitlabel, skillid, is_simu,
+                                markid);
+  }
+  return run_healtarget(source, target, originhealvalue, hitlabel, skillid, is_simu, markid);
+}
+
+void HurtHelper::characterdeadbyhurt(Character* target, Character* source, double skillid,
+                                     double skill_level, double hurtid, double innereffid,
+                                     const InnerEffectRecord* innereffdata) {
+  if (standins_.characterdeadbyhurt) {
+    standins_.characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid,
+                                  innereffdata);
+    return;
+  }
+  run_characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid, innereffdata);
 }
 
 }  // namespace battleai

@@ -71,6 +71,11 @@ class EffectHelper {
   // number), for a number chosen at run time. A number whose module has no
   // general check raises AssertionError.
   NumberedCheck<&AiEffectCaster::check_exert_special_effect>& get_generalcheck(int effectnumber);
+  // Puts `module` in the slot of a catalog number whose row has no module
+  // yet (a layer-run effect not built yet), dropping any stand-in there, so
+  // that get_eff(effectnumber) answers it; tests use it for stand-ins. A
+  // number with a module of its own raises AssertionError.
+  void replace_eff(int effectnumber, std::unique_ptr<EffectModule> module);
 
   // Host entries of a layer-run inner effect: the on_enter and on_exit of the
   // module of `effectnumber`.

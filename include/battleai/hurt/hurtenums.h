@@ -1,7 +1,9 @@
 // Enumerations of hurt and hit shared by the layer and the host: the hurt
 // type, the hit type (also the hit label id of a hurt), the two results of a
 // hurt on a target, the element of a hurt and the talent trigger moments.
-// Values come from configuration records as numbers; compare them as doubles.
+// Hurt types, hit types and elements come from configuration records and
+// cross the host interface as numbers, so they are double constants; the
+// results and triggers are small int codes.
 #pragma once
 
 namespace battleai {
@@ -10,18 +12,16 @@ namespace battleai {
 // below 0 (effects pass -1): a typeless hurt, which gets no avoidance, is
 // counted as physical in the statistics and takes neither the physical nor
 // the magical branch anywhere.
-enum HurtType : int {
-  PHYSICAL_HURT_TYPE = 0,  // against physical defences
-  MAGICAL_HURT_TYPE = 1,   // against magical defences
-  HEALING_HURT_TYPE = 2,   // the hurt heals; also the statistics kind of every heal
-};
+// HurtType:
+inline constexpr double PHYSICAL_HURT_TYPE = 0;  // against physical defences
+inline constexpr double MAGICAL_HURT_TYPE = 1;   // against magical defences
+inline constexpr double HEALING_HURT_TYPE = 2;  // the hurt heals; also the statistics kind of heals
 
 // Normal or critical; also the hit label ids of a normal and a critical
 // hurt, and what executehurt returns for a hit that landed.
-enum HitType : int {
-  NORMAL_HIT = 100000,
-  CRITICAL_HIT = 100001,
-};
+// HitType:
+inline constexpr double NORMAL_HIT = 100000;
+inline constexpr double CRITICAL_HIT = 100001;
 
 // The two results of hurttarget.
 struct HitResult {
@@ -42,16 +42,14 @@ struct HitResult {
   };
 };
 
-// The element of a hurt.
-enum HurtPropertyType : int {
-  kNoProperty = 0,
-  kHurtLei = 1,    // thunder, blocked by effect 142
-  kHurtGuang = 2,  // light, 143
-  kHurtHuo = 3,    // fire, 144
-  kHurtShui = 4,   // water, 145
-  kHurtAn = 5,     // dark, 146
-  kHurtDu = 6,     // poison, 147
-};
+// HurtPropertyType: the element of a hurt.
+inline constexpr double kNoProperty = 0;
+inline constexpr double kHurtLei = 1;    // thunder, blocked by effect 142
+inline constexpr double kHurtGuang = 2;  // light, 143
+inline constexpr double kHurtHuo = 3;    // fire, 144
+inline constexpr double kHurtShui = 4;   // water, 145
+inline constexpr double kHurtAn = 5;     // dark, 146
+inline constexpr double kHurtDu = 6;     // poison, 147
 
 // Moments at which a character's talents run (checkandexecutetalent).
 struct TalentTrigger {

@@ -1,28 +1,163 @@
-// HurtHelper: The hurt and heal pipeline.
+// HurtHelper (g_hurthelper): the hurt and heal pipeline. One landing of a
+// hurt exec on one target goes through executehurt: the round table decides
+// miss, dodge or critical hit with one draw, the base values size the hurt,
+// hurttarget (or healtarget for a healing hurt) applies it, and the hit's
+// follow-up executions, reaction or death come after.
+//
+// All entries run on the battle thread and are re-entrant: talents, hit
+// executions, transfers, shares and rebounds call back into them while an
+// outer call runs. The helper keeps no state between calls beyond leased
+// scratch lists.
 #pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "battleai/host/hurtparam.h"
+#include "battleai/hurt/hurtenums.h"
 
 namespace battleai {
 
 class Character;
 class Layer;
+class Projectile;
 struct InnerEffectRecord;
+struct SearchParams;
+
+// The three results of hurttarget. On return the record's hpdelta holds
+// `amount` as well.
+struct HurtResult {
+  int hitresult = HitResult::HIT_NOHURT;       // HitResult::HitResultType
+  int blockresult = HitResult::HIT_UNBLOCKED;  // HitResult::BlockType
+  double amount = 0;                           // hpdeltaresult
+  bool operator==(const HurtResult&) const = default;
+};
+
+// The hit round table: miss, dodge and critical probabilities in percent,
+// each from the fighting parameters, the characters' attributes and their
+// effects. executehurt asks them in this order.
+class RoundTable {
+ public:
+  explicit RoundTable(Layer& layer) : layer_(layer) {}
+  RoundTable(const RoundTable&) = delete;
+  RoundTable& operator=(const RoundTable&) = delete;
+
+  // 0 for a healing hurt.
+  double calc_missprob(Character* source, Character* target, double hurttype);
+  // 0 for a healing hurt.
+  double calc_escprob(Character* source, Character* target, double hurttype);
+  double calc_chprob(Character* source, Character* target, double hurttype);
+
+ private:
+  Layer& layer_;
+};
 
 class HurtHelper {
  public:
-  explicit HurtHelper(Layer& layer) : layer_(layer) {}
+  explicit HurtHelper(Layer& layer);
+  ~HurtHelper();
   HurtHelper(const HurtHelper&) = delete;
   HurtHelper& operator=(const HurtHelper&) = delete;
 
+  // --- The ten entries of g_hurthelper.
+
+  // One landing of hurt exec `hurtid` of skill `skillid` on `target`.
+  // Returns NORMAL_HIT or CRITICAL_HIT for a hit that landed (heals too), 0
+  // when nothing landed: no target, a target below 1 hit point, no record
+  // (AssertionError first), the summon refused, miss, dodge, bypass.
+  // `source` must be a character; `projectile` may be nullptr; `markid` may
+  // be absent.
+  double executehurt(Character* source, Projectile* projectile, double hurtid, double skillid,
+                     double skill_level, Character* target, std::optional<double> markid);
+
+  RoundTable& roundtable() { return roundtable_; }
+
+  // The unfloored base amount of hurt `hurtid` dealt by `source` at
+  // `skill_level`. A missing hurt record raises AssertionError.
+  double calcinithurt(Character* source, double skill_level, double hurtid);
+  // The crit multiplier of `source` for a hurt of `hurttype`.
+  double getbasechp(double hurttype, Character* source);
+  // The hurt left of `basehurtvalue` after `target`'s defence against
+  // `source`, floored; a typeless hurt (type below 0) is returned unchanged.
+  double getoriginalavoidancehurt(double hurttype, Character* target, Character* source,
+                                  double basehurtvalue);
+
+  // Applies one sized hurt to `target`: entry checks, mitigation and
+  // application; changes param.hpdelta in place. With param.is_simu set it
+  // only works the amount out.
+  HurtResult hurttarget(Character* source, Character* target, HurtParam& param);
+  // Gives `target` a heal of `originhealvalue` and shows `hitlabel` (none
+  // when 0 or less). Returns the heal as applied: positive a gain, negative a
+  // loss, 0 when nothing happened.
+  double healtarget(Character* source, Character* target, double originhealvalue, double hitlabel,
+                    double skillid, bool is_simu, double markid);
+  // Rebound of a hurt on the source, or absorb by it, after the hurt's hit
+  // points changed.
+  void reboundandabsorb(Character* source, Character* target, HurtParam& param);
+  // Runs the talents of `source` and then of `target` (either may be
+  // nullptr) for `triggertype` (TalentTrigger).
+  void checkandexecutetalent(Character* source, Character* target, int triggertype);
   // Death by hurt: `target` has been left at 0 hit points or less, `source`
   // is the killer. Give a hurt exec id (`hurtid` above 0), an inner effect's
   // record, an inner effect number above 0, or none of them (0).
-  // NOT BUILT YET: raises AssertionError until the hurt pipeline lands.
   void characterdeadbyhurt(Character* target, Character* source, double skillid, double skill_level,
                            double hurtid, double innereffid,
                            const InnerEffectRecord* innereffdata = nullptr);
 
+  // --- Further functions of the hurt modules.
+
+  // Plays the target's reaction to the hurt (handle_hurtresult of aicontext).
+  void handlehurtresult(Character* source, Character* target, double hurtid);
+  // The power that a hurt of `hurt_type` by `source` scales with.
+  double getbaseap(double hurt_type, Character* source);
+  // The element of a hurt as dealt now: kNoProperty under effect 156.
+  double getrealtimehurtprop(Character* source, double originprop);
+  // The predicted hit-point change that hurt params.hurt_id (of
+  // params.source, params.projectile, at params.skill_level) would cause on
+  // `a_character`: positive for hurts, negative for heals, 0 when nothing
+  // would land or the record is missing. Changes nothing. Target search type
+  // 48 ranks its candidates by it.
+  double simucalchurt(const SearchParams& params, Character* a_character);
+  // Picks one exec id of `execs` at random (one draw per pass), skipping
+  // effect execs cooling down on `target`. Only ids above 0 count; with
+  // fewer than two of them, the one (or none) is returned without a draw.
+  std::optional<double> recursiverandomonevalidexec(Character* target,
+                                                    std::span<const double> execs);
+
+  // --- Stand-ins for tests that drive one stage of the pipeline alone.
+  // While one is set, its entry calls it instead of the layer's own stage.
+  struct StandIns {
+    std::function<HurtResult(Character* source, Character* target, HurtParam& param)> hurttarget;
+    std::function<double(Character* source, Character* target, double originhealvalue,
+                         double hitlabel, double skillid, bool is_simu, double markid)>
+        healtarget;
+    std::function<void(Character* target, Character* source, double skillid, double skill_level,
+                       double hurtid, double innereffid, const InnerEffectRecord* innereffdata)>
+        characterdeadbyhurt;
+  };
+  StandIns& standins() { return standins_; }
+
  private:
-  [[maybe_unused]] Layer& layer_;
+  struct Scratch;
+
+  // The layer's own stages behind the entries of the same name.
+  HurtResult run_hurttarget(Character* source, Character* target, HurtParam& param);
+  double run_healtarget(Character* source, Character* target, double originhealvalue,
+                        double hitlabel, double skillid, bool is_simu, double markid);
+  void run_characterdeadbyhurt(Character* target, Character* source, double skillid,
+                               double skill_level, double hurtid, double innereffid,
+                               const InnerEffectRecord* innereffdata);
+  void run_talents(Character* owner, int triggertype, bool as_source);
+  bool reacts_to_hurt(Character* target);
+  void run_hitexecs(Character* source, Projectile* projectile, double skillid, double skill_level,
+                    Character* target, std::optional<double> markid, std::span<const double> execs);
+
+  Layer& layer_;
+  RoundTable roundtable_;
+  StandIns standins_;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace battleai

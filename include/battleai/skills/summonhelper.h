@@ -3,6 +3,7 @@
 
 namespace battleai {
 
+class Character;
 class Layer;
 
 class SummonHelper {
@@ -11,8 +12,12 @@ class SummonHelper {
   SummonHelper(const SummonHelper&) = delete;
   SummonHelper& operator=(const SummonHelper&) = delete;
 
+  // Whether hurt `hurtid` of skill `skillid` by `source` may strike
+  // `target`: the host's can_hurtsummon, unchanged.
+  bool can_hurtsummon(Character* source, double hurtid, Character* target, double skillid);
+
  private:
-  [[maybe_unused]] Layer& layer_;
+  Layer& layer_;
 };
 
 }  // namespace battleai

@@ -1,0 +1,111 @@
+// The hit round table and the defence formula.
+#include <cmath>
+
+#include "battleai/datadefs/attrtype.h"
+#include "battleai/datadefs/characterdataopcode.h"
+#include "battleai/hurt/hurthelper.h"
+#include "hurt/fightparams.h"
+#include "hurt/hurteffects.h"
+
+namespace battleai {
+
+namespace {
+
+bool is_physical(double hurttype) {
+  return hurttype == PHYSICAL_HURT_TYPE;
+}
+
+// A healing hurt between characters of the same CD_TEAMSIDE.
+bool is_friendly_heal(Character* source, Character* target, double hurttype) {
+  if (hurttype != HEALING_HURT_TYPE) return false;
+  const Value sourceside = source->get_data(CD_TEAMSIDE);
+  const Value targetside = target->get_data(CD_TEAMSIDE);
+  return sourceside == targetside;
+}
+
+struct Bounds {
+  double low, high;
+};
+
+// Effect 275 on the source widens a dodge or critical probability to [0, 100].
+Bounds probability_bounds(Layer& layer, Character* source, const FightParams& p) {
+  if (hurteff::ignore_fight_param_limit(layer, source) > 0) return {0, 100};
+  return {p.p7, p.p8};
+}
+
+}  // namespace
+
+double RoundTable::calc_missprob(Character* source, Character* target, double hurttype) {
+  if (hurttype == HEALING_HURT_TYPE) return 0;
+  const bool physical = is_physical(hurttype);
+  const double hitp1 = source->get_attr(physical ? AttrType::BAHit : AttrType::MAHit);
+  const FightParams p = fightparams(layer_, physical ? 3 : 4);
+  const double sourcelv = source->get_attr(AttrType::Lv);
+  const double targetlv = target->get_attr(AttrType::Lv);
+  double missprob =
+      p.p1 - p.p2 * hitp1 / (hitp1 * p.p6 + p.p3 * sourcelv + p.p4) + (targetlv - sourcelv) * p.p5;
+  missprob = clamp_bounds(missprob, p.p7, p.p8);
+  missprob = missprob - hurteff::hit_add(layer_, physical, source, missprob);
+  return clamp_bounds(missprob, p.p7, p.p8);
+}
+
+double RoundTable::calc_escprob(Character* source, Character* target, double hurttype) {
+  if (hurttype == HEALING_HURT_TYPE) return 0;
+  const bool physical = is_physical(hurttype);
+  const double escp2 = target->get_attr(physical ? AttrType::BADodge : AttrType::MADodge);
+  const FightParams p = fightparams(layer_, physical ? 5 : 6);
+  const double targetlv = target->get_attr(AttrType::Lv);
+  const double sourcelv = source->get_attr(AttrType::Lv);
+  double escprob =
+      p.p1 * escp2 / (escp2 * p.p5 + p.p2 * targetlv + p.p3) + (targetlv - sourcelv) * p.p4;
+  const Bounds bounds = probability_bounds(layer_, source, p);
+  escprob = clamp_bounds(escprob, bounds.low, bounds.high);
+  escprob = escprob + hurteff::avoid_add(layer_, physical, target, escprob);
+  escprob = clamp_bounds(escprob, bounds.low, bounds.high);
+  if (hurteff::bypass_avoid(layer_, source) > 0) escprob = 0;
+  return escprob;
+}
+
+double RoundTable::calc_chprob(Character* source, Character* target, double hurttype) {
+  const bool friendly = is_friendly_heal(source, target, hurttype);
+  const bool physical = is_physical(hurttype);
+  double chp1 = source->get_attr(physical ? AttrType::BACrit : AttrType::MACrit);
+  if (!friendly) {
+    chp1 = chp1 + hurteff::crit_reduce_add(layer_, physical, target, chp1);
+    const double resist =
+        target->get_attr(physical ? AttrType::BACritResist : AttrType::MACritResist);
+    chp1 = chp1 - resist;
+  }
+  if (chp1 < 0) chp1 = 0;
+  const FightParams p = fightparams(layer_, physical ? 7 : 8);
+  const double sourcelv = source->get_attr(AttrType::Lv);
+  const double targetlv = target->get_attr(AttrType::Lv);
+  double chprob =
+      p.p1 * chp1 / (chp1 * p.p5 + p.p2 * sourcelv + p.p3) + (sourcelv - targetlv) * p.p4;
+  const Bounds bounds = probability_bounds(layer_, source, p);
+  chprob = clamp_bounds(chprob, bounds.low, bounds.high);
+  chprob = chprob + hurteff::crit_add(layer_, physical, source, chprob);
+  if (!friendly) {
+    chprob = chprob + hurteff::crit_prob_reduce_add(layer_, physical, target, chprob);
+  }
+  return clamp_bounds(chprob, bounds.low, bounds.high);
+}
+
+double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, Character* source,
+                                            double basehurtvalue) {
+  if (hurttype < 0) return basehurtvalue;
+  const bool physical = is_physical(hurttype);
+  const FightParams p = fightparams(layer_, physical ? 1 : 2);
+  const double repel = target->get_attr(physical ? AttrType::BARepel : AttrType::MARepel);
+  const double brk = source->get_attr(physical ? AttrType::BABreak : AttrType::MABreak);
+  double basedp = std::floor(repel - brk);
+  if (basedp < 0) basedp = 0;
+  const double sourcelv = source->get_attr(AttrType::Lv);
+  double avd = basedp / (basedp + sourcelv * p.p1 + p.p2);
+  avd = clamp_bounds(avd, p.p7, p.p8);
+  if (hurttype == HEALING_HURT_TYPE) avd = 0;
+  if (avd > 1.0) avd = 1.0;
+  return std::floor(basehurtvalue * (1 - avd));
+}
+
+}  // namespace battleai
