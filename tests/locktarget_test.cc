@@ -228,6 +228,33 @@ TEST_F(LockTargetTest, AsksTheHostInOrder) {
   }
 }
 
+// A character in a duel whose opponent the host does not name.
+class DuelWithoutOpponent : public TestCharacter {
+ public:
+  using TestCharacter::TestCharacter;
+  bool is_induel() override {
+    TestCharacter::is_induel();  // recorded
+    return true;
+  }
+};
+
+// In a duel without a known opponent nobody is locked, as target search
+// finds nobody then; without any duel the host is asked once whether one
+// holds.
+TEST_F(LockTargetTest, DuelWithoutOpponentLocksNobody) {
+  DuelWithoutOpponent dueller(host.log(), 2, kOur);
+  dueller.state.tmp_rivals = {&near, &far};
+  EXPECT_EQ(layer->g_characterhelper().locktarget(&dueller), nullptr);
+  dueller.state.currenttarget = &far;
+  dueller.state.currenttargetconfirmed = true;
+  EXPECT_EQ(layer->g_characterhelper().locktarget(&dueller), nullptr);
+
+  me.state.tmp_rivals = {&near, &far};
+  host.log().clear();
+  EXPECT_EQ(lock(), &near);
+  EXPECT_EQ(host.log().filter("is_induel"), (std::vector<std::string>{"char 1.is_induel()"}));
+}
+
 TEST_F(LockTargetTest, NoPoolLocksNobody) {
   EXPECT_EQ(lock(), nullptr);
   EXPECT_TRUE(host.log().filter("distance_to_character").empty());

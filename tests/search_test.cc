@@ -63,28 +63,50 @@ TEST(SearchTypeDecoding, SingleTargetAndRandomTables) {
 
 // Search functions standing in for the catalog: type 1 the named target,
 // type 7 every filtered rival, type 15 the skill caster.
-bool all_rivals(TargetHelper& helper, SearchParams& params, TargetList& out) {
+bool all_rivals(TargetHelper& helper, SearchParams& params, Candidates, TargetList& out) {
   ScratchLists::Lease scratch = helper.lists().borrow();
   const TargetList& candidates = helper.pick_filteredrivallist(params, *scratch);
   out.insert(out.end(), candidates.begin(), candidates.end());
   return true;
 }
 
-bool skillcaster_alone(TargetHelper&, SearchParams& params, TargetList& out) {
+bool skillcaster_alone(TargetHelper&, SearchParams& params, Candidates, TargetList& out) {
   out.push_back(params.skillcaster);
   return true;
 }
 
-bool named_target(TargetHelper&, SearchParams& params, TargetList& out) {
+bool named_target(TargetHelper&, SearchParams& params, Candidates, TargetList& out) {
   out.push_back(params.target);
   return true;
 }
 
-SearchFunc stand_in_lookup(double realtype) {
-  if (realtype == 0) return &target0;
-  if (realtype == 1) return &named_target;
-  if (realtype == 7) return &all_rivals;
-  if (realtype == 15) return &skillcaster_alone;
+bool source_alone(TargetHelper&, SearchParams& params, Candidates, TargetList& out) {
+  out.push_back(params.source);
+  return true;
+}
+
+constexpr Selector owning(Selector::Own own) {
+  Selector selector;
+  selector.own = own;
+  return selector;
+}
+
+constexpr Selector kSourceAlone = owning(&source_alone);
+constexpr Selector kNamedTarget = owning(&named_target);
+constexpr Selector kAllRivals = owning(&all_rivals);
+constexpr Selector kSkillcasterAlone = owning(&skillcaster_alone);
+
+constexpr SearchTypeRow kStandIns[] = {
+    {0, "", Candidates::searcher, &kSourceAlone, true, false},
+    {1, "", Candidates::named, &kNamedTarget, true, false},
+    {7, "", Candidates::rivals, &kAllRivals, true, true},
+    {15, "", Candidates::searcher, &kSkillcasterAlone, false, false},
+};
+
+const SearchTypeRow* stand_in_lookup(double realtype) {
+  for (const SearchTypeRow& row : kStandIns) {
+    if (row.type == realtype) return &row;
+  }
   return nullptr;
 }
 
@@ -260,6 +282,26 @@ TEST_F(SearchTest, DuelClearsTheGivenFilterList) {
   params.filterlist = &filterlist;
   EXPECT_EQ(dispatch(params), (std::vector<double>{5}));
   EXPECT_EQ(params.filterlist, &filterlist);
+}
+
+// A source in a duel whose opponent the host does not name finds nobody,
+// as the target lock locks nobody then.
+class DuelWithoutOpponent : public TestCharacter {
+ public:
+  using TestCharacter::TestCharacter;
+  bool is_induel() override {
+    TestCharacter::is_induel();  // recorded
+    return true;
+  }
+};
+
+TEST_F(SearchTest, DuelWithoutOpponentFindsNobody) {
+  DuelWithoutOpponent dueller(host.log(), 9, kOur);
+  dueller.state.rivals = {&e1, &e2, &e3};
+  SearchParams params = params_by(s);
+  params.skillcaster = &dueller;
+  params.source = &dueller;
+  EXPECT_EQ(rivals(params), (std::vector<double>{}));
 }
 
 TEST_F(SearchTest, CandidateListsAreTheGivenListOrTheFilteredSides) {
@@ -498,8 +540,7 @@ TEST_F(SearchTest, HighestCombatPower) {
     if (c.unattackable_third) e3.state.attackable = false;
     const SearchParams params = params_by(s);
     TargetList out;
-    const bool found =
-        get_highestcombatpowercharacter(*layer, s.get_currentrivallist(), params, out);
+    const bool found = get_highestcombatpowercharacter(*layer, {&e1, &e2, &e3}, params, out);
     EXPECT_EQ(found, c.found != 0) << c.name;
     EXPECT_EQ(myids(out), c.found != 0 ? std::vector<double>{c.found} : std::vector<double>{})
         << c.name;

@@ -2,6 +2,9 @@
 // fallback lock, first-found record, energy), skill slots and host forwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "battleai/datadefs/teamside.h"
 #include "battleai/skills/skillhelper.h"
 #include "support/layer_fixture.h"
+#include "support/wrappers.h"
 
 namespace battleai::testing {
 namespace {
@@ -92,6 +96,46 @@ TEST_F(SkillTest, EnergyGainedOnceHoweverManyTargets) {
       host.log().with_prefix("aieffectcaster."),
       (std::vector<std::string>{"aieffectcaster.check_exert_special_effect(char 1, 197, 5)",
                                 "aieffectcaster.check_exert_special_effect(char 1, 248, 0)"}));
+}
+
+// A host that rebuilds its search result list while each execution runs, as
+// a real host may when an execution adds or removes characters: the old
+// storage is blanked and freed. The executions still reach every target
+// found, in order.
+class RebuildingExecs : public AiContextWrapper {
+ public:
+  RebuildingExecs(TestHost& host, double skillid)
+      : AiContextWrapper(&host.aicontext), host_(host), skillid_(skillid) {}
+  void execute_exec(double execid, double skillid, double skill_level, Character* source,
+                    Projectile* projectile, Character* target, double parenttick,
+                    std::optional<bool> is_uselogicpos, std::optional<double> markid) override {
+    AiContextWrapper::execute_exec(execid, skillid, skill_level, source, projectile, target,
+                                   parenttick, is_uselogicpos, markid);
+    std::vector<Character*>& list = host_.aiactioncontroller.state.search_results[skillid_];
+    std::vector<Character*> rebuilt(list.rbegin(), list.rend());
+    std::fill(list.begin(), list.end(), nullptr);
+    list = std::move(rebuilt);
+  }
+
+ private:
+  TestHost& host_;
+  double skillid_;
+};
+
+TEST_F(SkillTest, ExecutionsRunOverACopyOfTheHostsList) {
+  RebuildingExecs context(host, 1001);
+  HostServices services = host.services();
+  services.aicontext = &context;
+  const std::unique_ptr<Layer> rebuilding = BootTestLayer(services, console);
+  add_skill(1001, 7, {20001, 0, 3, 2});
+  found_by(1001, {&e1, &e2, &e3});
+  host.log().clear();
+  rebuilding->g_skillhelper().execute_repeatending_execidintick(1001, 2, 3, &s, &e1);
+  EXPECT_EQ(calls("execute_exec"),
+            (std::vector<std::string>{
+                "aicontext.execute_exec(20001, 1001, 2, char 1, nil, char 3, 0, false, 0)",
+                "aicontext.execute_exec(20001, 1001, 2, char 1, nil, char 4, 0, false, 0)",
+                "aicontext.execute_exec(20001, 1001, 2, char 1, nil, char 5, 0, false, 0)"}));
 }
 
 TEST_F(SkillTest, EnergyCases) {

@@ -8,7 +8,9 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "battleai/targets/characterhelper.h"
+#include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
+#include "targets/scratchlists.h"
 
 namespace battleai {
 
@@ -16,16 +18,10 @@ namespace {
 
 constexpr int kEffectAttackGainEnergyAdd = 197;  // eEFFECT_ATTACK_GAIN_ENERGY_ADD
 constexpr int kEffectForceAttackSelf = 248;      // eEFFECT_FORCE_ATTACK_SELF
-constexpr int kSearchTypeFirstFound = 26;        // keeps the first target found
 constexpr double kRepeatEnding = 2;              // repeat type of a repeat-ending exec
 
 // Skill `exe` groups: exec id, (unused), lazy tick, repeat type.
 constexpr std::size_t kExeGroup = 4;
-
-// Absolute-range search types measure from the stationary position.
-bool is_stationarysearch(double realtype) {
-  return realtype >= 36 && realtype <= 39;
-}
 
 // Skill id at 1-based position `position` of a list, if any.
 OptNum list_at(const NumList& list, double position) {
@@ -34,6 +30,17 @@ OptNum list_at(const NumList& list, double position) {
 }
 
 }  // namespace
+
+// The stationary position that absolute-range searches measure from: the
+// source's direction, X and Y, or all three 0.
+void SkillHelper::record_stationaryposition(Character* source, bool stationary) {
+  const double direction = stationary ? source->get_direction() : 0.0;
+  source->set_val(keys::stationarydirection, direction);
+  const double x = stationary ? source->get_attr(AttrType::X) : 0.0;
+  source->set_val(keys::stationaryx, x);
+  const double y = stationary ? source->get_attr(AttrType::Y) : 0.0;
+  source->set_val(keys::stationaryy, y);
+}
 
 // One exec of a skill: record the stationary position, search (locking a
 // target when the search finds nothing), run the exec on every target found,
@@ -47,29 +54,29 @@ void SkillHelper::execute_skillexec(double eid, double skill_id, double skill_le
   const double realtype =
       targets.get_realsearchtype(std::floor(skill->searchtype.value_or(0))).realtype;
 
-  const bool stationary = is_stationarysearch(realtype);
-  source->set_val(keys::stationarydirection, stationary ? source->get_direction() : 0.0);
-  source->set_val(keys::stationaryx, stationary ? source->get_attr(AttrType::X) : 0.0);
-  source->set_val(keys::stationaryy, stationary ? source->get_attr(AttrType::Y) : 0.0);
+  record_stationaryposition(source, is_stationarysearchtype(realtype));
 
-  CharacterList found = targets.search_by_skill(skill_id, source, source, target, true);
-  if (found.empty()) {
+  // The host's list is valid only until the next call into the host: copy it
+  // before locking or executing.
+  ScratchLists::Lease found = targets.lists().borrow();
+  const CharacterList first = targets.search_by_skill(skill_id, source, source, target, true);
+  found->assign(first.begin(), first.end());
+  if (found->empty()) {
     Character* locked = layer_.g_characterhelper().locktarget(source);
     if (locked != nullptr) {
       source->set_currenttarget(locked);
-      found = targets.search_by_skill(skill_id, source, source, target, true);
+      const CharacterList again = targets.search_by_skill(skill_id, source, source, target, true);
+      found->assign(again.begin(), again.end());
     }
   }
 
-  // The host keeps the listed targets unchanged while this hook runs, so the
-  // executions below may go on reading its list.
   ExecHelper& execs = layer_.g_exechelper();
-  for (Character* each : found) {
+  for (Character* each : *found) {
     execs.execute(eid, skill_id, skill_level, source, nullptr, each, 0, false, 0.0);
   }
-  if (!found.empty() && realtype == kSearchTypeFirstFound &&
-      source->get_val(keys::flagfirstfound26target).as_bool()) {
-    source->set_val(keys::firstroundconfirm26target, found.front());
+  if (!found->empty() && is_firstfoundsearchtype(realtype)) {
+    const Value flag = source->get_val(keys::flagfirstfound26target);
+    if (flag.as_bool()) source->set_val(keys::firstroundconfirm26target, found->front());
   }
 
   gain_execenergy(eid, skill_id, source);
@@ -94,12 +101,14 @@ void SkillHelper::gain_execenergy(double eid, double skill_id, Character* source
   double gain = std::floor(hurt->energygain.value_or(0));
   if (gain != 0)
     gain += effects.check_exert_special_effect(source, kEffectAttackGainEnergyAdd, gain);
-  source->update_energy(source->get_attr(AttrType::Energy) + gain);
+  const double energy = source->get_attr(AttrType::Energy);
+  source->update_energy(energy + gain);
 
-  if (gain > 0 && skill_id == source->get_normalskill().id &&
-      effects.check_exert_special_effect(source, kEffectForceAttackSelf, 0) > 0) {
-    effects.change_special_effect(source, kEffectForceAttackSelf, 1);
-  }
+  if (gain <= 0) return;
+  const IdLevel normal = source->get_normalskill();
+  if (skill_id != normal.id) return;
+  const double forced = effects.check_exert_special_effect(source, kEffectForceAttackSelf, 0);
+  if (forced > 0) effects.change_special_effect(source, kEffectForceAttackSelf, 1);
 }
 
 void SkillHelper::execute_repeatending_execidintick(double skillid, double skilllevel,

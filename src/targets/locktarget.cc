@@ -7,7 +7,9 @@
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "battleai/targets/targethelper.h"
 #include "effects/effects.h"
+#include "targets/scratchlists.h"
 
 namespace battleai {
 
@@ -16,17 +18,33 @@ namespace {
 // Candidates this far away or farther are never locked.
 constexpr double kFarthestDistance = 100000000;
 
+// The duel that restricts the lock: the duel target, and whether the
+// character is in a duel at all. A character in a duel whose opponent the
+// host does not name locks nobody but a confirmed or taunting target that is
+// its opponent, which it cannot be: nobody, as target search finds nobody.
+struct Duel {
+  Character* target = nullptr;
+  bool holds = false;
+};
+
+// Whether the duel lets the character lock `candidate`.
+bool duel_allows(const Duel& duel, Character* candidate) {
+  if (!duel.holds) return true;
+  if (duel.target == nullptr) return false;
+  const double duel_myid = duel.target->get_myid();
+  const double candidate_myid = candidate->get_myid();
+  return duel_myid == candidate_myid;
+}
+
 // A fixed target (confirmed, or forced by a taunt) holds unless the character
 // is in a duel with somebody else.
-Character* fixed_target(Character* duel, Character* current) {
-  if (duel != nullptr && current != nullptr && duel->get_myid() != current->get_myid()) {
-    return nullptr;
-  }
+Character* fixed_target(const Duel& duel, Character* current) {
+  if (current != nullptr && !duel_allows(duel, current)) return nullptr;
   return current;
 }
 
 // Whether the character may lock `candidate` (the first failing test wins).
-bool is_lockable(Layer& layer, Character* character, Character* candidate, Character* duel,
+bool is_lockable(Layer& layer, Character* character, Character* candidate, const Duel& duel,
                  bool is_charmed, bool is_judgeby297) {
   if (is_charmed && candidate == character) return false;
   if (!candidate->canbeattack(character, false)) return false;
@@ -34,7 +52,7 @@ bool is_lockable(Layer& layer, Character* character, Character* candidate, Chara
       !layer.g_effecthelper().get_eff<Eff297>().is_findable(candidate, character)) {
     return false;
   }
-  if (duel != nullptr && duel->get_myid() != candidate->get_myid()) return false;
+  if (!duel_allows(duel, candidate)) return false;
   if (character->has_effect(eEFFECT_293) && !is_facingtarget(character, candidate)) return false;
   return true;
 }
@@ -45,8 +63,11 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   EffectHelper& effects = layer.g_effecthelper();
   if (effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) return character;
 
-  Character* duel = character->get_duel_target();
+  Duel duel;
+  duel.target = character->get_duel_target();
   Character* current = character->get_currenttarget();
+  // Without a named opponent, ask whether a duel holds all the same.
+  duel.holds = duel.target != nullptr || character->is_induel();
   if (character->is_currenttargetconfirmed()) return fixed_target(duel, current);
   if (character->is_in_taunt()) return fixed_target(duel, current);
 
@@ -71,7 +92,10 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   AiActionController& controller = layer.aiactioncontroller();
   Character* winner = nullptr;
   double best = kFarthestDistance;
-  for (Character* candidate : pool) {
+  // The pool is the host's: copy it before asking the host about each entry.
+  ScratchLists::Lease candidates = layer.g_targethelper().lists().borrow();
+  candidates->assign(pool.begin(), pool.end());
+  for (Character* candidate : *candidates) {
     if (candidate == nullptr) continue;
     if (!is_lockable(layer, character, candidate, duel, is_charmed, is_judgeby297)) continue;
     const double distance = controller.distance_to_character(character, candidate);

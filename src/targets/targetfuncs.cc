@@ -6,13 +6,14 @@
 
 namespace battleai {
 
-bool get_highestcombatpowercharacter(Layer& layer, CharacterList characterlist,
+bool get_highestcombatpowercharacter(Layer& layer, const TargetList& characterlist,
                                      const SearchParams& params, TargetList& out) {
   ActionHelper& actions = layer.g_actionhelper();
   Character* best = nullptr;
   double best_power = -1;
   for (Character* candidate : characterlist) {
-    if (actions.is_deadaction(candidate->get_currentaction())) continue;
+    const int action = candidate->get_currentaction();
+    if (actions.is_deadaction(action)) continue;
     if (!candidate->canbeattack(params.source, params.is_ignore_canbeattack)) continue;
     const Value power = candidate->get_val(keys::combatpower);
     if (power.is_number() && power.as_number() > best_power) {

@@ -48,7 +48,7 @@ bool is_forcedtoself(Layer& layer, Character* character, const SearchParams& par
 
 }  // namespace
 
-bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchFuncLookup lookup,
+bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchTypeLookup lookup,
                      TargetList& out) {
   out.clear();
   Layer& layer = helper.layer();
@@ -66,11 +66,11 @@ bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchFuncLooku
     if (skill != nullptr && skill->t == 1) params.skill_is_single_target = true;
   }
 
-  const SearchFunc func = lookup(info.realtype);
-  if (func == nullptr) fail_unsupported(info.realtype, params.search_type);
+  const SearchTypeRow* row = lookup(info.realtype);
+  if (row == nullptr) fail_unsupported(info.realtype, params.search_type);
 
   // The searcher itself and the skill caster need no candidates.
-  if (info.realtype == 0 || info.realtype == 15) return func(helper, params, out);
+  if (row->candidates == Candidates::searcher) return run_searchtype(helper, *row, params, out);
 
   // Effect 248 on the source first, then on the skill caster.
   for (Character* forced : {params.source, params.skillcaster}) {
@@ -81,17 +81,17 @@ bool dispatch_search(TargetHelper& helper, SearchParams& params, SearchFuncLooku
   }
 
   // The named target needs no candidates either, and no duel rule.
-  if (info.realtype == 1) return func(helper, params, out);
+  if (row->candidates == Candidates::named) return run_searchtype(helper, *row, params, out);
 
   // In a duel only the filter rules know the duel target.
   if (params.source->is_induel()) params.filterlist = nullptr;
 
-  const bool found = func(helper, params, out);
+  const bool found = run_searchtype(helper, *row, params, out);
   if (info.is_searchagain_ifexcludesummon && params.is_excludesummon &&
       is_empty_result(found, out)) {
     params.is_excludesummon = false;
     out.clear();
-    return func(helper, params, out);
+    return run_searchtype(helper, *row, params, out);
   }
   return found;
 }
@@ -101,7 +101,23 @@ TargetHelper::TargetHelper(Layer& layer)
 TargetHelper::~TargetHelper() = default;
 
 bool TargetHelper::search(SearchParams& params, TargetList& out) {
-  return dispatch_search(*this, params, &find_searchfunc, out);
+  return dispatch_search(*this, params, &find_searchtype, out);
+}
+
+bool TargetHelper::call_searchfunc(double realtype, SearchParams& params, TargetList& out) {
+  const SearchTypeRow* row = find_searchtype(realtype);
+  if (row == nullptr) fail_unsupported(realtype, realtype);
+  return run_searchtype(*this, *row, params, out);
+}
+
+double TargetHelper::unbuilt_hurtsimulation(Layer&, const SearchParams&, Character*) {
+  throw AssertionError("hurt simulation is not built yet");
+}
+
+// Effect 288 has no module yet: the tally of hurt by attacker is built with
+// the hurt effects.
+Character* TargetHelper::effect288_attacker(Layer&, Character*) {
+  throw AssertionError("effect 288 is not built yet");
 }
 
 bool TargetHelper::search_with(Character* skillcaster, Character* source, Character* target,
@@ -179,7 +195,8 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
     return layer_.g_effecthelper().get_eff<Eff297>().is_findable(character, params.source);
   }
   if (params.source->is_induel()) {
-    // In a duel without a known opponent nobody can be found.
+    // In a duel only the duel target can be found; in a duel without a
+    // known opponent nobody can (the target lock agrees).
     const double myid = character->get_myid();
     Character* duel_target = params.source->get_duel_target();
     if (duel_target == nullptr || duel_target->get_myid() != myid) return false;
@@ -192,7 +209,10 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
 
 void TargetHelper::get_filteredoriginlist(CharacterList characterlist, const SearchParams& params,
                                           Character* an_exclude_character, TargetList& out) {
-  for (Character* character : characterlist) {
+  // The rules call the host: copy its list first.
+  ScratchLists::Lease candidates = lists_->borrow();
+  candidates->assign(characterlist.begin(), characterlist.end());
+  for (Character* character : *candidates) {
     if (passes_filter(character, params, an_exclude_character)) out.push_back(character);
   }
 }

@@ -37,6 +37,7 @@ namespace battleai {
 #define BATTLEAI_HOST_KEYS(X)                                                            \
   /* Character values. */                                                                \
   X(actioncausermyid)                                                                    \
+  X(attacker)                                                                            \
   X(canultraskill)                                                                       \
   X(clusternum)                                                                          \
   X(combatpower)                                                                         \
@@ -55,6 +56,7 @@ namespace battleai {
   X(stationaryy)                                                                         \
   X(summonpropid)                                                                        \
   X(teamside)                                                                            \
+  X(tranversallastpicktick)                                                              \
   /* Character counters under index keys. */                                             \
   X(cannotbefoundbyteamrelativetypecnt)                                                  \
   X(innereffectdebuffcount)                                                              \

@@ -48,6 +48,7 @@ class SkillHelper {
   void execute_skillexec(double eid, double skill_id, double skill_level, double tick,
                          Character* source, Character* target);
   void gain_execenergy(double eid, double skill_id, Character* source);
+  void record_stationaryposition(Character* source, bool stationary);
 
   Layer& layer_;
 };

@@ -2,7 +2,8 @@
 // type, three flags as offsets: 10000 ignores the can-be-attacked state,
 // 2000 excludes summons and searches again with them when that finds
 // nothing, 1000 excludes summons. The tables of single-target and random
-// real types are built once, at compile time.
+// real types are built at compile time from the catalog of search types
+// (searchtypelist.h).
 #pragma once
 
 #include <array>
@@ -46,21 +47,32 @@ namespace searchtype_detail {
 // indexed by real type has one slot more.
 inline constexpr int kTypeSlots = 100;
 
-template <std::size_t N>
-constexpr std::array<bool, kTypeSlots> make_typeset(const int (&types)[N]) {
+struct TypeFlags {
+  int type;
+  bool single;
+  bool random;
+};
+
+// The flag columns of the catalog (S and R marks).
+inline constexpr TypeFlags kTypeFlags[] = {
+#define BATTLEAI_SEARCHTYPE(type, name, candidates, selector, single, random) \
+  {type, #single[0] == 'S', #random[0] == 'R'},
+#define BATTLEAI_SEARCHTYPE_UNNAMED(type, candidates, selector, single, random) \
+  {type, #single[0] == 'S', #random[0] == 'R'},
+#include "battleai/targets/searchtypelist.h"
+#undef BATTLEAI_SEARCHTYPE
+#undef BATTLEAI_SEARCHTYPE_UNNAMED
+};
+
+constexpr std::array<bool, kTypeSlots> make_typeset(bool TypeFlags::*flag) {
   std::array<bool, kTypeSlots> set{};
-  for (int type : types)
-    set[type] = true;
+  for (const TypeFlags& row : kTypeFlags)
+    set[row.type] = row.*flag;
   return set;
 }
 
-inline constexpr int kSingleTargetTypes[] = {0,  1,  3,  4,  6,  7,  14, 16, 17, 18, 19, 20, 21,
-                                             22, 23, 24, 25, 26, 30, 31, 32, 41, 42, 45, 46, 47,
-                                             48, 50, 51, 56, 57, 58, 62, 63, 64, 65, 66, 67};
-inline constexpr int kRandomTypes[] = {4, 7, 16, 22, 23, 24, 25, 26, 41, 56, 57, 58};
-
-inline constexpr std::array<bool, kTypeSlots> kSingleTargetSet = make_typeset(kSingleTargetTypes);
-inline constexpr std::array<bool, kTypeSlots> kRandomSet = make_typeset(kRandomTypes);
+inline constexpr std::array<bool, kTypeSlots> kSingleTargetSet = make_typeset(&TypeFlags::single);
+inline constexpr std::array<bool, kTypeSlots> kRandomSet = make_typeset(&TypeFlags::random);
 
 // The table slot of a real type, or -1 when the type is not a whole number
 // from 0 to 99.
@@ -91,6 +103,14 @@ constexpr bool is_targettypeforsingle(double search_type) {
 constexpr bool istargettyperandom(double realtype) {
   return searchtype_detail::in_typeset(searchtype_detail::kRandomSet, realtype);
 }
+
+// Whether the search function of a real type measures from the stationary
+// position that skill execution records before each search (36 to 39).
+bool is_stationarysearchtype(double realtype);
+
+// Whether the search function of a real type keeps to the host's first-found
+// target of the running skill (26).
+bool is_firstfoundsearchtype(double realtype);
 
 // A number as the assertion messages print it: the shortest decimal text
 // without an exponent that reads back as the same value (68, not 68.0;

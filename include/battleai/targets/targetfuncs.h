@@ -14,7 +14,7 @@ class Layer;
 // combat power (character value "combatpower") and answers true, or answers
 // false (nil) when there is none. Ties go to the earlier candidate; a
 // candidate without a stored combat power is passed over.
-bool get_highestcombatpowercharacter(Layer& layer, CharacterList characterlist,
+bool get_highestcombatpowercharacter(Layer& layer, const TargetList& characterlist,
                                      const SearchParams& params, TargetList& out);
 
 // istargettyperandom(realtype) is in searchtype.h.
