@@ -23,6 +23,7 @@
 #include "support/example_files.h"
 #include "support/layer_fixture.h"
 #include "support/test_host.h"
+#include "support/wrappers.h"
 
 namespace battleai::testing {
 namespace {
@@ -74,6 +75,13 @@ std::string List(const std::vector<double>& values) {
   return out + "]";
 }
 
+// An effect exec record whose `exec` list is `exec` as it stands, so that a
+// short list leaves the later elements absent.
+std::string ExecRecordJson(const std::vector<double>& exec, const std::vector<double>& params) {
+  return R"({"conf":[1,0,0,0,0,100],"exec":)" + List(exec) + R"(,"param":[)" + List(params) +
+         R"(],"tok":[[]]})";
+}
+
 // An effect exec record holding one inner effect.
 std::string EffectRecordJson(const Block& b, const std::vector<double>& params) {
   std::vector<double> exec(19, 0);
@@ -82,8 +90,7 @@ std::string EffectRecordJson(const Block& b, const std::vector<double>& params) 
   exec[6] = b.valuebase;
   exec[7] = b.changevalue;
   exec[8] = b.levelup;
-  return R"({"conf":[1,0,0,0,0,100],"exec":)" + List(exec) + R"(,"param":[)" + List(params) +
-         R"(],"tok":[[]]})";
+  return ExecRecordJson(exec, params);
 }
 
 // A layer in per-record mode over the test host, so that each test gives the
@@ -103,6 +110,12 @@ class EffectFixture : public ::testing::Test {
   // Effect exec record `execid` with one inner effect.
   void AddRecord(double execid, const Block& block, const std::vector<double>& params = {}) {
     host.aicontext.state.configdata_json[{3, execid}] = EffectRecordJson(block, params);
+  }
+
+  // Effect exec record `execid` with the `exec` list as it stands.
+  void AddExecRecord(double execid, const std::vector<double>& exec,
+                     const std::vector<double>& params = {}) {
+    host.aicontext.state.configdata_json[{3, execid}] = ExecRecordJson(exec, params);
   }
 
   // An inner effect of record `execid` (position 0) running on `target`.
@@ -213,7 +226,8 @@ TEST_F(EffectFixture, InnerEffDataChecksTheEffectNumber) {
   TestCharacter& c = host.add_character(1);
   AddRecord(60001, {.id = 297, .targetattribute = 2});
   TestInnerEffect& matching = AddInnerEffect(c, 297, 60001);
-  EXPECT_EQ(get_innereffdata(*layer, &matching).targetattribute, 2);
+  ASSERT_NE(get_innereffdata(*layer, &matching), nullptr);
+  EXPECT_EQ(get_innereffdata(*layer, &matching)->targetattribute, 2);
 
   TestInnerEffect& other = AddInnerEffect(c, 303, 60001);
   try {
@@ -222,6 +236,24 @@ TEST_F(EffectFixture, InnerEffDataChecksTheEffectNumber) {
   } catch (const AssertionError& e) {
     EXPECT_STREQ(e.what(), "innereff id different!");
   }
+}
+
+// No effect exec record, or nothing at the inner effect's position: no record,
+// and the operations that read it give their neutral answer.
+TEST_F(EffectFixture, MissingInnerEffectRecordIsNeutral) {
+  TestCharacter& c = host.add_character(1);
+  AddRecord(60001, {.id = 239}, {0, 0, 0, 45});
+  TestInnerEffect& norecord = AddInnerEffect(c, 239, 69999);
+  TestInnerEffect& noposition = AddInnerEffect(c, 239, 60001);
+  noposition.state.innerexec.index = 1;
+  for (TestInnerEffect* ie : {&norecord, &noposition}) {
+    EXPECT_EQ(get_innereffdata(*layer, ie), nullptr);
+    EXPECT_LT(effects().get_eff<eEFFECT_SLIP_NCAST>().get_slipticklen(ie), 0);
+  }
+  // Entering with a change value reads every field as absent.
+  TestInnerEffect& e309 = AddInnerEffect(c, 309, 69999);
+  EXPECT_TRUE(effects().on_enter(eEFFECT_309, &e309));
+  EXPECT_EQ(e309.state.changevalue, kAbsentChangeValue);
 }
 
 TEST_F(EffectFixture, SlipLengthIsTheFourthParam) {
@@ -454,6 +486,19 @@ TEST_F(EffectFixture, FindabilityBySide) {
   }
 }
 
+// A record without targetattribute names no side: the character stays
+// findable by everybody.
+TEST_F(EffectFixture, FindabilityWithoutASideHidesNothing) {
+  TestCharacter& hidden = host.add_character(1, kOur);
+  TestCharacter& friendly = host.add_character(2, kOur);
+  TestCharacter& rival = host.add_character(3, kEnemy);
+  AddExecRecord(60297, {297, 0, 0, 0, 0});
+  TestInnerEffect& ie = AddInnerEffect(hidden, 297, 60297);
+  ASSERT_TRUE(effects().on_enter(eEFFECT_297, &ie));
+  EXPECT_TRUE(effects().get_eff<Eff297>().is_findable(&hidden, &friendly));
+  EXPECT_TRUE(effects().get_eff<Eff297>().is_findable(&hidden, &rival));
+}
+
 // ---------------------------------------------------------------------------
 // Effect 303
 
@@ -509,6 +554,12 @@ TEST_F(Eff303Test, NothingRunsWhileCoolingDownOrSuspended) {
   EXPECT_EQ(Runs(), 0u);
 }
 
+TEST_F(Eff303Test, InnerEffectWithoutRecordRunsNothing) {
+  ie->state.innerexec.execid = 69999;
+  StruckAt(100);
+  EXPECT_EQ(Runs(), 0u);
+}
+
 TEST_F(Eff303Test, ExecutionIdZeroRunsNothing) {
   AddRecord(60304, {.id = 303, .targetattribute = 0.5, .valuebase = 30}, {1});
   ie->state.innerexec.execid = 60304;
@@ -555,10 +606,98 @@ TEST_F(Eff309Test, RunsForItsSkillTypeOnly) {
   EXPECT_EQ(host.log().count("execute_exec"), 0u);
 }
 
+// A record without changevalue names no skill type: not the normal attack's
+// (0), and not the "no skill type" of a skill the character lacks.
+TEST_F(Eff309Test, WithoutASkillTypeNothingRuns) {
+  AddExecRecord(60311, {309, 0, 0, 0, 0, 0, 1}, {40011});
+  TestInnerEffect& ie = AddInnerEffect(character, 309, 60311);
+  ASSERT_TRUE(effects().on_enter(eEFFECT_309, &ie));
+  AttackWith(1001);  // skill type 0
+  EXPECT_EQ(host.log().count("execute_exec"), 0u);
+  AttackWith(7777);  // not the character's skill
+  EXPECT_EQ(host.log().count("execute_exec"), 0u);
+}
+
 TEST_F(Eff309Test, CharacterCastsUnlessTheOriginIsChosen) {
   Add309(60310, 0);
   AttackWith(1004);
   EXPECT_EQ(host.log().count("aicontext.execute_exec(40011, 1001, 3, char 1, nil, char 1"), 1u);
+}
+
+}  // namespace
+}  // namespace battleai::testing
+
+namespace battleai::testing {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Loops over host lists that run executions
+
+// A host whose executions give the target one more inner effect of the same
+// number, moving the target's list to new storage each time, as a real host
+// may: a loop that walks the host's list instead of a copy reads freed memory
+// (the sanitizer build reports it).
+class GrowingContext : public AiContextWrapper {
+ public:
+  GrowingContext(TestHost& host, AiContext* target) : AiContextWrapper(target), host_(host) {}
+  void execute_exec(double execid, double skillid, double skill_level, Character* source,
+                    Projectile* projectile, Character* target, double parenttick,
+                    std::optional<bool> is_uselogicpos, std::optional<double> markid) override {
+    AiContextWrapper::execute_exec(execid, skillid, skill_level, source, projectile, target,
+                                   parenttick, is_uselogicpos, markid);
+    auto* character = static_cast<TestCharacter*>(target);
+    TestInnerEffect& added = host_.add_innereffect(*character, effect);
+    added.state.innerexec = {execid_of_added, effect, 0};
+    std::vector<InnerEffect*>& list = character->state.innereffects[effect];
+    std::vector<InnerEffect*> moved(list.begin(), list.end());
+    list.swap(moved);
+  }
+  int effect = 0;
+  double execid_of_added = 0;
+
+ private:
+  TestHost& host_;
+};
+
+class ListRuleTest : public EffectFixture {
+ protected:
+  ListRuleTest() : context(host, &host.aicontext), character(host.add_character(1)) {
+    HostServices services = host.services();
+    services.aicontext = &context;
+    services.aieffectcaster = &caster;
+    layer = BootTestLayer(services, console);
+    character.state.attrs[AttrType::ID] = 900;
+    host.aicontext.state.configdata_json[{1, 900}] = R"({"sk":[1001,1002,1003,1004,1005]})";
+  }
+
+  GrowingContext context;
+  TestCharacter& character;
+};
+
+TEST_F(ListRuleTest, Effect309WalksTheInnerEffectsItStartedWith) {
+  context.effect = eEFFECT_309;
+  context.execid_of_added = 60309;
+  for (int i = 0; i < 3; ++i) {
+    AddRecord(60309, {.id = 309, .changevalue = 3}, {40011, 40012});
+    TestInnerEffect& ie = AddInnerEffect(character, 309, 60309);
+    ASSERT_TRUE(effects().on_enter(eEFFECT_309, &ie));
+  }
+  host.log().clear();
+  character.state.actionatt[ActionAttType::SKILL_ID] = 1004;
+  effects().get_eff<Eff309>().check_do(&character);
+  // Two executions for each of the three inner effects; none for those added.
+  EXPECT_EQ(host.log().count("aicontext.execute_exec("), 6u);
+}
+
+TEST_F(ListRuleTest, Effect303WalksTheInnerEffectsItStartedWith) {
+  context.effect = eEFFECT_303;
+  context.execid_of_added = 60303;
+  AddRecord(60303, {.id = 303, .targetattribute = 40001, .valuebase = 30}, {1});
+  for (int i = 0; i < 3; ++i)
+    AddInnerEffect(character, 303, 60303);
+  host.log().clear();
+  effects().get_eff<Eff303>().check_do_triggered_eff(&character, 1);
+  EXPECT_EQ(host.log().count("aicontext.execute_exec(40001, "), 3u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "effects/effects.h"
+#include "effects/innereffectlists.h"
 
 namespace battleai {
 
@@ -71,7 +72,10 @@ constexpr int kDelayEffect = eEFFECT_292;
 }  // namespace
 
 EffectHelper::EffectHelper(Layer& layer)
-    : layer_(layer), modules_(kModuleSlots), generalchecks_(kModuleSlots, nullptr) {
+    : layer_(layer),
+      modules_(kModuleSlots),
+      generalchecks_(kModuleSlots, nullptr),
+      innereffectlists_(std::make_unique<InnerEffectLists>()) {
   for (const ModuleRow& row : kModules) {
     if (row.create == nullptr) continue;
     const auto slot = static_cast<std::size_t>(row.effectnumber);

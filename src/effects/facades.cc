@@ -11,7 +11,9 @@ bool Eff180::on_enter(InnerEffect* innereffect) {
 }
 
 double Eff239::get_slipticklen(InnerEffect* innereffect) {
-  return get_innereffdata(layer_, innereffect).params.num(4).value_or(-1);
+  const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
+  if (record == nullptr) return -1;
+  return record->params.num(4).value_or(-1);
 }
 
 }  // namespace battleai

@@ -16,11 +16,15 @@ double record_changevalue(InnerEffect*, const InnerEffectRecord& record) {
 
 namespace {
 
+// Without a record every field reads as absent.
+constexpr InnerEffectRecord kNoRecord{};
+
 void set_changevalue_if(ChangeValueAt at, Layer& layer, InnerEffect* innereffect,
                         const Opening& opening) {
   if (opening.changevalue == nullptr || opening.changevalue_at != at) return;
-  innereffect->set_changevalue(
-      opening.changevalue(innereffect, get_innereffdata(layer, innereffect)));
+  const InnerEffectRecord* record = get_innereffdata(layer, innereffect);
+  const double changevalue = opening.changevalue(innereffect, record ? *record : kNoRecord);
+  innereffect->set_changevalue(changevalue);
 }
 
 }  // namespace

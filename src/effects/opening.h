@@ -15,6 +15,11 @@ namespace battleai {
 
 class Layer;
 
+// The change value stored when the record field it comes from is absent. No
+// side, skill type or other value that an effect compares its change value
+// with takes it, so an absent field matches nothing.
+inline constexpr double kAbsentChangeValue = -1000000;
+
 // The change value an inner effect starts with.
 using ChangeValueRule = double (*)(InnerEffect* innereffect, const InnerEffectRecord& record);
 

@@ -30,6 +30,7 @@
 
 namespace battleai {
 
+class InnerEffectLists;
 class Layer;
 
 // The module class of effect number N; one specialization per catalog row
@@ -77,6 +78,10 @@ class EffectHelper {
   // number with a module of its own raises AssertionError.
   void replace_eff(int effectnumber, std::unique_ptr<EffectModule> module);
 
+  // Leased copies of host inner effect lists, for loops that call the host
+  // (effects/innereffectlists.h).
+  InnerEffectLists& innereffectlists() { return *innereffectlists_; }
+
   // Host entries of a layer-run inner effect: the on_enter and on_exit of the
   // module of `effectnumber`.
   bool on_enter(int effectnumber, InnerEffect* innereffect);
@@ -111,6 +116,7 @@ class EffectHelper {
   std::vector<std::unique_ptr<EffectModule>> modules_;
   // The general check of each number that has one, else null.
   std::vector<NumberedCheck<&AiEffectCaster::check_exert_special_effect>*> generalchecks_;
+  std::unique_ptr<InnerEffectLists> innereffectlists_;
 };
 
 }  // namespace battleai
