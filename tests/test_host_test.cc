@@ -117,6 +117,65 @@ TEST(TestHostTest, RecorderKeepsHostCallsInOrder) {
   EXPECT_TRUE(host.log().empty());
 }
 
+// Lists churn: a list stays readable across calls that only ask, and a
+// call that changes the battle retires it, so that a loop that kept it
+// meets a stand-in whose every use fails the test.
+TEST(TestHostTest, ChangingCallsRetireTheListsHandedOut) {
+  TestHost host;
+  TestCharacter& a = host.add_character(1);
+  TestCharacter& b = host.add_character(2, 2);
+  host.link_teams();
+  host.add_innereffect(a, 309);
+  const HostServices s = host.services();
+
+  const CharacterList rivals = a.get_currentrivallist();
+  const InnerEffectList effects = a.get_innereffects(309);
+  ASSERT_EQ(rivals.size(), 1u);
+  EXPECT_NE(rivals.data(), a.state.rivals.data());  // a copy, not the state
+  b.get_attr(11);
+  a.has_tag(keys::repeatskill);
+  EXPECT_EQ(rivals[0], &b);
+  EXPECT_EQ(host.lists().retired(), 0u);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"execution",
+       [&] { s.aicontext->execute_exec(1, 2, 3, &a, nullptr, &b, 0, false, std::nullopt); }},
+      {"hit points", [&] { a.update_hp(5); }},
+      {"tag", [&] { a.add_tag(keys::repeatskill); }},
+      {"action", [&] { s.aiactioncontroller->enter_idleaction(&a, 1, nullptr); }},
+      {"effect trigger", [&] { s.aieffectcaster->trigger_202(&a); }},
+      {"inner data", [&] { host.add_innereffect(a, 1).set_innerdata(keys::tick, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CharacterList list = a.get_currentrivallist();
+    const InnerEffectList inner = a.get_innereffects(309);
+    const std::size_t retired = host.lists().retired();
+    c.change();
+    EXPECT_GT(host.lists().retired(), retired);
+    // With the sanitizer the retired lists are freed: reading them is its report.
+    if (ListChurn::frees_retired()) continue;
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(list[0]->get_myid(), TestHostError), "stale host list");
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(inner[0]->get_changevalue(), TestHostError),
+                            "stale host list");
+    // Handing a stale entry back to the host fails as well.
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(a.set_currenttarget(list[0]), TestHostError),
+                            "stale host list");
+  }
+  if (!ListChurn::frees_retired()) {
+    EXPECT_EQ(rivals[0], host.lists().stale_character());
+    EXPECT_EQ(effects[0], host.lists().stale_innereffect());
+  }
+
+  // Switched off, lists are the state itself.
+  host.lists().set_enabled(false);
+  EXPECT_EQ(a.get_currentrivallist().data(), a.state.rivals.data());
+}
+
 // Scripted effect answers reach the layer for the character they were set
 // for and leave every other asker with the neutral answer.
 TEST(TestHostTest, ScriptedEffectAnswersAreKeptPerCharacter) {

@@ -38,6 +38,8 @@ class LogNamed {
   virtual std::string log_name() const = 0;
 };
 
+class ListChurn;
+
 class CallLog {
  public:
   // Appends one entry, unless recording is switched off.
@@ -60,8 +62,14 @@ class CallLog {
   // All entries, one per line, for failure messages.
   std::string str() const;
 
+  // The list churn shared by the objects that record here (see
+  // test_host.h); nullptr when lists are handed out as they stand.
+  ListChurn* list_churn() const { return churn_; }
+  void set_list_churn(ListChurn* churn) { churn_ = churn; }
+
  private:
   bool enabled_ = true;
+  ListChurn* churn_ = nullptr;
   std::vector<std::string> entries_;
 };
 

@@ -40,7 +40,8 @@ void FailLoudly(const std::string& message) {
 // TestHost
 
 TestHost::TestHost()
-    : aicontext(log_),
+    : churn_(log_),
+      aicontext(log_),
       aiactioncontroller(log_),
       aiskillcontroller(log_),
       aieffectcaster(log_),
@@ -49,7 +50,9 @@ TestHost::TestHost()
       aihitlabel(log_),
       aibattlestat(log_),
       aiexternaldelegate(log_),
-      callback(log_) {}
+      callback(log_) {
+  log_.set_list_churn(&churn_);
+}
 
 HostServices TestHost::services() {
   return {&aicontext,      &aiactioncontroller, &aiskillcontroller,

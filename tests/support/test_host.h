@@ -60,13 +60,42 @@ class Recorder : public LogNamed {
  protected:
   explicit Recorder(CallLog& log) : log_(&log) {}
 
+  // Records a call that only reads.
   template <typename... Args>
   void Log(std::string_view method, const Args&... args) const {
+    if (stale_) FailStale("asked " + std::string(method));
     if (log_->enabled()) log_->record(FormatCall(log_name(), method, args...));
+  }
+  // Records a call that changes the battle: an execution, a trigger, adding
+  // or cleaning effects, changing values, hit points or actions. Every list
+  // handed out before it is retired (ListChurn below).
+  template <typename... Args>
+  void Changed(std::string_view method, const Args&... args) const {
+    Log(method, args...);
+    RetireLists();
+  }
+
+  // A list over `items` for the layer: a fresh copy when lists churn, else
+  // a span over `items` itself.
+  CharacterList HandOut(const std::vector<Character*>& items) const;
+  InnerEffectList HandOut(const std::vector<InnerEffect*>& items) const;
+  std::span<const IdLevel> HandOut(const std::vector<IdLevel>& items) const;
+  std::span<const double> HandOut(const std::vector<double>& items) const;
+
+  // Fails the running test when this object stands in for the entries of
+  // retired lists; log_name() calls it, so passing such an entry back to the
+  // host fails too.
+  void CheckNotStale() const {
+    if (stale_) FailStale("passed back to the host");
   }
 
  private:
+  friend class ListChurn;
+  void RetireLists() const;
+  [[noreturn]] void FailStale(const std::string& call) const;
+
   CallLog* log_;
+  bool stale_ = false;  // the stand-in that a retired list points at
 };
 
 // ---------------------------------------------------------------------------
@@ -855,12 +884,83 @@ class TestAiExternalDelegate : public AiExternalDelegate, public Recorder {
 };
 
 // ---------------------------------------------------------------------------
+// List churn
+
+// ListChurn: makes the test host's lists behave like those of a host that
+// rebuilds its containers whenever the battle changes, so that a layer loop
+// that keeps a host list across a call into the host is caught.
+//
+// While it is on (the default of TestHost), every list the host hands out
+// (friends, rivals, summons, team lists, inner effects, skills, talents,
+// search results, attack sequences) is a fresh copy, and every call that
+// changes the battle (Recorder::Changed: executions, triggers, effects,
+// values, tags, hit points, actions) retires all copies handed out before
+// it: their entries are overwritten with stand-ins and their memory is freed
+// in an address-sanitizer build (so a stale read is a heap-use-after-free
+// report) or kept otherwise (so a stale read reaches a stand-in, whose every
+// method fails the running test with "stale host list").
+//
+// The host contract is stricter: a list is valid only until the layer's
+// next call into the host, whatever that call is. ListChurn retires on
+// changing calls only, so that reading a list while asking questions about
+// its entries stays quiet.
+class ListChurn {
+ public:
+  explicit ListChurn(CallLog& log);
+  ~ListChurn();
+  ListChurn(const ListChurn&) = delete;
+  ListChurn& operator=(const ListChurn&) = delete;
+
+  bool enabled() const { return enabled_; }
+  // Off: lists are spans over the host's state, valid until it changes.
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+
+  CharacterList hand_out(const std::vector<Character*>& items);
+  InnerEffectList hand_out(const std::vector<InnerEffect*>& items);
+  std::span<const IdLevel> hand_out(const std::vector<IdLevel>& items);
+  std::span<const double> hand_out(const std::vector<double>& items);
+
+  // Retires every list handed out so far.
+  void retire();
+  // How many lists have been retired; tests of the churn itself read it.
+  std::size_t retired() const { return retired_; }
+  // Whether retired lists are freed (an address-sanitizer build) rather
+  // than kept with stand-ins.
+  static bool frees_retired();
+
+  // The stand-ins that retired lists point at.
+  Character* stale_character() const;
+  InnerEffect* stale_innereffect() const;
+
+ private:
+  template <typename T>
+  struct Pile {
+    std::vector<std::unique_ptr<std::vector<T>>> live;
+    std::vector<std::unique_ptr<std::vector<T>>> dead;  // kept without a sanitizer
+  };
+  template <typename T>
+  std::span<const T> hand_out_into(Pile<T>& pile, const std::vector<T>& items);
+  template <typename T, typename Fill>
+  void retire_pile(Pile<T>& pile, const Fill& fill);
+
+  bool enabled_ = true;
+  std::size_t retired_ = 0;
+  std::unique_ptr<TestCharacter> stale_character_;
+  std::unique_ptr<TestInnerEffect> stale_innereffect_;
+  Pile<Character*> characters_;
+  Pile<InnerEffect*> innereffects_;
+  Pile<IdLevel> idlevels_;
+  Pile<double> numbers_;
+};
+
+// ---------------------------------------------------------------------------
 // The host
 
 // One instance of each service, the objects they hand out, and the log that
 // all of them record into. Objects live as long as the host.
 class TestHost {
-  CallLog log_;  // first: every service and object records into it
+  CallLog log_;      // first: every service and object records into it
+  ListChurn churn_;  // second: lists churn from the start (ListChurn below)
 
  public:
   TestHost();
@@ -869,6 +969,9 @@ class TestHost {
 
   HostServices services();
   CallLog& log() { return log_; }
+  // Lists churn by default; a test that needs spans over `state` switches
+  // it off with lists().set_enabled(false).
+  ListChurn& lists() { return churn_; }
 
   // A character of `myid` on `teamside`, registered for get_character_by_myid.
   TestCharacter& add_character(double myid, int teamside = 1);

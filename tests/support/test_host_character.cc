@@ -20,6 +20,7 @@ TestCharacter::TestCharacter(CallLog& log, double myid, int teamside) : Recorder
 }
 
 std::string TestCharacter::log_name() const {
+  CheckNotStale();
   return "char " + RenderArg(state.myid);
 }
 
@@ -81,18 +82,18 @@ double TestCharacter::get_attr(int attr) {
   return attr_slot(attr);
 }
 void TestCharacter::set_attr(int attr, double value) {
-  Log(__func__, attr, value);
+  Changed(__func__, attr, value);
   attr_slot(attr) = value;
 }
 void TestCharacter::update_hp(double hp) {
-  Log(__func__, hp);
+  Changed(__func__, hp);
   const double top = state.attrs[kAttrHpTop];
   hp = std::max(hp, 0.0);
   if (top > 0) hp = std::min(hp, top);
   state.attrs[kAttrHp] = hp;
 }
 void TestCharacter::update_energy(double energy) {
-  Log(__func__, energy);
+  Changed(__func__, energy);
   state.attrs[kAttrEnergy] = energy;
 }
 double TestCharacter::get_attackspeed() {
@@ -100,7 +101,7 @@ double TestCharacter::get_attackspeed() {
   return state.attackspeed;
 }
 void TestCharacter::set_attackspeed(double speed) {
-  Log(__func__, speed);
+  Changed(__func__, speed);
   state.attackspeed = speed;
 }
 
@@ -128,7 +129,7 @@ Value TestCharacter::get_data(int opcode) {
   }
 }
 void TestCharacter::set_data(int opcode, const Value& value) {
-  Log(__func__, opcode, value);
+  Changed(__func__, opcode, value);
   const double n = value.as_number();
   switch (opcode) {
     case kCdMyid:
@@ -167,7 +168,7 @@ Value TestCharacter::get_val(Key key) {
   return it == state.vals.end() ? Value() : it->second;
 }
 void TestCharacter::set_val(Key key, const Value& value) {
-  Log(__func__, key, value);
+  Changed(__func__, key, value);
   auto it = state.vals.find(key.text());
   if (value.is_nil()) {
     if (it != state.vals.end()) state.vals.erase(it);
@@ -184,7 +185,7 @@ double TestCharacter::get_val(Key key, std::span<const double> index) {
   return FindOr(it->second, std::vector<double>(index.begin(), index.end()), 0.0);
 }
 void TestCharacter::set_val(Key key, std::span<const double> index, double value) {
-  Log(__func__, key, index, value);
+  Changed(__func__, key, index, value);
   auto it = state.counters.find(key.text());
   if (it == state.counters.end()) it = state.counters.try_emplace(std::string(key.text())).first;
   it->second[std::vector<double>(index.begin(), index.end())] = value;
@@ -195,12 +196,12 @@ bool TestCharacter::has_tag(Key name) {
   return state.tags.find(name.text()) != state.tags.end();
 }
 void TestCharacter::add_tag(Key name) {
-  Log(__func__, name);
+  Changed(__func__, name);
   if (state.tags.find(name.text()) == state.tags.end())
     state.tags.emplace(std::string(name.text()), 1);
 }
 void TestCharacter::erase_tag(Key name) {
-  Log(__func__, name);
+  Changed(__func__, name);
   auto it = state.tags.find(name.text());
   if (it != state.tags.end()) state.tags.erase(it);
 }
@@ -210,7 +211,7 @@ double TestCharacter::get_tag(Key name) {
   return it == state.tags.end() ? 0 : it->second;
 }
 void TestCharacter::set_tag(Key name, double count) {
-  Log(__func__, name, count);
+  Changed(__func__, name, count);
   auto it = state.tags.find(name.text());
   if (it == state.tags.end()) {
     state.tags.emplace(std::string(name.text()), count);
@@ -228,7 +229,7 @@ bool TestCharacter::has_effect(int effect) {
 InnerEffectList TestCharacter::get_innereffects(int effect) {
   Log(__func__, effect);
   auto it = state.innereffects.find(effect);
-  return it == state.innereffects.end() ? InnerEffectList() : InnerEffectList(it->second);
+  return it == state.innereffects.end() ? InnerEffectList() : HandOut(it->second);
 }
 double TestCharacter::get_remaineffectcd(int effect) {
   Log(__func__, effect);
@@ -252,7 +253,7 @@ int TestCharacter::get_currentaction() {
   return state.currentaction;
 }
 void TestCharacter::set_currentaction(int action) {
-  Log(__func__, action);
+  Changed(__func__, action);
   state.currentaction = action;
 }
 double TestCharacter::get_localtick() {
@@ -264,7 +265,7 @@ double TestCharacter::get_starttick() {
   return state.starttick;
 }
 void TestCharacter::set_starttick(double tick) {
-  Log(__func__, tick);
+  Changed(__func__, tick);
   state.starttick = tick;
 }
 double TestCharacter::get_totaltick() {
@@ -272,7 +273,7 @@ double TestCharacter::get_totaltick() {
   return state.totaltick;
 }
 void TestCharacter::set_totaltick(double ticks) {
-  Log(__func__, ticks);
+  Changed(__func__, ticks);
   state.totaltick = ticks;
 }
 double TestCharacter::get_actionatt(int slot) {
@@ -280,7 +281,7 @@ double TestCharacter::get_actionatt(int slot) {
   return actionatt_slot(slot);
 }
 void TestCharacter::set_actionatt(int slot, double value) {
-  Log(__func__, slot, value);
+  Changed(__func__, slot, value);
   actionatt_slot(slot) = value;
 }
 bool TestCharacter::is_in_accu_state() {
@@ -300,13 +301,13 @@ double TestCharacter::get_currentalternateaccumaxtick(double skillid) {
   return FindOr(state.currentalternateaccumaxtick, skillid, -1.0);
 }
 void TestCharacter::set_currentalternateaccumaxtick(double skillid, double tick) {
-  Log(__func__, skillid, tick);
+  Changed(__func__, skillid, tick);
   state.currentalternateaccumaxtick[skillid] = tick;
 }
 
 std::span<const IdLevel> TestCharacter::get_skill_list() {
   Log(__func__);
-  return state.skills;
+  return HandOut(state.skills);
 }
 double TestCharacter::get_skilllevel(double skillid) {
   Log(__func__, skillid);
@@ -334,7 +335,7 @@ double TestCharacter::get_skillseqindex() {
   return state.skillseqindex;
 }
 void TestCharacter::set_skillseqindex(double index) {
-  Log(__func__, index);
+  Changed(__func__, index);
   state.skillseqindex = index;
 }
 double TestCharacter::get_skillseqindex2() {
@@ -342,7 +343,7 @@ double TestCharacter::get_skillseqindex2() {
   return state.skillseqindex2;
 }
 void TestCharacter::set_skillseqindex2(double index) {
-  Log(__func__, index);
+  Changed(__func__, index);
   state.skillseqindex2 = index;
 }
 bool TestCharacter::has_skillinfobackup(double skillid) {
@@ -350,7 +351,7 @@ bool TestCharacter::has_skillinfobackup(double skillid) {
   return state.skillinfobackup.count(skillid) > 0;
 }
 void TestCharacter::backup_skillinfo(double skillid, double level) {
-  Log(__func__, skillid, level);
+  Changed(__func__, skillid, level);
   state.skillinfobackup[skillid] = level;
 }
 double TestCharacter::get_skillinfobackup(double skillid) {
@@ -358,14 +359,14 @@ double TestCharacter::get_skillinfobackup(double skillid) {
   return FindOr(state.skillinfobackup, skillid, 0.0);
 }
 void TestCharacter::update_skilllevel(double skillid, double level) {
-  Log(__func__, skillid, level);
+  Changed(__func__, skillid, level);
   for (IdLevel& s : state.skills) {
     if (s.id == skillid) s.level = level;
   }
 }
 std::span<const IdLevel> TestCharacter::get_talentlist() {
   Log(__func__);
-  return state.talents;
+  return HandOut(state.talents);
 }
 
 Character* TestCharacter::get_currenttarget() {
@@ -373,7 +374,7 @@ Character* TestCharacter::get_currenttarget() {
   return state.currenttarget;
 }
 void TestCharacter::set_currenttarget(Character* target) {
-  Log(__func__, target);
+  Changed(__func__, target);
   state.currenttarget = target;
 }
 bool TestCharacter::is_currenttargetconfirmed() {
@@ -381,7 +382,7 @@ bool TestCharacter::is_currenttargetconfirmed() {
   return state.currenttargetconfirmed;
 }
 void TestCharacter::set_is_currenttargetconfirmed(bool confirmed) {
-  Log(__func__, confirmed);
+  Changed(__func__, confirmed);
   state.currenttargetconfirmed = confirmed;
 }
 Character* TestCharacter::get_specialskilltarget() {
@@ -389,7 +390,7 @@ Character* TestCharacter::get_specialskilltarget() {
   return state.specialskilltarget;
 }
 void TestCharacter::set_specialskilltarget(Character* target) {
-  Log(__func__, target);
+  Changed(__func__, target);
   state.specialskilltarget = target;
 }
 Character* TestCharacter::get_duel_target() {
@@ -418,23 +419,23 @@ bool TestCharacter::is_in_half_charm() {
 }
 CharacterList TestCharacter::get_currentfriendlist() {
   Log(__func__);
-  return ListOf(state.friends);
+  return HandOut(state.friends);
 }
 CharacterList TestCharacter::get_currentrivallist() {
   Log(__func__);
-  return ListOf(state.rivals);
+  return HandOut(state.rivals);
 }
 CharacterList TestCharacter::get_tmp_friends() {
   Log(__func__);
-  return ListOf(state.tmp_friends);
+  return HandOut(state.tmp_friends);
 }
 CharacterList TestCharacter::get_tmp_rivals() {
   Log(__func__);
-  return ListOf(state.tmp_rivals);
+  return HandOut(state.tmp_rivals);
 }
 CharacterList TestCharacter::get_summons() {
   Log(__func__);
-  return ListOf(state.summons);
+  return HandOut(state.summons);
 }
 double TestCharacter::get_direction() {
   Log(__func__);
@@ -454,7 +455,7 @@ double TestCharacter::get_stationary_y() {
 }
 void TestCharacter::set_team_list_info(int charlisttype, int aiteamlisttype, int side,
                                        double cluster, bool flag) {
-  Log(__func__, charlisttype, aiteamlisttype, side, cluster, flag);
+  Changed(__func__, charlisttype, aiteamlisttype, side, cluster, flag);
   state.team_list_info.push_back({charlisttype, aiteamlisttype, side, cluster, flag});
 }
 
@@ -473,7 +474,7 @@ bool TestCharacter::is_findabletoskillcaster(Character* skillcaster) {
 }
 
 void TestCharacter::reset_traversal_targetrecord() {
-  Log(__func__);
+  Changed(__func__);
   state.traversal_picks.clear();
 }
 bool TestCharacter::is_targetlockedbytraversal(Character* target) {
@@ -482,7 +483,7 @@ bool TestCharacter::is_targetlockedbytraversal(Character* target) {
                      [target](const auto& pick) { return pick.first == target; });
 }
 void TestCharacter::pick_traversal_target(Character* target, double tick) {
-  Log(__func__, target, tick);
+  Changed(__func__, target, tick);
   state.traversal_picks.emplace_back(target, tick);
 }
 bool TestCharacter::is_target26foundfirst() {
@@ -495,35 +496,35 @@ Character* TestCharacter::get_target26firstfoundtarget() {
 }
 
 void TestCharacter::on_startcastskill(double skillid) {
-  Log(__func__, skillid);
+  Changed(__func__, skillid);
 }
 void TestCharacter::on_frienddead(Character* dead) {
-  Log(__func__, dead);
+  Changed(__func__, dead);
 }
 void TestCharacter::on_hpdelta(double delta) {
-  Log(__func__, delta);
+  Changed(__func__, delta);
 }
 void TestCharacter::exit_duel() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestCharacter::marks_on_selfenterdead() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestCharacter::on_escape() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestCharacter::on_hurt(bool is_fromeffect, double id, double hpdelta, double hurttype,
                             Character* source, double casterid) {
-  Log(__func__, is_fromeffect, id, hpdelta, hurttype, source, casterid);
+  Changed(__func__, is_fromeffect, id, hpdelta, hurttype, source, casterid);
 }
 void TestCharacter::on_criticalhitskillrelease() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestCharacter::on_castcriticalhurt() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestCharacter::on_hurthit(double hurtid) {
-  Log(__func__, hurtid);
+  Changed(__func__, hurtid);
 }
 
 }  // namespace battleai::testing

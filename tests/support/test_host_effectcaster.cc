@@ -97,23 +97,23 @@ double TestAiEffectCaster::check_do_float(Character* character, int effect, doub
 }
 double TestAiEffectCaster::check_do_repeleff(int effect, Character* target, double hpdelta,
                                              bool is_simu) {
-  Log(__func__, effect, target, hpdelta, is_simu);
+  Changed(__func__, effect, target, hpdelta, is_simu);
   return FindOr(state.repel, EffectKey{MyidOf(target), effect}, 0.0);
 }
 void TestAiEffectCaster::change_special_effect(Character* character, int effect, double param) {
-  Log(__func__, character, effect, param);
+  Changed(__func__, character, effect, param);
 }
 void TestAiEffectCaster::zero_special_effect(Character* character, int effect) {
-  Log(__func__, character, effect);
+  Changed(__func__, character, effect);
 }
 void TestAiEffectCaster::dispel_innereffect(Character* target, double execid, int effect) {
-  Log(__func__, target, execid, effect);
+  Changed(__func__, target, execid, effect);
 }
 void TestAiEffectCaster::kill_follow_skill_tick_effect(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiEffectCaster::start_innereffect_cd(Character* target, InnerEffect* innereffect) {
-  Log(__func__, target, innereffect);
+  Changed(__func__, target, innereffect);
 }
 bool TestAiEffectCaster::is_anyinnerexec_incd(Character* character, double execid) {
   Log(__func__, character, execid);
@@ -124,7 +124,7 @@ bool TestAiEffectCaster::is_caster_group_covered(Character* target, double execi
   return state.group_covered.count({MyidOf(target), execid}) > 0;
 }
 double TestAiEffectCaster::check_cover_group_casters(Character* target, double execid, bool flag) {
-  Log(__func__, target, execid, flag);
+  Changed(__func__, target, execid, flag);
   return FindOr(state.covered_casters, ExecKey{MyidOf(target), execid}, 0.0);
 }
 double TestAiEffectCaster::innereffect_apply_hpchange(Character* source, Projectile* projectile,
@@ -132,13 +132,13 @@ double TestAiEffectCaster::innereffect_apply_hpchange(Character* source, Project
                                                       double skill_level, int attr, double change,
                                                       double markid, double execid,
                                                       InnerEffect* innereffect) {
-  Log(__func__, source, projectile, target, skillid, skill_level, attr, change, markid, execid,
-      innereffect);
+  Changed(__func__, source, projectile, target, skillid, skill_level, attr, change, markid, execid,
+          innereffect);
   return change;
 }
 double TestAiEffectCaster::innereffect_apply_nonehpchange(Character* target, int attr,
                                                           double value) {
-  Log(__func__, target, attr, value);
+  Changed(__func__, target, attr, value);
   if (TestCharacter* t = AsTest(target); t != nullptr && attr >= 0 && attr < kAttrCount) {
     t->state.attrs[static_cast<std::size_t>(attr)] += value;
   }
@@ -146,19 +146,19 @@ double TestAiEffectCaster::innereffect_apply_nonehpchange(Character* target, int
 }
 void TestAiEffectCaster::eff264_check_do(Character* character, const Value& causermyid,
                                          int action) {
-  Log(__func__, character, causermyid, action);
+  Changed(__func__, character, causermyid, action);
 }
 void TestAiEffectCaster::eff279_check_do_enter_action(Character* character, int action) {
-  Log(__func__, character, action);
+  Changed(__func__, character, action);
 }
 void TestAiEffectCaster::eff279_check_do_exit_action(Character* character, int action) {
-  Log(__func__, character, action);
+  Changed(__func__, character, action);
 }
 void TestAiEffectCaster::eff281_check_do(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiEffectCaster::trigger_161(Character* source, Character* target) {
-  Log(__func__, source, target);
+  Changed(__func__, source, target);
 }
 bool TestAiEffectCaster::eff172_has_activated_eff(Character* character, double tick,
                                                   Character* source) {
@@ -177,19 +177,19 @@ InnerEffect* TestAiEffectCaster::eff172_get_activated_eff(Character* character, 
 }
 void TestAiEffectCaster::eff172_trigger(Character* character, double tick, Character* source,
                                         InnerEffect* valideff) {
-  Log(__func__, character, tick, source, valideff);
+  Changed(__func__, character, tick, source, valideff);
 }
 double TestAiEffectCaster::check_do_174(Character* source, double hurtprop, double hpdelta,
                                         bool is_simu) {
-  Log(__func__, source, hurtprop, hpdelta, is_simu);
+  Changed(__func__, source, hurtprop, hpdelta, is_simu);
   return number_or(__func__, source, 0);
 }
 bool TestAiEffectCaster::trigger_178(Character* source, Character* target, bool is_simu) {
-  Log(__func__, source, target, is_simu);
+  Changed(__func__, source, target, is_simu);
   return answer_of(__func__, source).truthy();
 }
 double TestAiEffectCaster::trigger_179(Character* target, double hpdelta, bool is_simu) {
-  Log(__func__, target, hpdelta, is_simu);
+  Changed(__func__, target, hpdelta, is_simu);
   return number_or(__func__, target, hpdelta);
 }
 InnerEffect* TestAiEffectCaster::eff180_get_firstvalid_eff(Character* character) {
@@ -197,38 +197,38 @@ InnerEffect* TestAiEffectCaster::eff180_get_firstvalid_eff(Character* character)
   return innereffect_of(__func__, character);
 }
 void TestAiEffectCaster::eff180_trigger(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 bool TestAiEffectCaster::try_trigger_181(Character* character) {
   Log(__func__, character);
   return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_181(Character* character, bool param) {
-  Log(__func__, character, param);
+  Changed(__func__, character, param);
 }
 double TestAiEffectCaster::get_eff_183_rangeskillindex(Character* character) {
   Log(__func__, character);
   return number_or(__func__, character, state.rangeskillindex);
 }
 void TestAiEffectCaster::trigger_202(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiEffectCaster::trigger_203(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiEffectCaster::trigger_204(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 double TestAiEffectCaster::check_do_207(Character* character, double hurtprop, double hpdelta) {
-  Log(__func__, character, hurtprop, hpdelta);
+  Changed(__func__, character, hurtprop, hpdelta);
   return number_or(__func__, character, 0);
 }
 void TestAiEffectCaster::trigger_211(Character* target, Character* reboundtarget, double skillid,
                                      double skill_level) {
-  Log(__func__, target, reboundtarget, skillid, skill_level);
+  Changed(__func__, target, reboundtarget, skillid, skill_level);
 }
 bool TestAiEffectCaster::check_do_213(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return answer_of(__func__, character).truthy();
 }
 std::optional<std::span<const double>> TestAiEffectCaster::get_eff_214_altattackseq(
@@ -236,41 +236,41 @@ std::optional<std::span<const double>> TestAiEffectCaster::get_eff_214_altattack
   Log(__func__, character, is_useseq2);
   auto it = state.altattackseq.find(MyidOf(character));
   if (it == state.altattackseq.end()) return std::nullopt;
-  return std::span<const double>(it->second);
+  return HandOut(it->second);
 }
 double TestAiEffectCaster::check_do_217(Character* source, Character* target, double hpdelta) {
-  Log(__func__, source, target, hpdelta);
+  Changed(__func__, source, target, hpdelta);
   return number_or(__func__, source, 0);
 }
 double TestAiEffectCaster::check_do_218(Character* source, Character* target, double hpdelta,
                                         double hurttype) {
-  Log(__func__, source, target, hpdelta, hurttype);
+  Changed(__func__, source, target, hpdelta, hurttype);
   return number_or(__func__, source, 0);
 }
 bool TestAiEffectCaster::check_do_221(Character* source, Character* target) {
-  Log(__func__, source, target);
+  Changed(__func__, source, target);
   return answer_of(__func__, source).truthy();
 }
 Value TestAiEffectCaster::check_do_230(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return answer_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_231(Character* character, std::span<const double> attackseq,
                                         double nextseqindex) {
-  Log(__func__, character, attackseq, nextseqindex);
+  Changed(__func__, character, attackseq, nextseqindex);
   return number_or(__func__, character, nextseqindex);
 }
 InnerEffect* TestAiEffectCaster::check_do_239(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return innereffect_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_240(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_242(Character* source, Character* target,
                                         const HurtParam& param) {
-  Log(__func__, source, target, param);
+  Changed(__func__, source, target, param);
   if (!state.sacrifice) FailLoudly("check_do_242 asked, but no sacrifice answer is set");
   return state.sacrifice(source, target, param);
 }
@@ -279,30 +279,30 @@ bool TestAiEffectCaster::can_trigger_247(Character* character, double param) {
   return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_247(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 Value TestAiEffectCaster::check_do_254(Character* source, Character* target, double hurttype) {
-  Log(__func__, source, target, hurttype);
+  Changed(__func__, source, target, hurttype);
   return answer_of(__func__, source);
 }
 double TestAiEffectCaster::check_do_259(Character* character, double markid, double hpdelta) {
-  Log(__func__, character, markid, hpdelta);
+  Changed(__func__, character, markid, hpdelta);
   return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_262(Character* character, double skillid) {
-  Log(__func__, character, skillid);
+  Changed(__func__, character, skillid);
   return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::check_do_265(Character* character, double hpdelta, bool is_simu) {
-  Log(__func__, character, hpdelta, is_simu);
+  Changed(__func__, character, hpdelta, is_simu);
   return number_or(__func__, character, 0);
 }
 Value TestAiEffectCaster::check_do_266(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return answer_of(__func__, character);
 }
 double TestAiEffectCaster::check_do_267(Character* character, Character* source) {
-  Log(__func__, character, source);
+  Changed(__func__, character, source);
   return number_or(__func__, character, 0);
 }
 double TestAiEffectCaster::get_eff_269_extrahurt(Character* character, double hpdelta) {
@@ -314,14 +314,14 @@ double TestAiEffectCaster::get_eff_269_hitlabel(Character* character) {
   return number_or(__func__, character, 0);
 }
 void TestAiEffectCaster::trigger_271(Character* target) {
-  Log(__func__, target);
+  Changed(__func__, target);
 }
 bool TestAiEffectCaster::can_trigger_272(Character* character, double param) {
   Log(__func__, character, param);
   return answer_of(__func__, character).truthy();
 }
 void TestAiEffectCaster::trigger_272(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 bool TestAiEffectCaster::can_clean_272(Character* character) {
   Log(__func__, character);

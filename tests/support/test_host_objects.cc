@@ -35,6 +35,7 @@ double TestSpecialSkill::get_skilllevel() {
 }
 
 std::string TestInnerEffect::log_name() const {
+  CheckNotStale();
   return "ie " + RenderArg(state.uid);
 }
 InnerExec TestInnerEffect::get_innerexec() {
@@ -82,10 +83,10 @@ bool TestInnerEffect::get_is_debuffed() {
   return state.debuffed;
 }
 void TestInnerEffect::check_clean_same_type_exec() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestInnerEffect::set_is_ignorehitlabel(bool ignore) {
-  Log(__func__, ignore);
+  Changed(__func__, ignore);
   state.ignorehitlabel = ignore;
 }
 double TestInnerEffect::get_changevalue() {
@@ -93,7 +94,7 @@ double TestInnerEffect::get_changevalue() {
   return state.changevalue;
 }
 void TestInnerEffect::set_changevalue(double value) {
-  Log(__func__, value);
+  Changed(__func__, value);
   state.changevalue = value;
 }
 Value TestInnerEffect::get_innerdata(Key key) {
@@ -102,7 +103,7 @@ Value TestInnerEffect::get_innerdata(Key key) {
   return it == state.innerdata.end() ? Value() : it->second;
 }
 void TestInnerEffect::set_innerdata(Key key, const Value& value) {
-  Log(__func__, key, value);
+  Changed(__func__, key, value);
   auto it = state.innerdata.find(key.text());
   if (value.is_nil()) {
     if (it != state.innerdata.end()) state.innerdata.erase(it);
@@ -121,11 +122,11 @@ bool TestInnerEffect::is_temp_invalid() {
   return state.temp_invalid;
 }
 void TestInnerEffect::set_temp_invalid(bool invalid) {
-  Log(__func__, invalid);
+  Changed(__func__, invalid);
   state.temp_invalid = invalid;
 }
 void TestInnerEffect::set_valid(bool valid) {
-  Log(__func__, valid);
+  Changed(__func__, valid);
   state.valid = valid;
 }
 bool TestInnerEffect::is_erased() {
@@ -133,19 +134,19 @@ bool TestInnerEffect::is_erased() {
   return state.erased;
 }
 void TestInnerEffect::remove_ui_effect() {
-  Log(__func__);
+  Changed(__func__);
   state.ui_effect_shown = false;
 }
 void TestInnerEffect::remove_body_effect() {
-  Log(__func__);
+  Changed(__func__);
   state.body_effect_shown = false;
 }
 void TestInnerEffect::cast_ui_effect(double ticks) {
-  Log(__func__, ticks);
+  Changed(__func__, ticks);
   state.ui_effect_shown = true;
 }
 void TestInnerEffect::cast_body_effect(double ticks) {
-  Log(__func__, ticks);
+  Changed(__func__, ticks);
   state.body_effect_shown = true;
 }
 bool TestInnerEffect::is_attr_effect() {
@@ -153,7 +154,7 @@ bool TestInnerEffect::is_attr_effect() {
   return state.attr_effect;
 }
 double TestInnerEffect::apply_attr_on_target(Character* character, int attr, double value) {
-  Log(__func__, character, attr, value);
+  Changed(__func__, character, attr, value);
   if (TestCharacter* t = AsTest(character); t != nullptr && attr >= 0 && attr < kAttrCount) {
     t->state.attrs[static_cast<std::size_t>(attr)] += value;
   }
@@ -161,7 +162,7 @@ double TestInnerEffect::apply_attr_on_target(Character* character, int attr, dou
 }
 void TestInnerEffect::deapply_attr_on_target(Character* character, int attr, double value,
                                              double realchange) {
-  Log(__func__, character, attr, value, realchange);
+  Changed(__func__, character, attr, value, realchange);
   if (TestCharacter* t = AsTest(character); t != nullptr && attr >= 0 && attr < kAttrCount) {
     t->state.attrs[static_cast<std::size_t>(attr)] -= realchange;
   }
@@ -171,7 +172,7 @@ double TestInnerEffect::get_attr_realchangevalue() {
   return state.attr_realchangevalue;
 }
 void TestInnerEffect::set_attr_realchangevalue(double value) {
-  Log(__func__, value);
+  Changed(__func__, value);
   state.attr_realchangevalue = value;
 }
 double TestInnerEffect::get_attr_realchangevalue_origin() {
@@ -179,7 +180,7 @@ double TestInnerEffect::get_attr_realchangevalue_origin() {
   return state.attr_realchangevalue_origin;
 }
 void TestInnerEffect::set_attr_realchangevalue_origin(double value) {
-  Log(__func__, value);
+  Changed(__func__, value);
   state.attr_realchangevalue_origin = value;
 }
 
@@ -195,7 +196,7 @@ double TestEffectCaster::get_myid() {
   return state.myid;
 }
 void TestEffectCaster::cast_innereffect_by_idx(double index, Character* target) {
-  Log(__func__, index, target);
+  Changed(__func__, index, target);
 }
 double TestEffectCaster::get_stateanimation_result(Character* target) {
   Log(__func__, target);
@@ -235,13 +236,13 @@ double TestProjectile::get_currenty() {
 }
 
 Value TestProjectileCaster::impl_throw_projectile(bool should_turn, bool should_throw) {
-  Log(__func__, should_turn, should_throw);
+  Changed(__func__, should_turn, should_throw);
   return state.thrown;
 }
 
 void TestBattleCallback::character_did_cast_ultra_skill(double myid, double id, int teamside,
                                                         double resulttype) {
-  Log(__func__, myid, id, teamside, resulttype);
+  Changed(__func__, myid, id, teamside, resulttype);
 }
 
 }  // namespace battleai::testing

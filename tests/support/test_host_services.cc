@@ -77,7 +77,7 @@ bool TestAiContext::get_is_fighting() {
   return state.is_fighting;
 }
 void TestAiContext::set_is_fighting(bool fighting) {
-  Log(__func__, fighting);
+  Changed(__func__, fighting);
   state.is_fighting = fighting;
 }
 int TestAiContext::get_businesstype() {
@@ -140,53 +140,54 @@ TeamAliveInfo TestAiContext::get_team_alive_info(int side, double cluster) {
 CharacterList TestAiContext::get_teamlist(int listtype, int side, double cluster, bool flag) {
   Log(__func__, listtype, side, cluster, flag);
   auto it = state.clusters.find({listtype, side, cluster});
-  return it == state.clusters.end() ? CharacterList() : ListOf(it->second);
+  return it == state.clusters.end() ? CharacterList() : HandOut(it->second);
 }
 void TestAiContext::add_character_to_cluster(int listtype, int side, double cluster,
                                              Character* character, bool flag) {
-  Log(__func__, listtype, side, cluster, character, flag);
+  Changed(__func__, listtype, side, cluster, character, flag);
   std::vector<Character*>& list = state.clusters[{listtype, side, cluster}];
   if (std::find(list.begin(), list.end(), character) == list.end()) list.push_back(character);
 }
 void TestAiContext::remove_character_from_cluster(int listtype, int side, double cluster,
                                                   Character* character, bool flag) {
-  Log(__func__, listtype, side, cluster, character, flag);
+  Changed(__func__, listtype, side, cluster, character, flag);
   auto it = state.clusters.find({listtype, side, cluster});
   if (it == state.clusters.end()) return;
   std::erase(it->second, character);
 }
 void TestAiContext::check_delete_todeletecasters() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestAiContext::execute_exec(double execid, double skillid, double skill_level,
                                  Character* source, Projectile* projectile, Character* target,
                                  double parenttick, std::optional<bool> is_uselogicpos,
                                  std::optional<double> markid) {
-  Log(__func__, execid, skillid, skill_level, source, projectile, target, parenttick,
-      is_uselogicpos, markid);
+  Changed(__func__, execid, skillid, skill_level, source, projectile, target, parenttick,
+          is_uselogicpos, markid);
 }
 void TestAiContext::schedule_execute(double execid, double skillid, double skill_level,
                                      Character* source, Projectile* projectile, Character* target,
                                      double parenttick, bool is_uselogicpos, double waitticks) {
-  Log(__func__, execid, skillid, skill_level, source, projectile, target, parenttick,
-      is_uselogicpos, waitticks);
+  Changed(__func__, execid, skillid, skill_level, source, projectile, target, parenttick,
+          is_uselogicpos, waitticks);
 }
 void TestAiContext::handle_hurtresult(Character* source, Character* target, double hurtid) {
-  Log(__func__, source, target, hurtid);
+  Changed(__func__, source, target, hurtid);
 }
 Value TestAiContext::on_releasehpskill(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return state.releasehpskill;
 }
 Value TestAiContext::hurtcalculate_triggermark(Character* target, double skillid,
                                                double skill_level, double hurttype, double hurtprop,
                                                double hpdelta, double hittype, Character* source,
                                                double hurtid) {
-  Log(__func__, target, skillid, skill_level, hurttype, hurtprop, hpdelta, hittype, source, hurtid);
+  Changed(__func__, target, skillid, skill_level, hurttype, hurtprop, hpdelta, hittype, source,
+          hurtid);
   return state.triggermark;
 }
 void TestAiContext::add_event_listener(std::string_view event, Character* listener) {
-  Log(__func__, event, listener);
+  Changed(__func__, event, listener);
   auto it = state.event_listeners.find(event);
   if (it == state.event_listeners.end()) {
     it = state.event_listeners.emplace(std::string(event), std::vector<Character*>{}).first;
@@ -194,14 +195,14 @@ void TestAiContext::add_event_listener(std::string_view event, Character* listen
   it->second.push_back(listener);
 }
 void TestAiContext::on_event(std::string_view event, Character* character) {
-  Log(__func__, event, character);
+  Changed(__func__, event, character);
 }
 void TestAiContext::add_trackultra(double tick, double myid) {
-  Log(__func__, tick, myid);
+  Changed(__func__, tick, myid);
   state.trackultra.emplace_back(tick, myid);
 }
 void TestAiContext::pushfront_ultrafreeze(const UltraFreezeRecord& record) {
-  Log(__func__, record);
+  Changed(__func__, record);
   state.ultrafreeze.push_front(record);
 }
 BattleCallback* TestAiContext::get_aicallback() {
@@ -209,10 +210,10 @@ BattleCallback* TestAiContext::get_aicallback() {
   return state.aicallback;
 }
 void TestAiContext::trigger_marks_on_character_dead() {
-  Log(__func__);
+  Changed(__func__);
 }
 void TestAiContext::remove_marks_on_character_dead(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,67 +232,67 @@ void EnterAction(Character* character, int action, std::optional<double> ticks) 
 
 void TestAiActionController::enter_idleaction(Character* character, double ticks,
                                               Character* attacker) {
-  Log(__func__, character, ticks, attacker);
+  Changed(__func__, character, ticks, attacker);
   EnterAction(character, kIdleAction, ticks);
 }
 void TestAiActionController::enter_moveaction(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   EnterAction(character, kMoveAction, std::nullopt);
 }
 void TestAiActionController::enter_turnaction(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   EnterAction(character, kTurnAction, std::nullopt);
 }
 void TestAiActionController::outofcontrolaction_enter(Character* character, double ticks,
                                                       int action, Character* causer) {
-  Log(__func__, character, ticks, action, causer);
+  Changed(__func__, character, ticks, action, causer);
   EnterAction(character, action, ticks);
 }
 void TestAiActionController::forceturntotarget(Character* character, Character* target) {
-  Log(__func__, character, target);
+  Changed(__func__, character, target);
 }
 void TestAiActionController::struckflyaction_exit(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiActionController::struckbackaction_exit(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiActionController::struckhoveraction_exit(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiActionController::effectaction_exit(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiActionController::cleanup(Character* character, bool is_hurteff) {
-  Log(__func__, character, is_hurteff);
+  Changed(__func__, character, is_hurteff);
 }
 void TestAiActionController::captain_action_selector(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 void TestAiActionController::attackaction_enter(Character* character, double seqindex,
                                                 double skillid, double level, bool is_resetcd,
                                                 double tickoffset, bool is_ultra) {
-  Log(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
+  Changed(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
   EnterAction(character, kAttackAction, std::nullopt);
 }
 void TestAiActionController::attackaction_force_enter(Character* character, double seqindex,
                                                       double skillid, double level, bool is_resetcd,
                                                       double tickoffset, bool is_ultra) {
-  Log(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
+  Changed(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
   EnterAction(character, kAttackAction, std::nullopt);
 }
 void TestAiActionController::attackaction_exit(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 bool TestAiActionController::attackaction_forceendaccu(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
   return state.forceendaccu;
 }
 void TestAiActionController::deadaction_adjust_teampos(Character* character, bool is_revive) {
-  Log(__func__, character, is_revive);
+  Changed(__func__, character, is_revive);
 }
 void TestAiActionController::deadaction_claim_monster_dead_reward(Character* character) {
-  Log(__func__, character);
+  Changed(__func__, character);
 }
 double TestAiActionController::distance_to_character(Character* a, Character* b) {
   Log(__func__, a, b);
@@ -307,7 +308,7 @@ CharacterList TestAiActionController::search_target_by_skill(double skillid, Cha
                                                              bool is_usingskill) {
   Log(__func__, skillid, skillcaster, source, target, is_usingskill);
   auto it = state.search_results.find(skillid);
-  return it == state.search_results.end() ? CharacterList() : ListOf(it->second);
+  return it == state.search_results.end() ? CharacterList() : HandOut(it->second);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,7 +345,7 @@ double TestAiSkillController::get_repeatskillmaxrepeattick(Character* character,
 void TestAiSkillController::execute_execidintick(double skillid, double skill_level,
                                                  double deltatick, Character* character,
                                                  Character* target) {
-  Log(__func__, skillid, skill_level, deltatick, character, target);
+  Changed(__func__, skillid, skill_level, deltatick, character, target);
 }
 bool TestAiSkillController::is_targetignoresilencebyskillindex(Character* character,
                                                                double skillindex) {
@@ -361,7 +362,7 @@ bool TestAiSkillController::is_targetignoresilencebyskillid(Character* character
 
 void TestAiSummonCaster::init_summonpool(SummonCaster* caster, Character* summoner, double summonid,
                                          int pooltype) {
-  Log(__func__, caster, summoner, summonid, pooltype);
+  Changed(__func__, caster, summoner, summonid, pooltype);
 }
 double TestAiSummonCaster::get_group_summon_available_count(double caster_myid,
                                                             Character* character, double execid) {
@@ -371,7 +372,7 @@ double TestAiSummonCaster::get_group_summon_available_count(double caster_myid,
 void TestAiSummonCaster::sleep_group_summon(double group_id, double group_weight,
                                             Character* character, double caster_myid,
                                             double count) {
-  Log(__func__, group_id, group_weight, character, caster_myid, count);
+  Changed(__func__, group_id, group_weight, character, caster_myid, count);
 }
 bool TestAiSummonCaster::can_hurtsummon(Character* source, double hurtid, Character* target,
                                         double skillid) {
@@ -379,24 +380,24 @@ bool TestAiSummonCaster::can_hurtsummon(Character* source, double hurtid, Charac
   return state.can_hurtsummon;
 }
 Value TestAiSummonCaster::check_execute_deadrun(Character* character, int condition) {
-  Log(__func__, character, condition);
+  Changed(__func__, character, condition);
   return state.deadrun;
 }
 
 void TestAiMarkCaster::check_excute_effect(Character* character, double skillid, double skill_level,
                                            double hurttype, double hurtprop, double calltype,
                                            double hpdelta, double hittype, const Value& trigger) {
-  Log(__func__, character, skillid, skill_level, hurttype, hurtprop, calltype, hpdelta, hittype,
-      trigger);
+  Changed(__func__, character, skillid, skill_level, hurttype, hurtprop, calltype, hpdelta, hittype,
+          trigger);
 }
 
 void TestAiHitLabel::execute(double labelid, double number, Character* character) {
-  Log(__func__, labelid, number, character);
+  Changed(__func__, labelid, number, character);
 }
 
 void TestAiBattleStat::append_hurt(Character* source, double hurttype, double hpdelta,
                                    Character* target) {
-  Log(__func__, source, hurttype, hpdelta, target);
+  Changed(__func__, source, hurttype, hpdelta, target);
 }
 
 double TestAiExternalDelegate::audioengine_get_effects_volume() {
@@ -409,7 +410,7 @@ double TestAiExternalDelegate::audioengine_get_background_volume() {
 }
 void TestAiExternalDelegate::audioengine_fade_to_volume(double time, double volume, int channel,
                                                         int tag) {
-  Log(__func__, time, volume, channel, tag);
+  Changed(__func__, time, volume, channel, tag);
   if (channel == 0) state.effects_volume = volume;
   if (channel == 1) state.background_volume = volume;
 }

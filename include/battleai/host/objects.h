@@ -1,9 +1,33 @@
 // Host objects handed to the layer: characters, special skills, inner
 // effects, effect casters, summon casters, projectiles, projectile casters
 // and the battle callback. The host owns every object; the layer calls their
-// methods only on the battle thread and only within the hook that gave it the
-// object (a character reached through get_character_by_myid is valid for the
-// rest of that hook).
+// methods only on the battle thread.
+//
+// How long an object stays valid (the host guarantees, the layer relies on):
+// - An object the host hands out (as an argument of a hook, an answer, or an
+//   entry of a list) stays valid, and answers its methods, until the next
+//   on_update_end of the layer's context hooks returns, even when the
+//   character dies or leaves the battle meanwhile. Tasks scheduled during an
+//   update (the attack exit's) run in that on_update_end and may use the
+//   characters they were given.
+// - Beyond that the layer keeps no object, only myids: state kept across
+//   updates (the opposite-side summons of the per-battle cache, the tally of
+//   the strongest attacker) holds myids and looks each up again with
+//   get_character_by_myid, skipping one that is gone (nullptr).
+//
+// Lists (CharacterList, InnerEffectList, other spans the host returns) are
+// views into the host's storage, valid only until the layer's next call into
+// the host, whatever that call is: an execution, a trigger, adding or
+// cleaning effects or a change of hit points may rebuild them. The layer
+// copies a list into a leased scratch list before any loop that calls the
+// host, and never keeps a span past its next host call. The entries (the
+// objects) stay valid as above.
+//
+// Call order: the layer reads each host answer into a named local, in the
+// order its algorithm gives, before passing it on; it never passes two host
+// calls (or calls that reach the host) as arguments of one call or as
+// operands of one expression, whose order C++ leaves to the compiler. So the
+// host sees the same calls in the same order from every build of the layer.
 //
 // Conventions shared with services.h:
 // - Numbers are double: myids, skill, exec, hurt, mark and summon ids, ticks,
@@ -20,10 +44,11 @@
 // - Dynamic values (named values, data slots, inner data) are Value.
 // - Named values kept under further index keys are counters: they are read
 //   and written with a span of index numbers and read 0 when never set.
-// - Lists that the host returns are spans over storage the host owns and
-//   keeps unchanged until the running hook returns; the layer never keeps a
-//   span past that. A nil list is an empty span, except where a method says
+// - Lists that the host returns are spans over storage the host owns, valid
+//   as said above. A nil list is an empty span, except where a method says
 //   that nil and empty differ (then it returns std::optional).
+// - Keys of named values, tags and inner data are Key (keys.h): a fixed key
+//   carries a dense id for flat storage, a run-time key its text only.
 #pragma once
 
 #include <span>

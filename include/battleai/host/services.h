@@ -3,9 +3,20 @@
 //
 // The conventions of objects.h hold here too: numbers are double, codes of
 // a fixed enumeration are int, nil objects are nullptr, dynamic values are
-// Value, and lists are spans the host keeps unchanged until the running hook
-// returns (a nil list is an empty span). Arguments that a caller may leave
-// out are std::optional.
+// Value, and arguments that a caller may leave out are std::optional.
+//
+// The rules of objects.h on lifetimes and order hold for every service:
+// - A list a service returns (get_teamlist, search_target_by_skill, an
+//   alternative attack sequence; a nil list is an empty span) and a text
+//   view (get_configdata_json) are valid only until the layer's next call
+//   into the host. The layer copies a list into a leased scratch list before
+//   a loop that calls the host (an execution, a trigger, an effect change,
+//   a change of hit points, entering an action, ...).
+// - Objects stay valid until the next on_update_end returns; the layer keeps
+//   myids, not objects, beyond that.
+// - The layer makes its calls in the order its algorithms give: it reads
+//   each answer into a named local before it passes it on, never two host
+//   calls as arguments of one call or operands of one expression.
 #pragma once
 
 #include <optional>
