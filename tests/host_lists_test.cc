@@ -15,6 +15,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/skillhelper.h"
+#include "effects/effects.h"
 #include "support/layer_fixture.h"
 #include "support/test_host.h"
 #include "support/wrappers.h"
@@ -81,11 +82,9 @@ class HostListsTest : public ::testing::Test {
   std::optional<BuffingContext> context_;
 };
 
-// The loops below still walk the host's span; enable each test with the fix
-// of its loop.
-
 // Effect 309 runs the executions of every inner effect it had when the
 // attack started, and none of those its executions added.
+// DISABLED_ until effect 309 copies its list (enable with the fix).
 TEST_F(HostListsTest, DISABLED_Effect309WalksACopyOfItsInnerEffects) {
   Boot(309);
   TestCharacter& c = host.add_character(1);
@@ -97,12 +96,13 @@ TEST_F(HostListsTest, DISABLED_Effect309WalksACopyOfItsInnerEffects) {
             R"("param":[[40011,40012]],"tok":[[]]})");
   AddTwo(c, 309, 60309, &origin);
   c.state.actionatt[ActionAttType::SKILL_ID] = 1004;  // skill type 3
-  layer->g_effecthelper().get_eff(309).check_do(&c);
+  layer->g_effecthelper().get_eff<Eff309>().check_do(&c);
   EXPECT_EQ(Executions(), 4u);
   EXPECT_EQ(c.state.innereffects[309].size(), 6u);
 }
 
 // Effect 303 likewise, when the character is struck.
+// DISABLED_ until effect 303 copies its list (enable with the fix).
 TEST_F(HostListsTest, DISABLED_Effect303WalksACopyOfItsInnerEffects) {
   Boot(303);
   TestCharacter& c = host.add_character(1);
@@ -112,14 +112,14 @@ TEST_F(HostListsTest, DISABLED_Effect303WalksACopyOfItsInnerEffects) {
             R"("param":[[1,3]],"tok":[[]]})");
   AddTwo(c, 303, 60303, &origin);
   c.state.localtick = 100;
-  layer->g_effecthelper().get_eff(303).check_do_triggered_eff(&c, 1);
+  layer->g_effecthelper().get_eff<Eff303>().check_do_triggered_eff(&c, 1);
   EXPECT_EQ(Executions(), 2u);
   EXPECT_EQ(c.state.innereffects[303].size(), 4u);
 }
 
 // The ending executions of a repeat skill run on every target the search
 // found, and the first found is recorded from the copy.
-TEST_F(HostListsTest, DISABLED_RepeatEndingWalksACopyOfItsTargets) {
+TEST_F(HostListsTest, RepeatEndingWalksACopyOfItsTargets) {
   Boot(100);
   TestCharacter& s = host.add_character(1, kOur);
   TestCharacter& e1 = host.add_character(3, kEnemy);
@@ -127,10 +127,10 @@ TEST_F(HostListsTest, DISABLED_RepeatEndingWalksACopyOfItsTargets) {
   host.link_teams();
   s.state.skills = {{1001, 1}};
   s.state.vals["flagfirstfound26target"] = true;
-  AddRecord(RecordKind::kHurt, 20001, R"({"conf":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,)"
-                                      R"(0,0,0,0,5]})");
-  AddRecord(RecordKind::kSkill, 1001,
-            R"({"conf":[0,0,0,0,0,0,0,0,0,0,0,26],"exe":[20001,0,3,2]})");
+  AddRecord(RecordKind::kHurt, 20001,
+            R"({"conf":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,)"
+            R"(0,0,0,0,5]})");
+  AddRecord(RecordKind::kSkill, 1001, R"({"conf":[0,0,0,0,0,0,0,0,0,0,0,26],"exe":[20001,0,3,2]})");
   host.aiactioncontroller.state.search_results[1001] = {&e2, &e1};
   layer->g_skillhelper().execute_repeatending_execidintick(1001, 2, 3, &s, &e1);
   EXPECT_EQ(host.log().filter("aicontext.execute_exec("),

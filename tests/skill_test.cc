@@ -84,9 +84,6 @@ class SkillTest : public RecordLayerFixture {
 };
 
 TEST_F(SkillTest, EnergyGainedOnceHoweverManyTargets) {
-  // The ending executions still walk the host's list: remove this line with
-  // the fix (HostListsTest.RepeatEndingWalksACopyOfItsTargets).
-  host.lists().set_enabled(false);
   add_skill(1001, 7, {20001, 0, 3, 2});
   found_by(1001, {&e1, &e2, &e3});
   host.aieffectcaster.set_special(&s, 197, 2);
@@ -258,9 +255,6 @@ TEST_F(SkillTest, LocksATargetAndSearchesAgainWhenNothingIsFound) {
 }
 
 TEST_F(SkillTest, FirstFoundTargetOfType26) {
-  // The ending executions still walk the host's list: remove this line with
-  // the fix (HostListsTest.RepeatEndingWalksACopyOfItsTargets).
-  host.lists().set_enabled(false);
   struct Case {
     double searchtype;
     bool flag;
