@@ -222,5 +222,51 @@ TEST(PickSkill, RangeSkillOfEffect183) {
   }
 }
 
+// Effect 294 blocks skills of condition 0 that move (exec 30001): the
+// sequence [0, 2, 1, 3] steps past blocked indexes, once round at most.
+TEST(PickSkill, BlockerStepsPastBlockedSkills) {
+  struct Case {
+    const char* name;
+    std::set<double> moving;  // skill indexes whose skills move
+    double stored;
+    SkillPick expected;
+    std::size_t steps;
+  };
+  const Case cases[] = {
+      {"nothing blocked", {}, 0, FromSequence(2, 1), 1},
+      {"next blocked", {2}, 0, FromSequence(1, 2), 2},
+      {"two blocked, wrapping", {3, 0}, 2, FromSequence(2, 1), 3},
+      {"all four blocked", {0, 1, 2, 3}, 0, SkillPick::nothing(), 4},
+  };
+  for (const Case& c : cases) {
+    DecisionWorld w;
+    w.me.state.effects.insert(294);
+    for (double index : c.moving) {
+      w.set_skill(DecisionWorld::kSkillIds[static_cast<int>(index)], 0, "0", 1, 300,
+                  "[30001,0,1,0]");
+    }
+    w.me.state.skillseqindex = c.stored;
+    EXPECT_EQ(Pick(w), c.expected) << c.name;
+    EXPECT_EQ(w.host.log().count("has_effect(231)"), c.steps) << c.name;
+  }
+}
+
+TEST(PickSkill, BlockerPassesOverSpecialAndRangeSkills) {
+  DecisionWorld w;
+  w.me.state.effects.insert(294);
+  w.set_skill(5004, 0, "0", 1, 300, "[30001,0,1,0]");  // index 3 moves
+  w.host.add_special_skill(w.me, 16, 5004, 3, 1);
+  w.host.add_special_skill(w.me, 17, 5003, 2, 1);
+  EXPECT_EQ(Pick(w), (SkillPick{2, -1, 5003, 17}));
+
+  DecisionWorld range;
+  range.me.state.effects = {294, 183};
+  range.set_skill(5004, 0, "0", 1, 300, "[30001,0,1,0]");
+  range.host.aieffectcaster.state.rangeskillindex = 3;
+  range.me.state.skillseqindex = 1;
+  EXPECT_EQ(Pick(range), SkillPick::nothing());
+  EXPECT_EQ(range.me.state.skillseqindex, 1);
+}
+
 }  // namespace
 }  // namespace battleai

@@ -6,6 +6,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/effects/efftype.h"
 #include "effects/eff293.h"
+#include "effects/eff294.h"
 #include "effects/eff297.h"
 #include "effects/eff303.h"
 #include "effects/eff309.h"

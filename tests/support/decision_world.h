@@ -52,13 +52,15 @@ struct DecisionWorld {
   // A skill record: cast condition (conf 10), cast parameters (conf 11, as
   // JSON text), search type (conf 12) and range (conf 14). Set it before the
   // layer first reads the skill: records are decoded once.
+  // `exe` is the skill's `exe` list as JSON text.
   void set_skill(double id, int castcondition, const std::string& castparams, int searchtype,
-                 double range = 300) {
+                 double range = 300, const std::string& exe = "[]") {
     const std::string n = std::to_string(static_cast<long long>(id));
     add_record(RecordKind::kSkill, id,
                R"({"conf":[)" + n + ",1,1,0,0,0,0,0,0," + std::to_string(castcondition) + "," +
                    castparams + "," + std::to_string(searchtype) + ",0," +
-                   std::to_string(static_cast<long long>(range)) + R"(,0,1,[],1]})");
+                   std::to_string(static_cast<long long>(range)) + R"(,0,1,[],1],"exe":)" + exe +
+                   "}");
   }
 
   // Makes the next sequence pick land on `position`.

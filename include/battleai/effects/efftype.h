@@ -212,7 +212,7 @@ namespace battleai {
   X(291, eEFFECT_291, NoModule) \
   X(292, eEFFECT_292, NoModule) \
   X(293, eEFFECT_293, Eff293) \
-  X(294, eEFFECT_294, NoModule) \
+  X(294, eEFFECT_294, Eff294) \
   X(295, eEFFECT_295, NoModule) \
   X(296, eEFFECT_296, NoModule) \
   X(297, eEFFECT_297, Eff297) \

@@ -1,0 +1,40 @@
+// Effect 294: the character cannot cast skills that move anybody. Its inner
+// effects' params list the cast conditions under which such skills are
+// blocked; a skill of cast condition 0 is blocked under any effect 294.
+#pragma once
+
+#include <vector>
+
+#include "battleai/effects/effectmodule.h"
+#include "battleai/effects/efftype.h"
+
+namespace battleai {
+
+struct SkillRecord;
+
+class Eff294 : public EffectModule {
+ public:
+  static constexpr int kEffect = eEFFECT_294;
+  using EffectModule::EffectModule;
+  bool on_enter(InnerEffect* innereffect) override;
+
+  // False without effect 294; otherwise whether skill `skillid` moves
+  // anybody under the character's effects 294.
+  bool is_skillidblocked(Character* character, double skillid);
+  // The same for the skill at `skillindex` (from 0) of the character
+  // record's `sk` list; a missing skill id raises AssertionError
+  // "skillid is nil!".
+  bool is_skillblocked(Character* character, double skillindex);
+
+ private:
+  bool does_move(Character* character, double skillid);
+  bool execs_move(const SkillRecord& skill);
+
+  // Skills once found to move anybody, sorted; kept for the life of the
+  // layer, for every character. A skill found not to move is not kept.
+  std::vector<double> moving_;
+  // The character's inner effects 294, copied before they are read.
+  std::vector<InnerEffect*> innereffects_;
+};
+
+}  // namespace battleai
