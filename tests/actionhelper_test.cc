@@ -115,9 +115,6 @@ class ActionHelperMoveTypeTest : public RecordLayerFixture {
 };
 
 TEST_F(ActionHelperMoveTypeTest, StruckAwayKnockedDownAndStruckBackPassTheirMoveTypes) {
-  // Effect 303 still walks the host's list while it executes: remove this
-  // line with the fix (HostListsTest.Effect303WalksACopyOfItsInnerEffects).
-  host.lists().set_enabled(false);
   struct Case {
     int action;
     const char* execid;

@@ -84,8 +84,7 @@ class HostListsTest : public ::testing::Test {
 
 // Effect 309 runs the executions of every inner effect it had when the
 // attack started, and none of those its executions added.
-// DISABLED_ until effect 309 copies its list (enable with the fix).
-TEST_F(HostListsTest, DISABLED_Effect309WalksACopyOfItsInnerEffects) {
+TEST_F(HostListsTest, Effect309WalksACopyOfItsInnerEffects) {
   Boot(309);
   TestCharacter& c = host.add_character(1);
   TestCharacter& origin = host.add_character(5);
@@ -102,8 +101,7 @@ TEST_F(HostListsTest, DISABLED_Effect309WalksACopyOfItsInnerEffects) {
 }
 
 // Effect 303 likewise, when the character is struck.
-// DISABLED_ until effect 303 copies its list (enable with the fix).
-TEST_F(HostListsTest, DISABLED_Effect303WalksACopyOfItsInnerEffects) {
+TEST_F(HostListsTest, Effect303WalksACopyOfItsInnerEffects) {
   Boot(303);
   TestCharacter& c = host.add_character(1);
   TestCharacter& origin = host.add_character(5);
