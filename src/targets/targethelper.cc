@@ -7,6 +7,7 @@
 #include "battleai/datadefs/characterdataopcode.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/error.h"
+#include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/characterhelper.h"
 #include "effects/effects.h"
@@ -110,8 +111,9 @@ bool TargetHelper::call_searchfunc(double realtype, SearchParams& params, Target
   return run_searchtype(*this, *row, params, out);
 }
 
-double TargetHelper::unbuilt_hurtsimulation(Layer&, const SearchParams&, Character*) {
-  throw AssertionError("hurt simulation is not built yet");
+double TargetHelper::hurtpipeline_simulation(Layer& layer, const SearchParams& params,
+                                             Character* a_character) {
+  return layer.g_hurthelper().simucalchurt(params, a_character);
 }
 
 // Effect 288 has no module yet: the tally of hurt by attacker is built with

@@ -168,8 +168,8 @@ class TargetHelper {
   // The hurt simulation that search type 48 asks for every candidate: the
   // hit-point change that the hurt `hurt_id` of `params` would cause on
   // `a_character` (0 when the hurt record is missing or the hit would be
-  // bypassed; negative for a healing hurt). Until the hurt pipeline offers
-  // it, the default raises AssertionError; tests install stand-ins.
+  // bypassed; negative for a healing hurt). By default the hurt pipeline's
+  // simucalchurt; tests install stand-ins.
   using HurtSimulation = double (*)(Layer& layer, const SearchParams& params,
                                     Character* a_character);
   void set_hurtsimulation(HurtSimulation simulation) { hurtsimulation_ = simulation; }
@@ -194,13 +194,13 @@ class TargetHelper {
   bool passes_filter(Character* character, const SearchParams& params,
                      Character* an_exclude_character);
 
-  static double unbuilt_hurtsimulation(Layer& layer, const SearchParams& params,
-                                       Character* a_character);
+  static double hurtpipeline_simulation(Layer& layer, const SearchParams& params,
+                                        Character* a_character);
   static Character* effect288_attacker(Layer& layer, Character* character);
 
   Layer& layer_;
   std::unique_ptr<ScratchLists> lists_;
-  HurtSimulation hurtsimulation_ = &unbuilt_hurtsimulation;
+  HurtSimulation hurtsimulation_ = &hurtpipeline_simulation;
   MostHurtAttacker mosthurtattacker_ = &effect288_attacker;
   double g_test_target_type_ = 0;
 };
