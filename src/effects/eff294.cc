@@ -58,7 +58,8 @@ bool Eff294::does_move(Character* character, double skillid) {
     const InnerEffectList list = character->get_innereffects(kEffect);
     innereffects_.assign(list.begin(), list.end());
     for (InnerEffect* innereffect : innereffects_) {
-      if (contains(get_innereffdata(layer_, innereffect).params, condition)) {
+      const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
+      if (record != nullptr && contains(record->params, condition)) {
         moves = execs_move(*skill);
         break;
       }
