@@ -5,10 +5,12 @@
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/effects/effecthelper.h"
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/skills/execid.h"
+#include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -55,16 +57,15 @@ bool Eff294::does_move(Character* character, double skillid) {
   bool moves = false;
   const double condition = std::floor(skill->castcondition.value_or(0));
   if (condition != 0) {
-    const InnerEffectList list = character->get_innereffects(kEffect);
-    innereffects_.assign(list.begin(), list.end());
-    for (InnerEffect* innereffect : innereffects_) {
+    const InnerEffectLists::Lease innereffects =
+        layer_.g_effecthelper().innereffectlists().copy(character->get_innereffects(kEffect));
+    for (InnerEffect* innereffect : innereffects) {
       const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
       if (record != nullptr && contains(record->params, condition)) {
         moves = execs_move(*skill);
         break;
       }
     }
-    innereffects_.clear();
   } else {
     moves = execs_move(*skill);
   }

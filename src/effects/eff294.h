@@ -33,8 +33,6 @@ class Eff294 : public EffectModule {
   // Skills once found to move anybody, sorted; kept for the life of the
   // layer, for every character. A skill found not to move is not kept.
   std::vector<double> moving_;
-  // The character's inner effects 294, copied before they are read.
-  std::vector<InnerEffect*> innereffects_;
 };
 
 }  // namespace battleai
