@@ -71,11 +71,13 @@ TEST_F(ContextTest, NonSummonIsLeftAlone) {
 }
 
 TEST_F(ContextTest, SummonOfOwnSideIsPlacedInItsClusterLists) {
-  // Record 7002 has 27 conf positions, 7003 has 28 with position 28 at 0.
-  for (double propid : {7002.0, 7003.0}) {
+  // Record 7002 has 27 conf positions, 7003 has 28 with position 28 at 0;
+  // there is no record 7999, and such a summon is placed all the same.
+  double myid = 10;
+  for (double propid : {7002.0, 7003.0, 7999.0}) {
     SCOPED_TRACE(propid);
     host.log().clear();
-    TestCharacter& s = summon(propid == 7002 ? 10 : 11, kEnemy, propid, 3);
+    TestCharacter& s = summon(myid++, kEnemy, propid, 3);
     aihelper().on_addcharacter(&s);
     const std::string me = "char " + std::to_string(static_cast<int>(s.state.myid));
     EXPECT_EQ(host.log().filter("_cluster("),

@@ -1,6 +1,7 @@
 #include "battleai/context/aicontexthelper.h"
 
 #include <utility>
+#include <vector>
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/context/datacachehelper.h"
@@ -55,27 +56,29 @@ void AiContextHelper::on_to_nextcluster_end(double adjust, double centrex) {
 
 void AiContextHelper::on_addcharacter(Character* character) {
   if (character == nullptr || !character->is_summon()) return;
-  character->set_val(keys::combatpower, calccharactercombatpower(layer_, *character));
+  const double combatpower = calccharactercombatpower(layer_, *character);
+  character->set_val(keys::combatpower, combatpower);
 
-  const SummonPropRecord* prop =
-      layer_.g_datahelper().get_summonpropdata(character->get_val(keys::summonpropid).as_number());
-  // Every summon has a property record; a summon without one stays where
-  // the host put it rather than failing the battle.
-  if (prop == nullptr) return;
-
-  // `otherside` is absent when the record's conf is too short to hold it.
-  if (prop->otherside == 1.0) {
+  const double propid = character->get_val(keys::summonpropid).as_number();
+  const SummonPropRecord* prop = layer_.g_datahelper().get_summonpropdata(propid);
+  // `otherside` is absent when the record's conf is too short to hold it. A
+  // summon without a property record (every summon should have one) is
+  // placed on its own side like any other.
+  if (prop != nullptr && prop->otherside == 1.0) {
     BattleCache& cache = layer_.g_cachehelper().cache();
     if (!cache.summon_different_side) cache.summon_different_side.emplace();
     if (Character* summoner = character->get_summonsource()) {
       const int side = summoner->get_teamside();
-      (*cache.summon_different_side)[side][clusternum_of(*summoner)].push_back(
-          character->get_myid());
+      const double cluster = clusternum_of(*summoner);
+      const double myid = character->get_myid();
+      (*cache.summon_different_side)[side][cluster].push_back(myid);
       character->set_val(keys::teamside, static_cast<double>(side == kEnemy ? kOur : kEnemy));
     }
     return;
   }
-  place_in_cluster(*character, character->get_teamside(), clusternum_of(*character));
+  const int side = character->get_teamside();
+  const double cluster = clusternum_of(*character);
+  place_in_cluster(*character, side, cluster);
 }
 
 void AiContextHelper::place_in_cluster(Character& summon, int side, double cluster) {
@@ -99,8 +102,14 @@ void AiContextHelper::move_summons(int side, double cluster, int newside, double
   const auto by_cluster = by_side->second.find(cluster);
   if (by_cluster == by_side->second.end()) return;
 
+  // The host calls below may reach the layer again (a summon added meanwhile
+  // lands in the cache): walk a copy of the myids, kept for the next move.
+  std::vector<double> myids;
+  myids.swap(moving_);
+  myids.assign(by_cluster->second.begin(), by_cluster->second.end());
+
   AiContext& context = layer_.aicontext();
-  for (const double myid : by_cluster->second) {
+  for (const double myid : myids) {
     Character* summon = context.get_character_by_myid(myid);
     if (summon == nullptr) continue;  // gone from the battle
     const int ownside = summon->get_teamside();
@@ -120,6 +129,8 @@ void AiContextHelper::move_summons(int side, double cluster, int newside, double
     summon->set_team_list_info(CTEAM_TMP_FRIENDS, AITEAM_FRIENDS_FOR_CLUSTER, newside, newcluster,
                                false);
   }
+  myids.clear();
+  moving_.swap(myids);
 }
 
 void AiContextHelper::on_addcaptain(Character* captain) {

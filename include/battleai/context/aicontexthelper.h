@@ -56,7 +56,8 @@ class AiContextHelper {
 
   Layer& layer_;
   std::vector<Task> tasks_;
-  std::vector<Task> running_;  // the tasks of the run in progress
+  std::vector<Task> running_;   // the tasks of the run in progress
+  std::vector<double> moving_;  // the myids of a summon move, kept warm
   double covered_caster_cnt_ = 0;
 };
 
