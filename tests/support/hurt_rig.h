@@ -45,16 +45,16 @@ struct FightTable {
     t.p[9] = {5000, 100, 500, 20000, 0, 0, 0, 50};
     return t;
   }
-  // Miss, dodge and crit probabilities pinned to the given percentages by
-  // the bounds (the formulas' values are clamped to p7 = p8).
+  // Miss, dodge and crit probabilities pinned by their bounds (the
+  // formulas' values are clamped to p7 = p8), given as stored: 1060 is 10.6%.
   static FightTable pinned(double miss, double dodge, double crit) {
     FightTable t = typical();
     for (int i : {2, 3})
-      t.p[i][6] = t.p[i][7] = miss * 100;
+      t.p[i][6] = t.p[i][7] = miss;
     for (int i : {4, 5})
-      t.p[i][6] = t.p[i][7] = dodge * 100;
+      t.p[i][6] = t.p[i][7] = dodge;
     for (int i : {6, 7})
-      t.p[i][6] = t.p[i][7] = crit * 100;
+      t.p[i][6] = t.p[i][7] = crit;
     return t;
   }
 
