@@ -157,6 +157,34 @@ const FacadeCase kCases[] = {
 };
 // clang-format on
 
+// Each facade has exactly its own operations: a call with the arguments of
+// another shape does not compile, and neither does asking for a number
+// without a module or a class that serves many numbers.
+template <typename Module, typename... Args>
+concept HasCheckDo = requires(Module& module, Args... args) {
+  module.check_do(args...);
+};
+static_assert(HasCheckDo<GeneralCheck, Character*, double>);
+static_assert(!HasCheckDo<GeneralCheck, Character*, double, bool>);
+static_assert(HasCheckDo<RepelCheck, Character*, double, bool>);
+static_assert(!HasCheckDo<RepelCheck, Character*, double>);
+static_assert(!HasCheckDo<EffectModuleOf<eEFFECT_PROP_HURT_ADD>::type, Character*, double>);
+static_assert(!HasCheckDo<EffectModuleOf<eEFFECT_TRIGGER_ON_HEAL>::type, Character*, double>);
+template <int N, typename Helper>
+constexpr bool kReachableByNumber = requires(Helper& e) {
+  e.template get_eff<N>();
+};
+template <typename Module, typename Helper>
+constexpr bool kReachableByClass = requires(Helper& e) {
+  e.template get_eff<Module>();
+};
+static_assert(kReachableByNumber<eEFFECT_NO_DIE, EffectHelper>);
+static_assert(kReachableByNumber<eEFFECT_297, EffectHelper>);
+static_assert(!kReachableByNumber<eEFFECT_RESTORE, EffectHelper>);
+static_assert(!kReachableByNumber<eEFFECT_296, EffectHelper>);
+static_assert(kReachableByClass<Eff297, EffectHelper>);
+static_assert(!kReachableByClass<GeneralCheck, EffectHelper>);
+
 TEST_F(FacadeTest, EachOperationMakesItsOneHostCall) {
   for (const FacadeCase& c : kCases) {
     host.log().clear();

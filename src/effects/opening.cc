@@ -37,7 +37,8 @@ bool open_innereffect(Layer& layer, InnerEffect* innereffect, const Opening& ope
   set_changevalue_if(ChangeValueAt::kBeforeHitLabel, layer, innereffect, opening);
   if (opening.ignore_hitlabel) innereffect->set_is_ignorehitlabel(true);
   set_changevalue_if(ChangeValueAt::kBeforeCooldown, layer, innereffect, opening);
-  layer.aieffectcaster().start_innereffect_cd(innereffect->get_target(), innereffect);
+  Character* target = innereffect->get_target();
+  layer.aieffectcaster().start_innereffect_cd(target, innereffect);
   set_changevalue_if(ChangeValueAt::kLast, layer, innereffect, opening);
   return true;
 }

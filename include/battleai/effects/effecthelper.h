@@ -17,6 +17,10 @@
 // Each get_eff<...>() answers the module's own class, so an operation that
 // the effect lacks, or one with the wrong arguments, is a compile error. A
 // number without a module (EffectModuleOf<N> is NoModule) does not compile.
+//
+// Adding a host-run effect is its row in the catalog; adding a layer-run
+// effect is its class (effects/effNNN.h, with kEffect, included by
+// effects/effects.h) and its class as the shape of its row.
 #pragma once
 
 #include <memory>
@@ -52,16 +56,14 @@ class EffectHelper {
 
   // The module of effect number N, as its own class.
   template <int N>
-  typename EffectModuleOf<N>::type& get_eff() {
-    using Module = typename EffectModuleOf<N>::type;
-    static_assert(!std::is_same_v<Module, NoModule>, "this effect number has no module");
-    return static_cast<Module&>(*modules_[N]);
+  requires(!std::is_same_v<typename EffectModuleOf<N>::type, NoModule>)
+      typename EffectModuleOf<N>::type& get_eff() {
+    return static_cast<typename EffectModuleOf<N>::type&>(*modules_[N]);
   }
   // The module of a layer-run effect class, which names its number.
   template <typename Module>
-  Module& get_eff() {
-    static_assert(std::is_same_v<typename EffectModuleOf<Module::kEffect>::type, Module>,
-                  "the catalog gives this number another module");
+  requires std::is_same_v<typename EffectModuleOf<Module::kEffect>::type, Module> Module&
+  get_eff() {
     return static_cast<Module&>(*modules_[Module::kEffect]);
   }
 
