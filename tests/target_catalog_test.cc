@@ -501,5 +501,52 @@ TEST_F(CatalogTest, BoxesKeepTheirBoundsAndFacing) {
   EXPECT_EQ(search(enemy), (std::vector<double>{2}));  // x 0 to 100 (centre 200)
 }
 
+// A stand-in for effect 288: the tally's attacker is kept in the test
+// character's focus target field (read without a host call).
+Character* stand_in_mosthurtattacker(Layer&, Character* character) {
+  return static_cast<TestCharacter*>(character)->state.focus_target;
+}
+
+TEST_F(CatalogTest, MostHurtAttackerElseTheCurrentTarget) {
+  SearchParams params = params_of(67);
+  EXPECT_THROW(search(params), AssertionError);  // effect 288 has no module yet
+
+  helper.set_mosthurtattacker(&stand_in_mosthurtattacker);
+  s.state.focus_target = &ed;  // no can-be-attacked test
+  params = params_of(67);
+  EXPECT_EQ(search(params), (std::vector<double>{15}));
+  s.state.focus_target = nullptr;
+  s.state.currenttarget = &fd;
+  params = params_of(67);
+  EXPECT_EQ(search(params), (std::vector<double>{5}));
+  s.state.currenttarget = nullptr;
+  params = params_of(67);
+  TargetList out;
+  EXPECT_FALSE(helper.search(params, out));
+}
+
+TEST_F(CatalogTest, ExampleFunctionGivesTheAllCandidates) {
+  SearchParams params = params_of(0);
+  TargetList out;
+  EXPECT_TRUE(helper.targetexample(params, out));
+  EXPECT_EQ(myids(out), (std::vector<double>{1, 2, 3, 4, 5, 11, 12, 13, 14, 15}));
+  TargetList given = {&e2};
+  params.filterlist = &given;
+  out.clear();
+  helper.targetexample(params, out);
+  EXPECT_EQ(myids(out), (std::vector<double>{12}));
+}
+
+TEST_F(CatalogTest, NamesOfTheTypes) {
+  EXPECT_EQ(targettype_name(7), "TargetEnemyRandom");
+  EXPECT_EQ(targettype_name(99), "TargetAccordRingofLightFriend");
+  EXPECT_EQ(targettype_name(64), "");
+  EXPECT_EQ(static_cast<int>(TargetEnemyHPHighest), 63);
+  EXPECT_TRUE(is_stationarysearchtype(39));
+  EXPECT_FALSE(is_stationarysearchtype(8));
+  EXPECT_TRUE(is_firstfoundsearchtype(26));
+  EXPECT_FALSE(is_firstfoundsearchtype(1026));  // a real type, not decoded again
+}
+
 }  // namespace
 }  // namespace battleai::testing

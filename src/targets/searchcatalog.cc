@@ -552,6 +552,13 @@ TargetList& pick_candidates(TargetHelper& helper, Candidates kind, SearchParams&
   }
 }
 
+bool TargetHelper::targetexample(SearchParams& params, TargetList& out) {
+  Lease scratch = lists().borrow();
+  const TargetList& candidates = pick_filteredalllist(params, *scratch);
+  out.insert(out.end(), candidates.begin(), candidates.end());
+  return true;
+}
+
 bool is_stationarysearchtype(double realtype) {
   const SearchTypeRow* row = find_searchtype(realtype);
   return row != nullptr && row->selector->measures_from_stationary;

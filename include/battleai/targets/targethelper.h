@@ -52,6 +52,10 @@ class TargetHelper {
   // Appends to `out`. A type without a search function raises
   // AssertionError like `search`.
   bool call_searchfunc(double realtype, SearchParams& params, TargetList& out);
+  // The example search function: the all candidate list unchanged (the
+  // given filter list, else the filtered friends followed by the filtered
+  // rivals). No search type uses it.
+  bool targetexample(SearchParams& params, TargetList& out);
   // `search` of a fresh record holding each argument under its own key
   // (`filter_list` under `filterlist`).
   bool search_with(Character* skillcaster, Character* source, Character* target,
