@@ -44,6 +44,18 @@ TEST(ActionSelector, EarlyExitsComeInOrder) {
       [](DecisionWorld& w) { w.me.state.currentaction = DEAD_ACTION2; },
       [](DecisionWorld& w) { w.host.aieffectcaster.set_special(&w.me, 129, 1); },
       [](DecisionWorld& w) { w.me.state.tags["deadattacking"] = 1; },
+      [](DecisionWorld& w) {
+        std::string exec = "[295";
+        for (int i = 2; i <= 19; ++i)
+          exec += ",0";
+        w.add_record(RecordKind::kEffect, 70295,
+                     R"({"conf":[1],"exec":)" + exec + R"(],"param":[[6]],"tok":[[]]})");
+        testing::TestInnerEffect& force = w.host.add_innereffect(w.me, 295);
+        force.state.innerexec = {70295, 295, 0};
+        force.state.origin = &w.rival;
+        force.state.innerdata["actype"] = Value(12);
+        force.state.innerdata["totaltick"] = Value(25);
+      },
       [](DecisionWorld& w) { w.host.aicontext.state.needadjusting.insert(1); },
       [](DecisionWorld& w) {
         w.me.state.effects.insert(266);
@@ -59,6 +71,7 @@ TEST(ActionSelector, EarlyExitsComeInOrder) {
       {},
       {hold},
       {hold, deadattack, "char 1.set_actionatt(5, 1)", IdleEntry(1)},
+      {hold, deadattack, "aiactioncontroller.outofcontrolaction_enter(char 1, 25, 12, char 2)"},
       {hold, deadattack, adjusting, kMoveEntry},
       {hold, deadattack, adjusting, "aieffectcaster.check_do_266(char 1)"},
       {hold, deadattack, adjusting, "char 1.get_skill_list()", IdleEntry(1)},
@@ -69,8 +82,8 @@ TEST(ActionSelector, EarlyExitsComeInOrder) {
       conditions[i](w);
     Select(w);
     EXPECT_EQ(w.trace({"captain_action_selector", "(char 1, 129", "has_tag(deadattacking)",
-                       "set_actionatt(5", "is_needadjusting", "check_do_266", "get_skill_list",
-                       "aiactioncontroller.enter_"}),
+                       "set_actionatt(5", "outofcontrolaction_enter", "is_needadjusting",
+                       "check_do_266", "get_skill_list", "aiactioncontroller.enter_"}),
               decided[first])
         << "first condition " << first << "\n"
         << w.host.log().str();

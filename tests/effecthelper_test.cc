@@ -209,7 +209,7 @@ TEST_F(EffectFixture, EveryCatalogModuleExistsAtBoot) {
     EXPECT_EQ(effects().get_eff(row.number).effectnumber(), row.number);
   }
   // The host-run facades and the layer-run effects written so far.
-  EXPECT_EQ(modules, 94);
+  EXPECT_EQ(modules, 95);
 }
 
 TEST_F(EffectFixture, MissingEntryIsAnAssertion) {

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <string>
-#include <type_traits>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/pickskill.h"
@@ -66,18 +65,9 @@ bool is_forcedtoattackself(Layer& layer, Character* character) {
   return layer.g_effecthelper().get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0;
 }
 
-// Effect 295 forces the character back into its out-of-control action. It
-// is run by the layer; until the build has its module, nobody is forced.
-template <int N = eEFFECT_295>
+// Effect 295 forces the character back into its out-of-control action.
 bool forces_action_again(Layer& layer, Character* character, int action) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    (void)layer;
-    (void)character;
-    (void)action;
-    return false;
-  } else {
-    return layer.g_effecthelper().get_eff<N>().check_do(character, action) > 0;
-  }
+  return layer.g_effecthelper().get_eff<Eff295>().check_do(character, action) > 0;
 }
 
 bool is_vertigo(Layer& layer, Character* character) {

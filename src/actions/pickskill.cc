@@ -3,7 +3,6 @@
 #include "battleai/actions/pickskill.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
@@ -50,18 +49,9 @@ void store_position(Character* character, bool is_useseq2, double position) {
   }
 }
 
-// Effect 294 blocks skills that move anybody. It is run by the layer; until
-// the build has its module, nothing is blocked.
-template <int N = eEFFECT_294>
+// Effect 294 blocks skills that move anybody.
 bool is_skillblocked(Layer& layer, Character* character, double skillindex) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    (void)layer;
-    (void)character;
-    (void)skillindex;
-    return false;
-  } else {
-    return layer.g_effecthelper().get_eff<N>().is_skillblocked(character, skillindex);
-  }
+  return layer.g_effecthelper().get_eff<Eff294>().is_skillblocked(character, skillindex);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "battleai/effects/efftype.h"
 #include "effects/eff293.h"
 #include "effects/eff294.h"
+#include "effects/eff295.h"
 #include "effects/eff297.h"
 #include "effects/eff303.h"
 #include "effects/eff309.h"

@@ -213,7 +213,7 @@ namespace battleai {
   X(292, eEFFECT_292, NoModule) \
   X(293, eEFFECT_293, Eff293) \
   X(294, eEFFECT_294, Eff294) \
-  X(295, eEFFECT_295, NoModule) \
+  X(295, eEFFECT_295, Eff295) \
   X(296, eEFFECT_296, NoModule) \
   X(297, eEFFECT_297, Eff297) \
   X(298, eEFFECT_298, NoModule) \
