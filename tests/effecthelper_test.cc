@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -199,17 +200,23 @@ TEST_F(EffectFixture, EveryCatalogModuleExistsAtBoot) {
 #define ROW(number, name, shape) {number, !std::is_same_v<shape, NoModule>},
   const Row rows[] = {BATTLEAI_EFFECT_TYPES(ROW) BATTLEAI_LAYER_EFFECTS(ROW)};
 #undef ROW
-  int modules = 0;
+  std::set<int> facades;
   for (const Row& row : rows) {
     if (!row.has_module) {
       EXPECT_THROW(effects().get_eff(row.number), AssertionError) << row.number;
       continue;
     }
-    ++modules;
     EXPECT_EQ(effects().get_eff(row.number).effectnumber(), row.number);
+    if (!is_innereffectbylayer(row.number)) facades.insert(row.number);
   }
-  // The host-run facades and the layer-run effects written so far.
-  EXPECT_EQ(modules, 95);
+  // Every host-run number that has a facade, and no other.
+  const std::set<int> expected = {
+      102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 117, 118, 129, 131, 135, 136,
+      138, 139, 141, 142, 143, 144, 145, 146, 147, 148, 149, 154, 157, 158, 159, 161, 166, 167,
+      168, 169, 170, 171, 172, 173, 174, 175, 177, 178, 179, 180, 181, 183, 190, 191, 192, 196,
+      202, 203, 204, 207, 208, 211, 213, 214, 217, 218, 221, 226, 230, 231, 235, 239, 240, 242,
+      243, 247, 248, 251, 253, 254, 255, 259, 262, 265, 266, 267, 269, 271, 272, 275, 278};
+  EXPECT_EQ(facades, expected);
 }
 
 TEST_F(EffectFixture, MissingEntryIsAnAssertion) {
