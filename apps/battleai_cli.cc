@@ -1,7 +1,8 @@
 // battleai: command-line tools for the battle-logic layer.
 //
-//   battleai check <folder>   boot a layer in file mode on a configuration
-//                             folder and print what each table holds
+//   battleai check <folder>   check a configuration folder in file mode: list
+//                             every faulty record and file, or boot a layer
+//                             on it and print what each table holds
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
@@ -11,6 +12,7 @@
 
 #include "battleai/boot/boot.h"
 #include "battleai/config/configdatahelper.h"
+#include "battleai/config/loadconfig.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
 
@@ -32,6 +34,15 @@ int check(std::string folder, bool verbose) {
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
 
+  const battleai::ConfigCheck checked = battleai::check_config(folder);
+  for (const std::string& problem : checked.problems)
+    fmt::print(stderr, "battleai check: {}\n", problem);
+  if (!checked.problems.empty()) {
+    fmt::print(stderr, "battleai check: {} problem{} in {}\n", checked.problems.size(),
+               checked.problems.size() == 1 ? "" : "s", folder);
+    return 1;
+  }
+
   battleai::NullHost host;
   QuietConsole console(verbose);
   battleai::BootOptions options;
@@ -39,6 +50,7 @@ int check(std::string folder, bool verbose) {
   options.host = host.services();
   options.console = &console;
   options.configfolder = folder;
+  options.config = checked.config;
 
   std::unique_ptr<battleai::Layer> layer;
   try {

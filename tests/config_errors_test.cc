@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "battleai/config/loadconfig.h"
 #include "battleai/error.h"
 #include "config/configtables.h"
 #include "support/config_test_host.h"
@@ -72,15 +73,15 @@ TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
        "record 1001, field conf position 17, expected a list, found a number", "154"},
       {"_skill_list", R"({"7": {"exe": [1, 2, {"a": 1}]}})",
        "record 7, field exe element 3, expected a number, found an object", "{\"a\""},
-      {"_skill_list", R"({"1001": {"t": "one"}})", "record 1001, field t, expected a number",
-       "\"one\""},
+      {"_character_list", R"({"101": {"label": [1, "x"]}})",
+       "record 101, field label element 2, expected a number, found a string", "\"x\""},
       {"_skill_list", R"([1, 2])", "expected an object, found a list", "[1, 2]"},
       {"_skill_list", R"({"1001": 5})", "record 1001, expected an object, found a number", "5}"},
       {"_skill_list", R"({"1001": {}} x)", "unexpected text after the document", "x"},
       {"_skill_hurt",
        R"({"20001": {"conf": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,)"
-       R"(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,[],0,"many"]}})",
-       "record 20001, field conf position 42, expected a number or a list, found a string",
+       R"(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,[],0,["many"]]}})",
+       "record 20001, field conf position 42 element 1, expected a number, found a string",
        "\"many\""},
       {"_skill_effect", R"({"50001": {"param": [[1], 2]}})",
        "record 50001, field param element 2, expected a list, found a number", "2]"},
@@ -112,6 +113,106 @@ TEST(ConfigErrorsTest, BadTablesNameWhereTheyFail) {
     }
     expect_nothing_loaded(rig);
   }
+}
+
+// Where the layer only asks whether a value is a given number (a skill's
+// `t` is 1) or is a list (a character's `label`, hurt conf 42), a value of
+// any other kind reads as absent, in both modes.
+TEST(ConfigErrorsTest, ValuesOnlyTestedReadOtherKindsAsAbsent) {
+  const char* const others[] = {R"("1")", "true", R"({"a": 1})", "[1]", R"("x")", "7"};
+  for (bool per_record : {false, true}) {
+    for (const char* other : others) {
+      SCOPED_TRACE(std::string(other) + (per_record ? " per record" : " file"));
+      const std::string skill = std::string(R"({"conf": [1], "t": )") + other + "}";
+      const std::string character = std::string(R"({"sk": [1001], "label": )") + other + "}";
+      const std::string hurt = std::string(R"({"conf": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,7,8,9,)") +
+                               R"(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,[],0,)" + other + "]}";
+      StoreRig rig(per_record);
+      rig.reader.files[path_of("_skill_list")] = "{\"1\": " + skill + "}";
+      rig.reader.files[path_of("_character_list")] = "{\"2\": " + character + "}";
+      rig.reader.files[path_of("_skill_hurt")] = "{\"3\": " + hurt + "}";
+      rig.host.records[{2, 1}] = skill;
+      rig.host.records[{1, 2}] = character;
+      rig.host.records[{4, 3}] = hurt;
+      ASSERT_EQ(preload_error(rig), "");
+      const SkillRecord* s = rig.store->get_skilldata(1);
+      const CharacterRecord* c = rig.store->get_characterdata(2);
+      const HurtRecord* h = rig.store->get_hurtdata(3);
+      ASSERT_TRUE(s && c && h);
+      const std::string_view text = other;
+      // A number stays a number, a list of numbers a list; the rest is absent.
+      EXPECT_EQ(s->t.has_value(), text == "7");
+      EXPECT_EQ(c->label.present(), text == "[1]");
+      EXPECT_EQ(h->morehitexecs.is_number(), text == "7");
+      EXPECT_EQ(h->morehitexecs.is_list(), text == "[1]");
+      EXPECT_EQ(h->hitexecs.size(), text == "[1]" ? 4u : 3u);
+      EXPECT_EQ(c->sk.num(1), 1001);
+      EXPECT_EQ(h->hitexec1, 7);
+    }
+  }
+}
+
+// A checking load reports every record holding a value of the wrong kind,
+// leaves those records out and keeps the others; a file that cannot be read
+// or decoded is reported and the next file still checked.
+TEST(ConfigErrorsTest, CheckReportsEveryFaultyRecord) {
+  StoreRig rig;
+  rig.reader.files[path_of("_skill_list")] =
+      R"({"1": {"conf": [0, 0, 0, "four"]}, "2": {"conf": [1]}, "3": {"exe": [1, [2]]},)"
+      R"( "4": {"conf": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5]}, "5": {"t": "x"}})";
+  rig.reader.files[path_of("_fighting_parameter")] = R"([{"p": [1]}, {"p": ["x"]}, {"p": [3]}])";
+  rig.reader.files[path_of("_domineer_site_list_hash")] =
+      R"({"801": [{"special_condition": [1]}, {"special_condition": 2}], "802": [{}]})";
+  rig.reader.files[path_of("_skill_summon")] = R"({"60001": {"conf": [1,)";
+  rig.reader.files.erase(path_of("_skill_projectile"));
+  rig.reader.files[path_of("_system_config")] = R"({"max_energy": "full"})";
+
+  const ConfigCheck check = check_config(kFolder, &rig.reader);
+  const struct {
+    const char* table;
+    const char* message;  // after the file name
+    const char* at;       // text at the reported byte; nullptr: no byte
+  } expected[] = {
+      {"_system_config", "field max_energy, expected a number, found a string", "\"full\""},
+      {"_fighting_parameter", "record 2, field p element 1, expected a number, found a string",
+       "\"x\""},
+      {"_skill_list", "record 1, field conf position 4, expected a number, found a string",
+       "\"four\""},
+      {"_skill_list", "record 3, field exe element 2, expected a number, found a list", "[2]"},
+      {"_skill_list", "record 4, field conf position 17, expected a list, found a number", "5]"},
+      {"_domineer_site_list_hash",
+       "record 801, element 2, field special_condition, expected a list, found a number", "2}"},
+      {"_skill_summon", "record 60001, field conf, malformed JSON", nullptr},
+  };
+  ASSERT_EQ(check.problems.size(), std::size(expected) + 1)
+      << ::testing::PrintToString(check.problems);
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const std::string& problem = check.problems[i];
+    const std::string head =
+        "configuration file \"" + path_of(expected[i].table) + "\": " + expected[i].message;
+    EXPECT_EQ(problem.substr(0, head.size()), head) << problem;
+    const std::size_t byte = problem.find(" at byte ");
+    if (!expected[i].at) continue;
+    ASSERT_NE(byte, std::string::npos) << problem;
+    const std::string& text = rig.reader.files[path_of(expected[i].table)];
+    EXPECT_EQ(text.substr(std::stoul(problem.substr(byte + 9)), std::strlen(expected[i].at)),
+              expected[i].at)
+        << problem;
+  }
+  EXPECT_EQ(check.problems.back(),
+            "configuration file \"cfg/_skill_projectile.txt\" cannot be read");
+  // The sound records are kept, the faulty ones left out.
+  const ConfigData& data = *check.config;
+  EXPECT_EQ(data.skills.size(), 2u);
+  EXPECT_NE(data.skills.find(2), nullptr);
+  EXPECT_NE(data.skills.find(5), nullptr);
+  EXPECT_EQ(data.talents.size(), 1u);
+  EXPECT_NE(data.talents.find(802), nullptr);
+  ASSERT_EQ(data.fightingparameters.size(), 3u);
+  EXPECT_FALSE(data.fightingparameters[1].present());
+  EXPECT_EQ(data.fightingparameters[2].num(1), 0.03);
+  EXPECT_NE(data.hurts.find(20001), nullptr);  // untouched tables load whole
+  EXPECT_TRUE(check_config(kSampleFolder).problems.empty());
 }
 
 // Positions and fields that the layer does not read may hold anything.

@@ -147,6 +147,82 @@ TEST_P(ConfigRecordsTest, EffectExecAccessors) {
   }
 }
 
+// Hurt and effect exec records answer every field they hold by name, and
+// assert only for names that are no field: a hurt accessor answers even where
+// its position is absent; a listed field answers only where the record holds it.
+TEST(ConfigFieldsByName, EveryRealFieldAnswers) {
+  enum Kind { kAbsent, kNumber, kList, kLists, kOther, kAsserts };
+  const struct {
+    bool hurt;
+    double id;
+    const char* name;
+    Kind kind;
+  } cases[] = {
+      {true, 1, "duration", kNumber},   {true, 1, "hitdeadexecids", kList},
+      {true, 1, "hitlevelup", kNumber}, {true, 1, "hitexecs", kList},
+      {true, 1, "conf", kOther},        {true, 1, "name", kOther},
+      {true, 1, "notes", kOther},       {true, 1, "energy", kAsserts},
+      {true, 1, "target", kAsserts},    {true, 2, "conf", kAsserts},
+      {true, 2, "hitexecs", kList},     {true, 2, "duration", kAbsent},
+      {false, 1, "target", kNumber},    {false, 1, "ifreact", kAbsent},
+      {false, 1, "exec", kList},        {false, 1, "param", kLists},
+      {false, 1, "tok", kLists},        {false, 1, "innereffs", kOther},
+      {false, 1, "conf", kOther},       {false, 1, "desc", kOther},
+      {false, 1, "duration", kAsserts}, {false, 2, "exec", kAsserts},
+      {false, 2, "param", kAsserts},    {false, 2, "tok", kAsserts},
+      {false, 2, "conf", kAsserts},     {false, 2, "innereffs", kOther},
+      {false, 2, "period", kAbsent},
+  };
+  for (bool per_record : {false, true}) {
+    StoreRig rig(per_record);
+    const std::string hurt1 =
+        R"({"conf": [0,0,0,0,0,10,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,)"
+        R"(0,0,0,[],0,[5]], "name": "slash", "notes": {"a": [1, "b"]}})";
+    const std::string effect1 =
+        R"({"conf": [3], "exec": [292, 1], "param": [[1]], "tok": [], "desc": "x"})";
+    rig.reader.files[std::string(kFolder) + "_skill_hurt.txt"] =
+        R"({"1": )" + hurt1 + R"(, "2": {}})";
+    rig.reader.files[std::string(kFolder) + "_skill_effect.txt"] =
+        R"({"1": )" + effect1 + R"(, "2": {"conf": null}})";
+    rig.host.records[{4, 1}] = hurt1;
+    rig.host.records[{4, 2}] = "{}";
+    rig.host.records[{3, 1}] = effect1;
+    rig.host.records[{3, 2}] = R"({"conf": null})";
+    rig.preload();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.hurt ? "hurt " : "effect ") + std::to_string(c.id) + " " + c.name +
+                   (per_record ? " per record" : " file"));
+      auto read = [&] {
+        return c.hurt ? rig.store->get_hurtdata(c.id)->field(c.name)
+                      : rig.store->get_effectdata(c.id)->field(c.name);
+      };
+      if (c.kind == kAsserts) {
+        try {
+          read();
+          ADD_FAILURE() << "no assertion";
+        } catch (const AssertionError& e) {
+          EXPECT_EQ(std::string(e.what()), std::string(c.hurt ? "hurtdata" : "effectexecdata") +
+                                               " method(" + c.name + ") not found!");
+        }
+        continue;
+      }
+      const FieldValue v = read();
+      EXPECT_EQ(v.present(), c.kind != kAbsent);
+      EXPECT_EQ(v.is_number(), c.kind == kNumber);
+      EXPECT_EQ(v.is_list(), c.kind == kList);
+      EXPECT_EQ(v.is_lists(), c.kind == kLists);
+      EXPECT_EQ(v.is_other(), c.kind == kOther);
+    }
+    const HurtRecord* h = rig.store->get_hurtdata(1);
+    EXPECT_EQ(h->field("duration").number(), 10);
+    EXPECT_EQ(values(h->field("hitexecs").list()), (std::vector<double>{0, 0, 0, 5}));
+    const EffectExecRecord* e = rig.store->get_effectdata(1);
+    EXPECT_EQ(values(e->field("exec").list()), (std::vector<double>{292, 1}));
+    EXPECT_EQ(values(e->field("param").lists()[0]), (std::vector<double>{1}));
+    EXPECT_EQ(e->innereffs[0].ID, 292);
+  }
+}
+
 TEST_P(ConfigRecordsTest, InnerEffectsAreCutInBlocksOf19) {
   const EffectExecRecord* e = store().get_effectdata(50001);
   const InnerEffectRecord& first = e->innereffs[0];

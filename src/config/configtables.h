@@ -2,6 +2,8 @@
 // Once loaded it is immutable and may be shared between layers.
 #pragma once
 
+#include <string_view>
+
 #include "battleai/config/configdata.h"
 #include "battleai/config/records.h"
 #include "config/recordtable.h"
@@ -13,6 +15,8 @@ struct ConfigPools {
   ListPool<double> numbers;
   ListPool<NumList> lists;
   ListPool<TalentLevelRecord> levels;
+  ListPool<char> chars;              // names of fields the layer does not decode
+  ListPool<std::string_view> names;  // views of `chars`
 };
 
 struct ConfigData {

@@ -5,7 +5,9 @@
 // numbers go into pooled lists, and nothing is built twice. Positions and
 // fields that the layer does not read are skipped unseen, whatever they hold;
 // a position or field that is read must hold its kind (a number, a list, or
-// either, as the layout says) or be null, which reads as absent.
+// either, as the layout says) or be null, which reads as absent. A loose
+// position or field (one the layer only tests for a number or a list) reads
+// any other kind as absent.
 #include "config/decoder.h"
 
 #include <algorithm>
@@ -25,6 +27,13 @@ using simdjson::error_code;
 using simdjson::SUCCESS;
 
 namespace {
+
+// A record that holds a value of the wrong kind, raised only while a checking
+// load collects its problems: the record is left out and decoding goes on.
+class RecordFault : public ConfigError {
+ public:
+  using ConfigError::ConfigError;
+};
 
 // Decimal text of a number as the configuration writes identifiers.
 std::string number_text(double v) {
@@ -55,11 +64,19 @@ const char* type_name(od::json_type t) {
 // value it decodes into record members.
 class Decoder {
  public:
-  // `scratch` holds the flat `exec` list of the effect exec being decoded;
-  // owners reuse it across records.
-  Decoder(ConfigPools& pools, std::vector<double>& scratch, bool per_record, const char* base,
-          const char* end, od::document& doc)
-      : pools_(pools), exec_(scratch), per_record_(per_record), base_(base), end_(end), doc_(doc) {}
+  // `scratch` collects the names of the fields a record holds beyond those
+  // the layer decodes; owners reuse it across records. `problems`, when
+  // given, collects faulty records instead of stopping.
+  Decoder(ConfigPools& pools, std::vector<std::string_view>& scratch, bool per_record,
+          const char* base, const char* end, od::document& doc,
+          std::vector<std::string>* problems = nullptr)
+      : pools_(pools),
+        otherfields_(scratch),
+        per_record_(per_record),
+        base_(base),
+        end_(end),
+        doc_(doc),
+        problems_(problems) {}
 
   // Names the source in errors: a table file, or a per-record answer.
   void set_file(std::string_view path) { file_ = path; }
@@ -101,9 +118,19 @@ class Decoder {
       if (parsed.ec != std::errc() || *parsed.ptr != '"') continue;  // not an identifier
       record_key_ = key;
       R& r = table.start();
-      r.id = id;
-      value(f.value(), r);
-      derive(r);
+      try {
+        r.id = id;
+        value(f.value(), r);
+        derive(r);
+      } catch (const RecordFault& fault) {
+        table.abandon();
+        problems_->push_back(fault.what());
+        clear_place();
+        continue;
+      } catch (...) {
+        table.abandon();
+        throw;
+      }
       table.commit();
     }
     record_key_ = nullptr;
@@ -112,7 +139,7 @@ class Decoder {
   // One record value: an object, or a talent's list of levels.
   template <typename R>
   void value(od::value& v, R& r) {
-    exec_.clear();  // nothing left over from a record that failed
+    otherfields_.clear();  // nothing left over from a record that failed
     if constexpr (std::is_same_v<R, TalentRecord>) {
       levels(v, r);
     } else {
@@ -132,13 +159,19 @@ class Decoder {
       od::object obj;
       if (x.get_object().get(obj) != SUCCESS) wrong_kind(x, "an object");
       NumList p;
-      for (auto field_item : obj) {
-        od::field f;
-        if (const error_code e = std::move(field_item).get(f)) malformed(e);
-        if (!f.key().unsafe_is_equal("p")) continue;
-        field_ = "p";
-        p = numbers(f.value(), true);
-        field_ = {};
+      try {
+        for (auto field_item : obj) {
+          od::field f;
+          if (const error_code e = std::move(field_item).get(f)) malformed(e);
+          if (!f.key().unsafe_is_equal("p")) continue;
+          field_ = "p";
+          p = numbers(f.value(), true);
+          field_ = {};
+        }
+      } catch (const RecordFault& fault) {
+        problems_->push_back(fault.what());
+        clear_place();
+        p = NumList();
       }
       pools_.lists.push(p);
     }
@@ -188,11 +221,10 @@ class Decoder {
     constexpr std::size_t kBlock = Layout<InnerEffectRecord>::kBlock;
     for (std::size_t i = 0; i < r.innereffs.size(); ++i) {
       InnerEffectRecord& e = r.innereffs[i];
-      cut_block(std::span<const double>(exec_), kBlock * i, e);
+      cut_block(r.exec.items(), kBlock * i, e);
       if (const NumList* p = r.param.pos(i + 1)) e.params = *p;
       if (const NumList* t = r.tok.pos(i + 1)) e.hitdeadexecids = *t;
     }
-    exec_.clear();
   }
 
   void derive(SummonExecRecord& r) {
@@ -237,6 +269,20 @@ class Decoder {
     return v.is_null().get(null) == SUCCESS && null;
   }
 
+  bool is_kind(od::value& v, od::json_type want) {
+    od::json_type t;
+    if (const error_code e = v.type().get(t)) malformed(e);
+    return t == want;
+  }
+
+  // Forgets where in a record decoding was, after a faulty record.
+  void clear_place() {
+    record_element_ = 0;
+    field_ = {};
+    position_ = 0;
+    element_ = 0;
+  }
+
   // A record object, by the layout's named fields.
   template <typename R>
   void record(od::value& v, R& r) {
@@ -246,19 +292,47 @@ class Decoder {
       od::field f;
       if (const error_code e = std::move(item).get(f)) malformed(e);
       const od::raw_json_string key = f.key();
+      bool decoded = false;
       for (const Key<R>& k : Layout<R>::keys) {
         if (!key.unsafe_is_equal(k.key)) continue;
         field_ = k.key;
         named(k, f.value(), r);
         field_ = {};
+        decoded = true;
         break;
+      }
+      if constexpr (requires { r.otherfields; }) {
+        if (!decoded) note_field(f);
       }
     }
     field_ = {};
+    if constexpr (requires { r.otherfields; }) keep_fields(r.otherfields);
+  }
+
+  // Remembers the name of a field that the layer does not decode, for the
+  // accessors by name.
+  void note_field(od::field& f) {
+    std::string_view name;
+    if (const error_code e = f.unescaped_key().get(name)) malformed(e);
+    pools_.chars.begin();
+    for (char c : name)
+      pools_.chars.push(c);
+    const std::span<const char> kept = pools_.chars.finish();
+    otherfields_.emplace_back(kept.data(), kept.size());
+  }
+
+  void keep_fields(ConfList<std::string_view>& out) {
+    if (otherfields_.empty()) return;
+    pools_.names.begin();
+    for (std::string_view name : otherfields_)
+      pools_.names.push(name);
+    out = ConfList<std::string_view>(pools_.names.finish());
+    otherfields_.clear();
   }
 
   template <typename R>
   void named(const Key<R>& k, od::value& v, R& r) {
+    if (k.loose && !is_kind(v, k.num ? od::json_type::number : od::json_type::array)) return;
     if (k.num) {
       r.*k.num = opt_number(v);
     } else if (k.list) {
@@ -271,11 +345,6 @@ class Decoder {
       conf(v, r);
     } else if constexpr (std::is_same_v<R, SummonPropRecord>) {
       if (k.special == Special::kArr) arr(v, r);
-    } else if constexpr (std::is_same_v<R, EffectExecRecord>) {
-      if (k.special == Special::kExec) {
-        exec_.clear();
-        each_number(v, [this](double d) { exec_.push_back(d); });
-      }
     }
   }
 
@@ -302,11 +371,15 @@ class Decoder {
         position_ = 0;
       }
       r.conf_size = pos;
+      if constexpr (requires { r.has_conf; }) r.has_conf = true;
     }
   }
 
   template <typename R>
   void slot(const Slot<R>& s, od::value& v, R& r) {
+    if (s.loose && !is_kind(v, od::json_type::number) && !is_kind(v, od::json_type::array)) {
+      return;  // reads as absent
+    }
     if (s.num) {
       r.*s.num = opt_number(v);
     } else if (s.list) {
@@ -450,10 +523,13 @@ class Decoder {
     if (t == od::json_type::number && std::strcmp(expected, "a number") == 0) {
       fail("malformed number", at);
     }
-    fail(std::string("expected ") + expected + ", found " + type_name(t), at);
+    fail(std::string("expected ") + expected + ", found " + type_name(t), at, true);
   }
 
-  [[noreturn]] void fail(const std::string& problem, const char* at) {
+  // Raises ConfigError for `problem` at `at`, naming where decoding was. A
+  // `wrong_kind` fault inside a record of a checking load raises RecordFault,
+  // after which decoding can go on with the next record.
+  [[noreturn]] void fail(const std::string& problem, const char* at, bool wrong_kind = false) {
     std::string m;
     if (kind_ != 0) {
       m = "configuration record kind " + std::to_string(kind_) + " id " + number_text(id_);
@@ -476,15 +552,17 @@ class Decoder {
     }
     m += problem;
     if (at && at >= base_ && at <= end_) m += " at byte " + std::to_string(at - base_);
+    if (wrong_kind && problems_ && (record_key_ || record_index_)) throw RecordFault(m);
     throw ConfigError(m);
   }
 
   ConfigPools& pools_;
-  std::vector<double>& exec_;
+  std::vector<std::string_view>& otherfields_;
   const bool per_record_;
   const char* const base_;
   const char* const end_;
   od::document& doc_;
+  std::vector<std::string>* const problems_;
 
   std::string_view file_;
   int kind_ = 0;
@@ -505,15 +583,15 @@ std::size_t bom_length(std::string_view text) {
 }  // namespace
 
 void decode_table(std::size_t table, const std::string& path, std::string& text, od::parser& parser,
-                  ConfigData& data) {
+                  ConfigData& data, std::vector<std::string>* problems) {
   const std::size_t length = text.size();
   text.append(simdjson::SIMDJSON_PADDING, ' ');
   const std::size_t skip = bom_length(text);
   const char* base = text.data();
   od::document doc;
   const error_code e = parser.iterate(base + skip, length - skip, text.size() - skip).get(doc);
-  std::vector<double> scratch;
-  Decoder d(data.pools, scratch, data.per_record, base, base + length, doc);
+  std::vector<std::string_view> scratch;
+  Decoder d(data.pools, scratch, data.per_record, base, base + length, doc, problems);
   d.set_file(path);
   if (e) d.unreadable(e);
   od::value root = d.root();
@@ -559,16 +637,22 @@ void decode_table(std::size_t table, const std::string& path, std::string& text,
 }
 
 std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
-                                        const TableReader& read) {
+                                        const TableReader& read,
+                                        std::vector<std::string>* problems) {
   auto data = std::make_unique<ConfigData>();
   data->per_record = per_record;
   od::parser parser;
   const std::size_t count = per_record ? kSmallConfigTables : kConfigTables.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string path = folder + std::string(kConfigTables[i]) + ".txt";
-    std::optional<std::string> text = read(path);
-    if (!text) throw ConfigError("configuration file \"" + path + "\" cannot be read");
-    decode_table(i, path, *text, parser, *data);
+    try {
+      std::optional<std::string> text = read(path);
+      if (!text) throw ConfigError("configuration file \"" + path + "\" cannot be read");
+      decode_table(i, path, *text, parser, *data, problems);
+    } catch (const ConfigError& e) {
+      if (!problems) throw;
+      problems->push_back(e.what());
+    }
   }
   return data;
 }

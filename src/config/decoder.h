@@ -23,13 +23,22 @@ using TableReader = std::function<std::optional<std::string>(const std::string& 
 
 // Reads and decodes the tables of the mode (all eleven, or the three small
 // ones in per-record mode) from `folder`, in load order.
+//
+// Without `problems` the first fault raises ConfigError. With `problems`
+// the load goes on: a record holding a value of the wrong kind is reported
+// and left out (a fighting parameter record reads as having no `p`), and a
+// file that cannot be read or decoded is reported and its table left as far
+// as it got; one message per fault, in load order.
 std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
-                                        const TableReader& read);
+                                        const TableReader& read,
+                                        std::vector<std::string>* problems = nullptr);
 
 // Decodes table `table` (an index into kConfigTables) from `text` into
 // `data`. `text` gets padding appended. `path` names the file in errors.
+// `problems` as for load_config; a fault that stops the file still raises.
 void decode_table(std::size_t table, const std::string& path, std::string& text,
-                  simdjson::ondemand::parser& parser, ConfigData& data);
+                  simdjson::ondemand::parser& parser, ConfigData& data,
+                  std::vector<std::string>* problems = nullptr);
 
 // Decodes single records of the host's per-record answers. Owns one parser
 // and one padded buffer, reused for every record.
@@ -51,7 +60,7 @@ class RecordParser {
   simdjson::ondemand::parser parser_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::vector<double> scratch_;
+  std::vector<std::string_view> scratch_;
 };
 
 }  // namespace battleai::config_internal

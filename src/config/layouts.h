@@ -15,6 +15,11 @@ namespace battleai::config_internal {
 
 // One position of a positional list. `name` is the accessor name where the
 // record kind answers accessors by name.
+//
+// A slot or key marked `loose` is one that the layer only tests for being a
+// given number, or for being a list: a value of any other kind reads as
+// absent there (a skill's `t` that is no number is not 1). Elsewhere a value
+// of the wrong kind is an error.
 template <typename R>
 struct Slot {
   int position = 0;  // 1-based
@@ -22,6 +27,7 @@ struct Slot {
   OptNum R::*num = nullptr;
   NumList R::*list = nullptr;
   NumOrList R::*either = nullptr;
+  bool loose = false;
 };
 
 template <typename R>
@@ -36,13 +42,17 @@ template <typename R>
 constexpr Slot<R> either(int position, NumOrList R::*m, std::string_view name = {}) {
   return {position, name, nullptr, nullptr, m};
 }
+// A number or a list; any other kind reads as absent.
+template <typename R>
+constexpr Slot<R> loose_either(int position, NumOrList R::*m) {
+  return {position, {}, nullptr, nullptr, m, true};
+}
 
 // How a named JSON field is decoded when its member pointer alone cannot say.
 enum class Special : std::uint8_t {
   kNone,
   kConf,  // the positional `conf` list, by the layout's `conf` table
   kArr,   // the summon property `arr` list
-  kExec,  // an effect exec's flat `exec` list, cut into inner effects
 };
 
 // One named field of a record object.
@@ -54,6 +64,7 @@ struct Key {
   NumOrList R::*either = nullptr;
   NumLists R::*lists = nullptr;
   Special special = Special::kNone;
+  bool loose = false;
 };
 
 template <typename R>
@@ -71,6 +82,16 @@ constexpr Key<R> list_key(std::string_view key, NumList R::*m) {
 template <typename R>
 constexpr Key<R> lists_key(std::string_view key, NumLists R::*m) {
   return {key, nullptr, nullptr, nullptr, m};
+}
+// A number where any other kind reads as absent.
+template <typename R>
+constexpr Key<R> loose_num_key(std::string_view key, OptNum R::*m) {
+  return {key, m, nullptr, nullptr, nullptr, Special::kNone, true};
+}
+// A list where any other kind reads as absent (its elements must be numbers).
+template <typename R>
+constexpr Key<R> loose_list_key(std::string_view key, NumList R::*m) {
+  return {key, nullptr, m, nullptr, nullptr, Special::kNone, true};
 }
 
 // Positions above this are never read.
@@ -107,7 +128,7 @@ struct Layout<SkillRecord> {
   });
   static constexpr auto keys = std::to_array<Key<R>>({
       conf_key<R>(),
-      num_key("t", &R::t),
+      loose_num_key("t", &R::t),
       list_key("exe", &R::exe),
   });
 };
@@ -121,7 +142,7 @@ struct Layout<CharacterRecord> {
       list_key("jxj", &R::jxj),
       list_key("seq", &R::seq),
       list_key("seq2", &R::seq2),
-      list_key("label", &R::label),
+      loose_list_key("label", &R::label),
   });
 };
 
@@ -152,7 +173,7 @@ struct Layout<HurtRecord> {
       num(33, &R::accuattaddperinterval, "accuattaddperinterval"),
       list(40, &R::hitdeadexecids, "hitdeadexecids"),
       num(41, &R::hitlevelup, "hitlevelup"),
-      either(42, &R::morehitexecs),
+      loose_either(42, &R::morehitexecs),
   });
   static constexpr auto keys = std::to_array<Key<R>>({conf_key<R>()});
 };
@@ -169,7 +190,7 @@ struct Layout<EffectExecRecord> {
   });
   static constexpr auto keys = std::to_array<Key<R>>({
       conf_key<R>(),
-      Key<R>{"exec", nullptr, nullptr, nullptr, nullptr, Special::kExec},
+      list_key("exec", &R::exec),
       lists_key("param", &R::param),
       lists_key("tok", &R::tok),
   });

@@ -5,6 +5,7 @@
 #include "battleai/config/configstore.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/platform.h"
+#include "config/decoder.h"
 
 namespace battleai {
 
@@ -21,6 +22,16 @@ SharedConfig load_config(const std::string& folder, const std::string& platform,
                     aicontext);
   store.preload_allconfigdata(folder);
   return store.loaded();
+}
+
+ConfigCheck check_config(const std::string& folder, FileReader* file_reader) {
+  PlainFileReader plain;
+  FileReader& reader = file_reader ? *file_reader : plain;
+  ConfigCheck check;
+  check.config = config_internal::load_config(
+      folder, false, [&reader](const std::string& path) { return reader.read_file(path); },
+      &check.problems);
+  return check;
 }
 
 }  // namespace battleai

@@ -14,23 +14,34 @@ bool SkillRecord::ignores_effect(double effect) const {
   return std::binary_search(ignoreeffs.begin(), ignoreeffs.end(), effect);
 }
 
-NumOrList HurtRecord::field(std::string_view accessor) const {
-  // `hitexecs` is a field of the record itself, not an accessor: reading it
-  // is no fault.
-  if (accessor == "hitexecs") return NumOrList::of_list(hitexecs);
-  bool found = false;
-  NumOrList v = config_internal::field_by_name(*this, accessor, found);
-  if (!found) throw AssertionError("hurtdata method(" + std::string(accessor) + ") not found!");
-  return v;
+namespace {
+
+bool holds(const ConfList<std::string_view>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-NumOrList EffectExecRecord::field(std::string_view accessor) const {
+}  // namespace
+
+FieldValue HurtRecord::field(std::string_view name) const {
   bool found = false;
-  NumOrList v = config_internal::field_by_name(*this, accessor, found);
-  if (!found) {
-    throw AssertionError("effectexecdata method(" + std::string(accessor) + ") not found!");
+  const NumOrList v = config_internal::field_by_name(*this, name, found);
+  if (found) return v;
+  if (name == "hitexecs") return NumOrList::of_list(hitexecs);
+  if ((name == "conf" && has_conf) || holds(otherfields, name)) return FieldValue::of_other();
+  throw AssertionError("hurtdata method(" + std::string(name) + ") not found!");
+}
+
+FieldValue EffectExecRecord::field(std::string_view name) const {
+  bool found = false;
+  const NumOrList v = config_internal::field_by_name(*this, name, found);
+  if (found) return v;
+  if (name == "exec" && exec.present()) return NumOrList::of_list(exec);
+  if (name == "param" && param.present()) return FieldValue::of_lists(param);
+  if (name == "tok" && tok.present()) return FieldValue::of_lists(tok);
+  if (name == "innereffs" || (name == "conf" && has_conf) || holds(otherfields, name)) {
+    return FieldValue::of_other();
   }
-  return v;
+  throw AssertionError("effectexecdata method(" + std::string(name) + ") not found!");
 }
 
 std::uint64_t IdIndex::hash(double id) {

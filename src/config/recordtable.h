@@ -129,13 +129,16 @@ class RecordTable {
   }
 
   // Decoding writes the next record in place: start() gives it, commit()
-  // files it under its id (a duplicate id replaces the earlier record).
+  // files it under its id (a duplicate id replaces the earlier record) or
+  // abandon() drops it.
   R& start() {
     if (size_ == chunks_.size() * kChunk) {
       chunks_.push_back(std::make_unique_for_overwrite<Chunk>());
     }
     return *new (&slot(size_++)) R();
   }
+  // Drops the record start() gave, unfiled.
+  void abandon() { --size_; }
   void commit() {
     const auto last = static_cast<std::uint32_t>(size_ - 1);
     const std::uint32_t before = index_.insert(slot(last).id, last);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battleai/config/configdata.h"
 
@@ -36,5 +37,22 @@ SharedConfig load_config(const std::string& folder, FileReader* file_reader = nu
 SharedConfig load_config(const std::string& folder, const std::string& platform,
                          AiContext& aicontext, FileReader* file_reader = nullptr,
                          Console* console = nullptr);
+
+// The outcome of checking a configuration folder.
+struct ConfigCheck {
+  // What loaded, the faulty records left out (never null). Layers boot on
+  // it like on any shared configuration.
+  SharedConfig config;
+  // One line per fault, in load order, each naming the file and, where
+  // known, the record, field, position and byte offset: every record that
+  // holds a value of the wrong kind, and every file that cannot be read or
+  // is malformed (its table is then left as far as it got). Empty when the
+  // folder loads cleanly.
+  std::vector<std::string> problems;
+};
+
+// Checks the eleven tables of `folder` in file mode, reporting every fault
+// instead of stopping at the first. Prints nothing.
+ConfigCheck check_config(const std::string& folder, FileReader* file_reader = nullptr);
 
 }  // namespace battleai

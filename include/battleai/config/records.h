@@ -59,6 +59,7 @@ struct CharacterRecord {
 struct HurtRecord {
   double id = 0;
   std::uint32_t conf_size = 0;
+  bool has_conf = false;         // the record holds a `conf` list
   OptNum duration;               // conf 6
   OptNum freq;                   // conf 7
   OptNum type;                   // conf 8: hurt type
@@ -86,11 +87,15 @@ struct HurtRecord {
   // Derived: conf 16, 17, 18 (0 where absent), then every element of conf 42
   // when it is a list.
   NumList hitexecs;
+  // Names of the fields the record holds that the layer does not decode.
+  ConfList<std::string_view> otherfields;
 
-  // The value of the named hurt accessor ("duration", "hitdeadexecids", ...)
-  // or of the derived "hitexecs". Any other name raises AssertionError
+  // A field by its name: a hurt accessor ("duration", "hitdeadexecids", ...;
+  // absent where its position is), the derived "hitexecs", or a field the
+  // record holds ("conf" and any field the layer does not decode, which
+  // read as other). A name that is none of these raises AssertionError
   // "hurtdata method(<name>) not found!".
-  NumOrList field(std::string_view accessor) const;
+  FieldValue field(std::string_view name) const;
 };
 
 // One inner effect of an effect exec record: a block of 19 `exec` elements,
@@ -120,20 +125,27 @@ struct InnerEffectRecord {
 struct EffectExecRecord {
   double id = 0;
   std::uint32_t conf_size = 0;
-  OptNum target;       // conf 1
-  OptNum period;       // conf 6
-  OptNum noultra;      // conf 9: > 0: no ultra while in this exec's effect action
-  OptNum ifreact;      // conf 11
-  NumOrList altskill;  // conf 16: list (1, skill id) names an alternative skill
-  NumLists param;      // one parameter list per inner effect
-  NumLists tok;        // one exec id list per inner effect
-  // Derived: the three inner effects cut from `exec` (three blocks of 19
-  // elements; the flat list itself is not kept).
+  bool has_conf = false;  // the record holds a `conf` list
+  OptNum target;          // conf 1
+  OptNum period;          // conf 6
+  OptNum noultra;         // conf 9: > 0: no ultra while in this exec's effect action
+  OptNum ifreact;         // conf 11
+  NumOrList altskill;     // conf 16: list (1, skill id) names an alternative skill
+  NumList exec;           // three blocks of 19 elements, one per inner effect
+  NumLists param;         // one parameter list per inner effect
+  NumLists tok;           // one exec id list per inner effect
+  // Derived: the three inner effects cut from `exec`.
   std::array<InnerEffectRecord, 3> innereffs{};
+  // Names of the fields the record holds that the layer does not decode.
+  ConfList<std::string_view> otherfields;
 
-  // The value of the named effect exec accessor ("target", "period", "ifreact").
-  // An unknown name raises AssertionError "effectexecdata method(<name>) not found!".
-  NumOrList field(std::string_view accessor) const;
+  // A field by its name: an effect exec accessor ("target", "period",
+  // "ifreact"; absent where its position is), or a field the record holds:
+  // "exec" (a list), "param" and "tok" (lists of lists), the derived
+  // "innereffs", "conf" and any field the layer does not decode (other). A
+  // name that is none of these raises AssertionError
+  // "effectexecdata method(<name>) not found!".
+  FieldValue field(std::string_view name) const;
 };
 
 // One summon of a summon exec record: a block of 14 `exec` elements.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace battleai {
 
@@ -111,6 +112,46 @@ class NumOrList {
   Kind kind_ = Kind::kAbsent;
   double number_ = 0;
   NumList list_;
+};
+
+// A record field read by its name (the accessors by name of hurt and effect
+// exec records): absent, a number, a list of numbers, a list of number
+// lists, or "other": a field the record holds whose value is read only
+// through the record's typed members (`conf`, `innereffs`) or not at all (a
+// field the layer does not decode). It reads like NumOrList.
+class FieldValue {
+ public:
+  FieldValue() = default;
+  FieldValue(const NumOrList& v) : value_(v) {}  // implicit: a number or a list
+  static FieldValue of_lists(const NumLists& l) {
+    FieldValue f;
+    f.lists_ = l;
+    f.kind_ = Kind::kLists;
+    return f;
+  }
+  static FieldValue of_other() {
+    FieldValue f;
+    f.kind_ = Kind::kOther;
+    return f;
+  }
+
+  bool present() const { return kind_ != Kind::kValue || value_.present(); }
+  bool is_number() const { return kind_ == Kind::kValue && value_.is_number(); }
+  bool is_list() const { return kind_ == Kind::kValue && value_.is_list(); }
+  bool is_lists() const { return kind_ == Kind::kLists; }
+  bool is_other() const { return kind_ == Kind::kOther; }
+  // As NumOrList: 0 unless is_number(); absent unless is_list().
+  double number() const { return value_.number(); }
+  const NumList& list() const { return value_.list(); }
+  OptNum first() const { return value_.first(); }
+  // The lists; absent unless is_lists().
+  const NumLists& lists() const { return lists_; }
+
+ private:
+  enum class Kind : std::uint8_t { kValue, kLists, kOther };
+  Kind kind_ = Kind::kValue;
+  NumOrList value_;
+  NumLists lists_;
 };
 
 }  // namespace battleai
