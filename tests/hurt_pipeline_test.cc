@@ -601,5 +601,51 @@ TEST(HurtPipelineTest, HurtTargetIsASeamUntilBuilt) {
   EXPECT_THROW(rig.execute(), AssertionError);
 }
 
+// Hit executions and talents may deal hurt again while the outer hurt runs.
+TEST(HurtPipelineTest, HitExecutionMayDealHurtAgain) {
+  HurtRig rig;
+  HurtSpec outer;
+  outer.hitexec1 = 50002;
+  rig.add_hurt(outer);
+  HurtSpec inner;
+  inner.id = 20002;
+  rig.add_hurt(inner);
+  rig.host.aicontext.state.on_execute_exec = [&](double execid, Character*, Character*) {
+    if (execid == 50002) {
+      EXPECT_EQ(rig.hurt().executehurt(rig.attacker, nullptr, 20002, 1001, 10, rig.target, 0),
+                NORMAL_HIT);
+    }
+  };
+  rig.host.aicontext.script_randomnumber({kNormalDraw, kNormalDraw});
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+  EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 2 * 1460);
+  EXPECT_EQ(rig.calls("handle_hurtresult"),
+            (std::vector<std::string>{"aicontext.handle_hurtresult(char 1, char 2, 20002)",
+                                      "aicontext.handle_hurtresult(char 1, char 2, 20001)"}));
+  EXPECT_EQ(rig.target->state.data[CD_LASTHURTEXEC_ID], Value(0.0));
+}
+
+TEST(HurtPipelineTest, TalentsMayDealHurtWhileTheirListIsWalked) {
+  HurtRig rig;
+  rig.add_record(RecordKind::kDomineer, 901,
+                 R"([{"special_condition":[0,0,0]},{"special_condition":[1,0,50101]}])");
+  rig.attacker->state.talents = {{901, 1}, {901, 1}};
+  HurtSpec inner;
+  inner.id = 20002;
+  rig.add_hurt(inner);
+  int depth = 0;
+  rig.host.aicontext.state.on_execute_exec = [&](double, Character*, Character*) {
+    if (depth > 0) return;
+    ++depth;
+    rig.hurt().executehurt(rig.attacker, nullptr, 20002, 1001, 10, rig.target, 0);
+    --depth;
+  };
+  rig.host.aicontext.script_randomnumber({kNormalDraw, kNormalDraw, kNormalDraw});
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+  EXPECT_EQ(rig.calls("execute_exec(50101").size(), 6u);
+  EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 3 * 1460);
+  EXPECT_EQ(rig.host.aicontext.draws_left(), 0u);
+}
+
 }  // namespace
 }  // namespace battleai::testing

@@ -544,6 +544,10 @@ struct AiContextState {
 
   Value releasehpskill;  // the answer of on_releasehpskill
   Value triggermark;     // the answer of hurtcalculate_triggermark
+
+  // Runs after execute_exec has been recorded: a test's stand-in for what
+  // the host's execution does (it may call back into the layer).
+  std::function<void(double execid, Character* source, Character* target)> on_execute_exec;
 };
 
 class TestAiContext : public AiContext, public Recorder {

@@ -164,6 +164,7 @@ void TestAiContext::execute_exec(double execid, double skillid, double skill_lev
                                  std::optional<double> markid) {
   Changed(__func__, execid, skillid, skill_level, source, projectile, target, parenttick,
           is_uselogicpos, markid);
+  if (state.on_execute_exec) state.on_execute_exec(execid, source, target);
 }
 void TestAiContext::schedule_execute(double execid, double skillid, double skill_level,
                                      Character* source, Projectile* projectile, Character* target,
