@@ -103,6 +103,12 @@ TEST(HurtPipelineTest, EarlyExitsComeBeforeAnyDraw) {
   }
   {
     HurtRig rig;
+    EXPECT_THROW(rig.hurt().executehurt(nullptr, nullptr, 20001, 1001, 10, rig.target, 0),
+                 AssertionError);
+    EXPECT_EQ(rig.host.log().count("get_randomnumber"), 0u);
+  }
+  {
+    HurtRig rig;
     EXPECT_THROW(rig.execute(29999), AssertionError);
     EXPECT_EQ(rig.host.log().count("get_randomnumber"), 0u);
   }

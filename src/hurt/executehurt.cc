@@ -64,6 +64,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 1-3: early exits, before any draw.
   if (target == nullptr) return 0;
   if (target->get_attr(AttrType::HP) < 1) return 0;
+  ai_assert(source != nullptr, "executehurt needs a source character");
   const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurtid);
   if (record == nullptr) {
     throw AssertionError("hurt record " + std::to_string(static_cast<long long>(hurtid)) +
