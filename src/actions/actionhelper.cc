@@ -85,6 +85,14 @@ void ActionHelper::cleanup(Character* character, bool is_hurteff) {
   layer_.aiactioncontroller().cleanup(character, is_hurteff);
 }
 
+void ActionHelper::enter_deadaction(Character* character, double deadtype, bool is_fatal) {
+  deadaction_->enter(character, deadtype, is_fatal);
+}
+
+void ActionHelper::force_enter_deadaction(Character* character) {
+  deadaction_->force_enter(character);
+}
+
 void ActionHelper::on_action_selector_turntotarget(Character* character) {
   turn_or_wait(character);
 }

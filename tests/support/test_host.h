@@ -101,6 +101,8 @@ class Recorder : public LogNamed {
 // ---------------------------------------------------------------------------
 // Objects
 
+class TestSummonCaster;
+
 // A record made by set_team_list_info.
 struct TeamListInfo {
   int charlisttype = 0;
@@ -184,6 +186,8 @@ struct CharacterState {
   std::vector<Character*> tmp_friends;
   std::vector<Character*> tmp_rivals;
   std::vector<Character*> summons;
+  // The character's summon casters in the order it cast them (group sleep).
+  std::vector<TestSummonCaster*> summoncasters;
   double direction = 1;
   double stationary_direction = 0;
   double stationary_x = 0;
@@ -442,8 +446,20 @@ class TestEffectCaster : public EffectCaster, public Recorder {
   double get_stateanimation_result(Character* target) override;
 };
 
+// One summon execution of a character with its pool, as the host keeps it:
+// the group of its summon exec record and its summons, awake or asleep.
+struct SummonCasterState {
+  double myid = 0;
+  double group_id = 0;
+  double group_weight = 0;
+  std::vector<Character*> awake;   // oldest first
+  std::vector<Character*> asleep;  // in the order they were put to sleep
+};
+
 class TestSummonCaster : public SummonCaster, public LogNamed {
  public:
+  SummonCasterState state;
+
   std::string log_name() const override { return "summoncaster"; }
 };
 

@@ -374,6 +374,22 @@ void TestAiSummonCaster::sleep_group_summon(double group_id, double group_weight
                                             Character* character, double caster_myid,
                                             double count) {
   Changed(__func__, group_id, group_weight, character, caster_myid, count);
+  // Walks the character's summon casters in order, sparing `caster_myid`:
+  // each caster of the group whose weight is not above `group_weight` puts
+  // its oldest summons to sleep until `count` are asleep.
+  TestCharacter* summoner = AsTest(character);
+  if (summoner == nullptr) return;
+  double remaining = count;
+  for (TestSummonCaster* caster : summoner->state.summoncasters) {
+    if (remaining <= 0) break;
+    SummonCasterState& c = caster->state;
+    if (c.myid == caster_myid || c.group_id != group_id || c.group_weight > group_weight) continue;
+    while (remaining > 0 && !c.awake.empty()) {
+      c.asleep.push_back(c.awake.front());
+      c.awake.erase(c.awake.begin());
+      remaining -= 1;
+    }
+  }
 }
 bool TestAiSummonCaster::can_hurtsummon(Character* source, double hurtid, Character* target,
                                         double skillid) {

@@ -54,6 +54,9 @@ class ActionHelper {
   void cleanup(Character* character, bool is_hurteff);
   // True for the three dead actions.
   static bool is_deadaction(int actiontype) { return is_dead_actiontype(actiontype); }
+  // Forward to the dead action's enter and force_enter.
+  void enter_deadaction(Character* character, double deadtype, bool is_fatal = false);
+  void force_enter_deadaction(Character* character);
 
   // Turning to the target, from the selector and from the move action: a
   // character under effect 293 never turns and waits one idle tick instead.

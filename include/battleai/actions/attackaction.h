@@ -22,16 +22,14 @@ struct RepeatSkillEnding;
 // Result types of the ultra checks and of cast_ultra. An ultra's result is
 // the character's ready value (1 ultra, 2 awakened ultra), moved up by 2 for
 // an accumulate skill and, in cast_ultra only, by 4 for an energy skill.
-enum UltraResult : int {
-  kUltraRefused = -1,
-  kUltraNotPossible = 0,  // no ultra, no record or no target
-  kUltraReady = 1,
-  kUltraAwakened = 2,
-  kUltraAccumulate = 3,
-  kUltraAccumulateAwakened = 4,
-  kUltraEnergy = 5,
-  kUltraEnergyAwakened = 6,
-};
+inline constexpr double kUltraRefused = -1;
+inline constexpr double kUltraNotPossible = 0;  // no ultra, no record or no target
+inline constexpr double kUltraReady = 1;
+inline constexpr double kUltraAwakened = 2;
+inline constexpr double kUltraAccumulate = 3;
+inline constexpr double kUltraAccumulateAwakened = 4;
+inline constexpr double kUltraEnergy = 5;
+inline constexpr double kUltraEnergyAwakened = 6;
 
 class AttackAction {
  public:
