@@ -4,9 +4,12 @@
 // engine would.
 //
 //   minimal_host <configuration folder>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,43 @@ class EngineContext : public battleai::NullAiContext {
     return state_ >> 33;
   }
   std::uint64_t state_ = 20261223;
+};
+
+// One of the engine's fighters. Named values and tags of the layer's fixed
+// keys live in flat arrays indexed by Key::id(); only keys built at run time
+// (none in this example) would need a lookup by text.
+class EngineCharacter : public battleai::NullCharacter {
+ public:
+  using battleai::NullCharacter::get_val;
+  using battleai::NullCharacter::set_val;
+
+  explicit EngineCharacter(double myid) : myid_(myid) {}
+
+  double get_myid() override { return myid_; }
+  bool is_summon() override { return true; }
+  int get_teamside() override { return 1; }
+
+  battleai::Value get_val(battleai::Key key) override {
+    if (key.is_fixed()) return vals_[static_cast<std::size_t>(key.id())];
+    const auto it = runtime_vals_.find(std::string(key.text()));
+    return it == runtime_vals_.end() ? battleai::Value() : it->second;
+  }
+  void set_val(battleai::Key key, const battleai::Value& value) override {
+    if (key.is_fixed()) {
+      vals_[static_cast<std::size_t>(key.id())] = value;
+    } else {
+      runtime_vals_[std::string(key.text())] = value;  // a run-time key: keep a copy of its text
+    }
+  }
+  bool has_tag(battleai::Key name) override {
+    return name.is_fixed() ? tags_[static_cast<std::size_t>(name.id())] > 0 : false;
+  }
+
+ private:
+  double myid_;
+  std::array<battleai::Value, battleai::kFixedKeyCount> vals_{};
+  std::array<double, battleai::kFixedKeyCount> tags_{};
+  std::map<std::string, battleai::Value> runtime_vals_;
 };
 
 // The engine's console: the layer's lines go to the engine log.
@@ -84,6 +124,14 @@ int main(int argc, char** argv) {
               switches.is_innereffectbylayer(290) ? "yes" : "no");
   std::printf("exec 50001 follows attack speed: %s\n",
               switches.is_castersyncattackspeed(50001) ? "yes" : "no");
+
+  // A summon joins the battle: the layer rates it and places it in the
+  // cluster lists; its combat power lands in the character's flat array.
+  EngineCharacter summon(101);
+  summon.set_val(battleai::keys::clusternum, 1.0);
+  layer->g_aihelper().on_addcharacter(&summon);
+  const bool rated = summon.get_val(battleai::keys::combatpower).is_number();
+  std::printf("summon rated: %s\n", rated ? "yes" : "no");
 
   // A few updates of the battle loop.
   for (int i = 0; i < 3; ++i) {

@@ -34,7 +34,11 @@ void HitLabelHelper::execute(double labelid, double number, Character* character
 
 void StatHelper::append_hurt(Character* source, double hurttype, double realhpdelta,
                              Character* target) {
-  if (source != nullptr && target != nullptr && source->get_myid() == target->get_myid()) return;
+  if (source != nullptr && target != nullptr) {
+    const double sourcemyid = source->get_myid();
+    const double targetmyid = target->get_myid();
+    if (sourcemyid == targetmyid) return;
+  }
   layer_.aibattlestat().append_hurt(source, hurttype, realhpdelta, target);
 }
 
