@@ -38,6 +38,11 @@ double HurtHelper::calcinithurt(Character* source, double skill_level, double hu
     throw AssertionError("hurt record " + std::to_string(static_cast<long long>(hurtid)) +
                          " not found");
   }
+  return calcinithurt(source, skill_level, *record);
+}
+
+double HurtHelper::calcinithurt(Character* source, double skill_level, const HurtRecord& hurt) {
+  const HurtRecord* record = &hurt;
   const double base_ap = getbaseap(record->type.value_or(0), source);
   double skill_ap_factor =
       (record->baseapfactor.value_or(0) + record->apbonus.value_or(0) * skill_level) / 100;
@@ -69,7 +74,7 @@ double HurtHelper::simucalchurt(const SearchParams& params, Character* a_charact
   const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurt_id);
   if (record == nullptr || source == nullptr || target == nullptr) return 0;
 
-  const double hpdelta = calcinithurt(source, skill_level, hurt_id);
+  const double hpdelta = calcinithurt(source, skill_level, *record);
   const double hurttype = record->type.value_or(0);
   if (hurttype == HEALING_HURT_TYPE) {
     return -healtarget(source, target, hpdelta, kHitLabelGain, 0, true, 0);

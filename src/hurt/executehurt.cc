@@ -163,7 +163,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   if (is_eff_181_firstrun) source->set_data(CD_IS_EFF_181_RUNNING, false);
 
   // 18-21: the amount.
-  double hpdelta = std::floor(calcinithurt(source, skill_level, hurtid));
+  double hpdelta = std::floor(calcinithurt(source, skill_level, *record));
   if (target->has_effect(eEFFECT_291)) {
     hpdelta = hpdelta + hurteff::add_init_hurt(layer_, source, target, hpdelta);
   }

@@ -23,6 +23,7 @@ namespace battleai {
 class Character;
 class Layer;
 class Projectile;
+struct HurtRecord;
 struct InnerEffectRecord;
 struct SearchParams;
 
@@ -149,6 +150,7 @@ class HurtHelper {
   void run_characterdeadbyhurt(Character* target, Character* source, double skillid,
                                double skill_level, double hurtid, double innereffid,
                                const InnerEffectRecord* innereffdata);
+  double calcinithurt(Character* source, double skill_level, const HurtRecord& record);
   void run_talents(Character* owner, int triggertype, bool as_source);
   bool reacts_to_hurt(Character* target);
   void run_hitexecs(Character* source, Projectile* projectile, double skillid, double skill_level,
