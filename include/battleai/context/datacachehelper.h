@@ -1,7 +1,9 @@
 // DataCacheHelper (g_cachehelper): holds the per-battle cache, in which
 // modules keep data derived for one battle. Each sub-table is created on
 // demand by its user; clearing replaces the whole cache, so users reach it
-// through the helper each time and never keep a reference across hooks.
+// through the helper each time and never keep a reference across hooks. It
+// holds myids, never host objects: it outlives the objects of an update, and
+// the client's clear keeps it.
 #pragma once
 
 #include <map>
@@ -26,9 +28,12 @@ struct HurtTally {
   double allhpdelta = 0;
   double hpdeltareduce = 0;
   double mosthpdelta = 0;
-  // The character that dealt the largest single hurt. The host keeps
-  // characters alive for the whole battle, which outlives this cache.
-  Character* mosthpdelta_attacker = nullptr;
+  // Myid of the character that dealt the largest single hurt; none before
+  // the first hurt. The cache outlives the update, and a character object is
+  // valid only until the next on_update_end (host/objects.h): its user looks
+  // the myid up again with get_character_by_myid, and a gone character
+  // (nullptr) counts as none.
+  std::optional<double> mosthpdelta_attacker;
   // (attacker myid, largest single hurt from that attacker), largest first.
   std::vector<std::pair<double, double>> attackers;
 };
