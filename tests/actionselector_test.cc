@@ -99,6 +99,16 @@ TEST(ActionSelector, DeadAttackDoneLeavesTheTagAndWaitsWhileAlive) {
   EXPECT_EQ(w.entries(), Log{IdleEntry(1)});
 }
 
+TEST(ActionSelector, DeadAttackDoneAtZeroHitPointsDies) {
+  DecisionWorld w;
+  w.me.state.tags["deadattacking"] = 1;
+  w.me.state.attrs[AttrType::HP] = 0;
+  Select(w);
+  EXPECT_FALSE(w.me.state.tags.count("deadattacking"));
+  EXPECT_EQ(w.me.state.currentaction, DEAD_ACTION1) << w.host.log().str();
+  EXPECT_EQ(w.me.state.actionatt[ActionAttType::OLD_ACTION], 0);
+}
+
 // Sequence [0, 2, 1, 3]: position 0 the normal attack, 1 skill index 2,
 // 2 the ultra. Silenced picks wait the attack interval (30) and still move
 // the sequence on; effect 114 turns a skill into the normal attack before

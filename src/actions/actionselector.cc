@@ -14,6 +14,7 @@
 #include <string>
 
 #include "battleai/actions/actionhelper.h"
+#include "battleai/actions/attackaction.h"
 #include "battleai/actions/pickskill.h"
 #include "battleai/actions/thinactions.h"
 #include "battleai/config/configdatahelper.h"
@@ -101,20 +102,19 @@ void slip(Layer& layer, Character* character) {
 
 void enter_attack(Layer& layer, Character* character, double seqindex, double skillid,
                   double level) {
-  layer.aiactioncontroller().attackaction_enter(character, seqindex, skillid, level, true, 0,
-                                                false);
+  layer.g_actionhelper().attackaction().enter(character, seqindex, skillid, level, true, 0, false);
 }
 
 void force_enter_attack(Layer& layer, Character* character, double seqindex, double skillid,
                         double level) {
-  layer.aiactioncontroller().attackaction_force_enter(character, seqindex, skillid, level, true, 0,
-                                                      false);
+  layer.g_actionhelper().attackaction().force_enter(character, seqindex, skillid, level, true, 0,
+                                                    false);
 }
 
-// The dead action's entry (dead type 1, not fatal) arrives with the dead
-// action module.
-void enter_deadaction(Layer&, Character*) {
-  throw AssertionError("the dead action entry is not built yet");
+// A dead skill has ended with the character at 0 hit points: dead type 1,
+// not fatal.
+void enter_deadaction(Layer& layer, Character* character) {
+  layer.g_actionhelper().enter_deadaction(character, 1, false);
 }
 
 void store_position(Character* character, double position) {
