@@ -134,54 +134,90 @@ struct HurtTargetScript {
   std::optional<double> amount;
 };
 
+inline void SetAttrs(TestCharacter& c, std::initializer_list<std::pair<int, double>> attrs) {
+  for (const auto& [attr, value] : attrs)
+    c.state.attrs[static_cast<std::size_t>(attr)] = value;
+}
+
+// Boots a layer in per-record mode over `host`, with the sample tables read
+// from `reader` (filled here) and the fighting parameters `fight`.
+inline std::unique_ptr<Layer> BootHurtLayer(TestHost& host, Console& console, MapFileReader& reader,
+                                            const FightTable& fight) {
+  reader.files = sample_files(kFolder);
+  reader.files[std::string(kFolder) + "_fighting_parameter.txt"] = fight.json();
+  host.aicontext.state.offers_configdata_json = true;
+  BootOptions options;
+  options.platform = "SERVER";
+  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.host = host.services();
+  options.console = &console;
+  options.file_reader = &reader;
+  options.configfolder = kFolder;
+  return boot(options);
+}
+
+// The two fighters of the typical hit, set up directly (nothing recorded):
+// attacker `a` (myid 1, our side) and target `t` (myid 2, enemy side).
+inline void SetUpTypicalFighters(TestHost& host, TestCharacter& a, TestCharacter& t) {
+  host.link_teams();
+  host.aicontext.state.currenttick = 1000;
+  host.aicontext.state.businesstype = 11;
+  a.state.direction = 1;
+  a.state.currentaction = ATTACK_ACTION;
+  SetAttrs(a, {{AttrType::X, 100},
+               {AttrType::Lv, 60},
+               {AttrType::HPTop, 20000},
+               {AttrType::HP, 20000},
+               {AttrType::BAPower, 1000},
+               {AttrType::MAPower, 400},
+               {AttrType::BACrit, 600},
+               {AttrType::BACritM, 200},
+               {AttrType::BAHit, 500},
+               {AttrType::BABreak, 200}});
+  t.state.direction = -1;
+  t.state.currentaction = IDLE_ACTION;
+  SetAttrs(t, {{AttrType::X, 300},
+               {AttrType::Lv, 60},
+               {AttrType::HPTop, 20000},
+               {AttrType::HP, 20000},
+               {AttrType::BADodge, 300},
+               {AttrType::BACritResist, 100},
+               {AttrType::BARepel, 800},
+               {AttrType::BACritMAdd, 50}});
+  for (TestCharacter* c : {&a, &t}) {
+    c->state.data[CD_K] = 0.0;
+    c->state.data[CD_ENERGYADD_ONHIT] = 10.0;
+  }
+}
+
+inline void AddHurt(TestHost& host, const HurtSpec& spec) {
+  host.aicontext.state.configdata_json[{static_cast<int>(RecordKind::kHurt), spec.id}] =
+      spec.json();
+}
+
+// Puts a stand-in in the place of hurttarget (not built yet): it takes
+// `script.amount` (the record's amount unless set) off the target's hit
+// points through update_hp, unless bypassed or blocked, and answers the
+// given results.
+inline void UseHurtTargetStandIn(HurtHelper& hurt, HurtTargetScript script = {}) {
+  hurt.standins().hurttarget = [script](Character*, Character* t, HurtParam& param) {
+    const double amount = script.amount.value_or(param.hpdelta);
+    if (script.hitresult != HitResult::HIT_BYPASS && script.blockresult != HitResult::HIT_BLOCKED) {
+      const double hp = t->get_attr(AttrType::HP);
+      t->update_hp(hp - amount);
+    }
+    param.hpdelta = amount;
+    return HurtResult{script.hitresult, script.blockresult, amount};
+  };
+}
+
 class HurtRig {
  public:
   explicit HurtRig(const FightTable& fight = FightTable::typical()) {
-    reader.files = sample_files(kFolder);
-    reader.files[std::string(kFolder) + "_fighting_parameter.txt"] = fight.json();
-    host.aicontext.state.offers_configdata_json = true;
-    BootOptions options;
-    options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.lua";
-    options.host = host.services();
-    options.console = &console;
-    options.file_reader = &reader;
-    options.configfolder = kFolder;
-    layer = boot(options);
-
-    TestCharacter& a = host.add_character(1, kOur);
-    TestCharacter& t = host.add_character(2, kEnemy);
-    attacker = &a;
-    target = &t;
-    host.link_teams();
-    host.aicontext.state.currenttick = 1000;
-    host.aicontext.state.businesstype = 11;
-    a.state.direction = 1;
-    a.state.currentaction = ATTACK_ACTION;
-    set_attrs(a, {{AttrType::X, 100},
-                  {AttrType::Lv, 60},
-                  {AttrType::HPTop, 20000},
-                  {AttrType::HP, 20000},
-                  {AttrType::BAPower, 1000},
-                  {AttrType::MAPower, 400},
-                  {AttrType::BACrit, 600},
-                  {AttrType::BACritM, 200},
-                  {AttrType::BAHit, 500},
-                  {AttrType::BABreak, 200}});
-    t.state.direction = -1;
-    t.state.currentaction = IDLE_ACTION;
-    set_attrs(t, {{AttrType::X, 300},
-                  {AttrType::Lv, 60},
-                  {AttrType::HPTop, 20000},
-                  {AttrType::HP, 20000},
-                  {AttrType::BADodge, 300},
-                  {AttrType::BACritResist, 100},
-                  {AttrType::BARepel, 800},
-                  {AttrType::BACritMAdd, 50}});
-    for (TestCharacter* c : {&a, &t}) {
-      c->state.data[CD_K] = 0.0;
-      c->state.data[CD_ENERGYADD_ONHIT] = 10.0;
-    }
+    layer = BootHurtLayer(host, console, reader, fight);
+    attacker = &host.add_character(1, kOur);
+    target = &host.add_character(2, kEnemy);
+    SetUpTypicalFighters(host, *attacker, *target);
     add_hurt(HurtSpec{});
     script_hurttarget(HurtTargetScript{});
     host.log().clear();
@@ -189,29 +225,15 @@ class HurtRig {
 
   HurtHelper& hurt() { return layer->g_hurthelper(); }
 
-  void add_hurt(const HurtSpec& spec) {
-    host.aicontext.state.configdata_json[{static_cast<int>(RecordKind::kHurt), spec.id}] =
-        spec.json();
-  }
+  void add_hurt(const HurtSpec& spec) { AddHurt(host, spec); }
   void add_record(RecordKind kind, double id, std::string json) {
     host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
   }
 
   // The stand-in hurttarget answers `script` from now on.
-  void script_hurttarget(HurtTargetScript script) {
-    hurt().standins().hurttarget = [script](Character*, Character* t, HurtParam& param) {
-      const double amount = script.amount.value_or(param.hpdelta);
-      if (script.hitresult != HitResult::HIT_BYPASS &&
-          script.blockresult != HitResult::HIT_BLOCKED) {
-        const double hp = t->get_attr(AttrType::HP);
-        t->update_hp(hp - amount);
-      }
-      param.hpdelta = amount;
-      return HurtResult{script.hitresult, script.blockresult, amount};
-    };
-  }
+  void script_hurttarget(HurtTargetScript script) { UseHurtTargetStandIn(hurt(), script); }
 
-  // Puts `module` in the place of effect `number` and gives `holder` the effect.
+  // Puts `module` in the place of effect `number` (a layer-run effect not built yet).
   void add_module(int number, std::unique_ptr<EffectModule> module) {
     layer->g_effecthelper().replace_eff(number, std::move(module));
   }
@@ -222,11 +244,6 @@ class HurtRig {
   }
 
   std::vector<std::string> calls(const std::string& needle) { return host.log().filter(needle); }
-
-  static void set_attrs(TestCharacter& c, std::initializer_list<std::pair<int, double>> attrs) {
-    for (const auto& [attr, value] : attrs)
-      c.state.attrs[static_cast<std::size_t>(attr)] = value;
-  }
 
   TestHost host;
   MapFileReader reader;

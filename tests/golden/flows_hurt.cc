@@ -1,0 +1,84 @@
+// Golden flows of the hurt pipeline: the typical physical hit drawn normal,
+// critical with hit executions of conditions 3 and 4, missed and dodged.
+// The fighting parameters and fighters are those of the typical hit (see
+// support/hurt_rig.h). hurttarget is a stand-in until it is built (it takes
+// the amount off the target's hit points); when it lands, drop the stand-in
+// and rewrite these files.
+#include "golden/golden.h"
+#include "support/hurt_rig.h"
+
+namespace battleai::testing::golden {
+namespace {
+
+struct HurtFlow {
+  explicit HurtFlow(GoldenFlow& flow) : flow(flow) {
+    flow.layer = BootHurtLayer(flow.host, flow.console, reader, FightTable::typical());
+    attacker = &flow.host.add_character(1, kOur);
+    target = &flow.host.add_character(2, kEnemy);
+    SetUpTypicalFighters(flow.host, *attacker, *target);
+    AddHurt(flow.host, HurtSpec{});
+    UseHurtTargetStandIn(flow.layer->g_hurthelper());
+  }
+
+  double hit(double hurtid = 20001) {
+    target->state.attrs[AttrType::HP] = 20000;
+    return flow.layer->g_hurthelper().executehurt(attacker, nullptr, hurtid, 1001, 10, target, 0);
+  }
+
+  GoldenFlow& flow;
+  MapFileReader reader;
+  TestCharacter* attacker = nullptr;
+  TestCharacter* target = nullptr;
+};
+
+BATTLEAI_GOLDEN_FLOW(hurt_normal_hit) {
+  HurtFlow hurt(flow);
+  flow.step("the typical hit, drawn 50: normal");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_critical_hit_execs) {
+  HurtFlow hurt(flow);
+  HurtSpec pick3;
+  pick3.id = 20002;
+  pick3.hitexeccondition = 3;
+  pick3.hitexecparam = 50;
+  pick3.hitexec1 = 50002;
+  pick3.hitexec2 = 50003;
+  pick3.morehitexecs = {30001};
+  AddHurt(flow.host, pick3);
+  HurtSpec pick4 = pick3;
+  pick4.id = 20003;
+  pick4.hitexeccondition = 4;
+  pick4.hitexecparam = 1;
+  AddHurt(flow.host, pick4);
+  // 50003 cools down on the target: when picked it is dropped and drawn again.
+  flow.host.aieffectcaster.state.innerexec_incd.insert({2, 50003});
+
+  flow.step("condition 3, drawn 20: critical; exec draw 10 < 50; pick 50003 cooling, then 30001");
+  flow.host.aicontext.script_randomnumber({20, 10});
+  flow.host.aicontext.script_within_range({1, 1});
+  EXPECT_EQ(hurt.hit(20002), CRITICAL_HIT);
+  flow.step("condition 4, drawn 20: critical; exec draw 100 <= 100 + (10 - 60) * 1 fails");
+  flow.host.aicontext.script_randomnumber({20, 100});
+  EXPECT_EQ(hurt.hit(20003), CRITICAL_HIT);
+  flow.step("condition 4 at target level 10, drawn 0: critical; exec draw 100 runs; pick 50002");
+  hurt.target->state.attrs[AttrType::Lv] = 10;
+  flow.host.aicontext.script_randomnumber({0, 100});
+  flow.host.aicontext.script_within_range({0});
+  EXPECT_EQ(hurt.hit(20003), CRITICAL_HIT);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_miss_and_dodge) {
+  HurtFlow hurt(flow);
+  flow.step("drawn 4: missed");
+  flow.host.aicontext.script_randomnumber({4});
+  EXPECT_EQ(hurt.hit(), 0);
+  flow.step("drawn 10: dodged");
+  flow.host.aicontext.script_randomnumber({10});
+  EXPECT_EQ(hurt.hit(), 0);
+}
+
+}  // namespace
+}  // namespace battleai::testing::golden
