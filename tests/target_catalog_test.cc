@@ -2,6 +2,7 @@
 // the edge rules that decide between readings.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "battleai/targets/targethelper.h"
 #include "battleai/targets/targettype.h"
 #include "support/layer_fixture.h"
+#include "support/wrappers.h"
 #include "targets/searchcatalog.h"
 
 namespace battleai::testing {
@@ -546,6 +548,28 @@ TEST_F(CatalogTest, NamesOfTheTypes) {
   EXPECT_FALSE(is_stationarysearchtype(8));
   EXPECT_TRUE(is_firstfoundsearchtype(26));
   EXPECT_FALSE(is_firstfoundsearchtype(1026));  // a real type, not decoded again
+}
+
+// A generator that answers n when asked for a number below n.
+class DrawOutOfRange : public AiContextWrapper {
+ public:
+  using AiContextWrapper::AiContextWrapper;
+  double get_randomnumber_within_range(double n) override { return n; }
+};
+
+TEST_F(CatalogTest, DrawOutsideTheRangeIsAClearError) {
+  DrawOutOfRange context(&host.aicontext);
+  HostServices services = host.services();
+  services.aicontext = &context;
+  const std::unique_ptr<Layer> drawing = BootTestLayer(services, console);
+  SearchParams params = params_of(TargetEnemyRandom);
+  TargetList out;
+  try {
+    drawing->g_targethelper().search(params, out);
+    ADD_FAILURE() << "no error";
+  } catch (const AssertionError& e) {
+    EXPECT_STREQ(e.what(), "get_randomnumber_within_range(4) answered 4");
+  }
 }
 
 }  // namespace

@@ -9,7 +9,11 @@ class Layer;
 
 // The character that `character` (never nullptr) attacks next, or nullptr.
 // `is_judgeby297` is true when the caller's skill is single-target: rivals
-// that effect 297 hides from the character are then passed over.
+// that effect 297 hides from the character are then passed over. A character
+// in a duel locks nobody but its duel target; in a duel whose opponent the
+// host does not name (is_induel true, get_duel_target nullptr) it locks
+// nobody, as target search then finds nobody. is_induel is asked only when
+// get_duel_target answers nullptr.
 Character* locktarget(Layer& layer, Character* character, bool is_judgeby297 = false);
 
 // Whether `attacker` faces `target` along X: direction 1 faces targets at the
