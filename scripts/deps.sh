@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
-packages=(cmake g++ make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
+# clang builds the suite a second time (the phone clients' compiler).
+packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
           libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do

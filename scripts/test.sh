@@ -1,15 +1,84 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: a normal build with warnings as
-# errors, then an address + undefined behaviour sanitizer build.
+# The project's test command (CI runs it through .ci/run). Each step builds
+# in its own folder and runs the whole suite:
+#   gcc      GCC, warnings as errors
+#   asan     GCC with the address and undefined behaviour sanitizers
+#   clang    Clang, warnings as errors (the phone clients' compiler)
+#   tsan     GCC with the thread sanitizer
+#   consumer a small host project that takes the layer through
+#            add_subdirectory, then through find_package after an install
+#            into a temporary prefix
+# With arguments, only the named steps run: scripts/test.sh gcc clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBATTLEAI_WERROR=ON
-cmake --build build-test -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBATTLEAI_WERROR=ON -DBATTLEAI_SANITIZE=ON \
-  -DBATTLEAI_BUILD_BENCH=OFF
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer)
+
+# A test that hangs fails instead of stopping the run.
+ctest_run() { ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$jobs"; }
+
+configure_build_test() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DBATTLEAI_WERROR=ON "$@"
+  cmake --build "$dir" -j"$jobs"
+  ctest_run "$dir"
+}
+
+step_gcc() {
+  configure_build_test build-test -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+step_asan() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    configure_build_test build-asan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
+    -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
+}
+
+step_clang() {
+  configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+step_tsan() {
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    configure_build_test build-tsan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBATTLEAI_SANITIZE_THREAD=ON -DBATTLEAI_BUILD_BENCH=OFF
+}
+
+prefix=""
+trap 'if [ -n "$prefix" ]; then rm -rf "$prefix"; fi' EXIT
+
+step_consumer() {
+  prefix=$(mktemp -d)
+  # Through add_subdirectory: the parent gets the library only.
+  cmake -S tests/consumer -B build-consumer-subdir -DCMAKE_CXX_COMPILER=g++ \
+    -DBATTLEAI_SOURCE_DIR="$PWD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build-consumer-subdir -j"$jobs"
+  ctest_run build-consumer-subdir
+  # Through find_package: install the library alone into a fresh prefix.
+  cmake -S . -B build-install -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_APPS=OFF \
+    -DBATTLEAI_BUILD_EXAMPLES=OFF
+  cmake --build build-install -j"$jobs"
+  cmake --install build-install --prefix "$prefix"
+  rm -rf build-consumer-package
+  cmake -S tests/consumer -B build-consumer-package -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build-consumer-package -j"$jobs"
+  ctest_run build-consumer-package
+}
+
+start=$SECONDS
+for s in "${steps[@]}"; do
+  if ! declare -F "step_$s" >/dev/null; then
+    echo "unknown step: $s (steps: gcc asan clang tsan consumer)" >&2
+    exit 2
+  fi
+  echo "=== $s"
+  t=$SECONDS
+  "step_$s"
+  echo "=== $s passed in $((SECONDS - t)) s"
+done
+echo "=== all passed in $((SECONDS - start)) s: ${steps[*]}"

@@ -1,0 +1,60 @@
+# Compiler settings of the project's own targets. Nothing here leaks into a
+# parent project except what a consumer of the library must share: the
+# language level and the floating-point contract (see battleai_fp_options).
+
+# The options every target of this project builds with: warnings, the
+# floating-point contract and, in a sanitizer build, the sanitizers.
+function(battleai_target_options target)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
+    if(BATTLEAI_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # GCC 12 at -O3 reports a false -Wrestrict inside libstdc++'s string
+    # concatenation (GCC bug 105329); the warning says nothing about this code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+    if(BATTLEAI_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+  battleai_fp_options(${target} PRIVATE)
+  battleai_sanitizer_options(${target})
+endfunction()
+
+# Results must be bit-exact across clients and the server: no contraction of
+# a*b+c into fused multiply-adds, no fast-math. MSVC's /fp:precise does not
+# contract on its own (contraction needs /fp:contract or /fp:fast).
+function(battleai_fp_options target scope)
+  if(MSVC)
+    target_compile_options(${target} ${scope} /fp:precise)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} ${scope} -ffp-contract=off -fno-fast-math)
+  endif()
+endfunction()
+
+# Sanitizers of the build tree only; an installed library never carries them.
+function(battleai_sanitizer_options target)
+  set(flags)
+  if(BATTLEAI_SANITIZE)
+    if(MSVC)
+      target_compile_options(${target} PRIVATE /fsanitize=address)
+      return()
+    endif()
+    set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  elseif(BATTLEAI_SANITIZE_THREAD)
+    if(MSVC)
+      message(FATAL_ERROR "BATTLEAI_SANITIZE_THREAD needs GCC or Clang")
+    endif()
+    set(flags -fsanitize=thread -fno-omit-frame-pointer)
+  endif()
+  if(flags)
+    target_compile_options(${target} PRIVATE ${flags})
+    target_link_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
