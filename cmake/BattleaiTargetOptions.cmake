@@ -5,6 +5,7 @@
 # The options every target of this project builds with: warnings, the
 # floating-point contract and, in a sanitizer build, the sanitizers.
 function(battleai_target_options target)
+  target_compile_features(${target} PRIVATE cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
