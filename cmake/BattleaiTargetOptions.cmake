@@ -25,17 +25,21 @@ function(battleai_target_options target)
     endif()
   endif()
   battleai_fp_options(${target} PRIVATE)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -fno-fast-math)
+  endif()
   battleai_sanitizer_options(${target})
 endfunction()
 
 # Results must be bit-exact across clients and the server: no contraction of
-# a*b+c into fused multiply-adds, no fast-math. MSVC's /fp:precise does not
-# contract on its own (contraction needs /fp:contract or /fp:fast).
+# a*b+c into fused multiply-adds (GCC contracts by default in its GNU modes,
+# Clang within expressions). MSVC's /fp:precise does not contract on its own
+# since Visual Studio 2022 (contraction needs /fp:contract or /fp:fast).
 function(battleai_fp_options target scope)
   if(MSVC)
     target_compile_options(${target} ${scope} /fp:precise)
   elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} ${scope} -ffp-contract=off -fno-fast-math)
+    target_compile_options(${target} ${scope} -ffp-contract=off)
   endif()
 endfunction()
 
