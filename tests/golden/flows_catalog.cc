@@ -95,5 +95,60 @@ BATTLEAI_GOLDEN_FLOW(search_catalog) {
   search(TargetRandomDeadEnemy, nullptr, {});
 }
 
+// Boxes and measures: the source S (1) at x 1000 facing away from growing
+// x, rivals at x 700 (2), 900 (3) and 1300 (4); a projectile at x 800.
+BATTLEAI_GOLDEN_FLOW(search_boxes) {
+  flow.boot();
+  TestHost& host = flow.host;
+  TestCharacter& s = host.add_character(1, kOur);
+  TestCharacter& e2 = host.add_character(2, kEnemy);
+  TestCharacter& e3 = host.add_character(3, kEnemy);
+  TestCharacter& e4 = host.add_character(4, kEnemy);
+  host.link_teams();
+  s.state.attrs[AttrType::X] = 1000;
+  s.state.direction = -1;
+  e2.state.attrs[AttrType::X] = 700;
+  e3.state.attrs[AttrType::X] = 900;
+  e4.state.attrs[AttrType::X] = 1300;
+  for (TestCharacter* e : {&e2, &e3, &e4})
+    e->state.attrs[AttrType::HPTop] = 100;
+  e2.state.attrs[AttrType::HP] = 40;
+  e3.state.attrs[AttrType::HP] = 70;
+  e4.state.attrs[AttrType::HP] = 55;
+  s.state.stationary_direction = 1;
+  s.state.stationary_x = 600;
+  host.aicontext.state.battlefield_center_x = 1000;
+  host.aicontext.state.delta_max_y = 40;
+  TestProjectile& projectile = host.add_projectile(1);
+  projectile.state.x = 800;
+  TargetHelper& targets = flow.layer->g_targethelper();
+  TargetList out;
+
+  auto search = [&](double type, Projectile* thrown) {
+    SearchParams params;
+    params.skillcaster = &s;
+    params.source = &s;
+    params.projectile = thrown;
+    params.search_type = type;
+    params.x1 = 0;
+    params.x2 = 300;
+    params.y1 = -20;
+    params.y2 = 20;
+    targets.search(params, out);
+  };
+
+  flow.step("the relative box around the source, mirrored");
+  search(TargetCasterEnemyRange, nullptr);
+  flow.step("the relative box around the projectile, facing by the source");
+  search(TargetCasterEnemyRange, &projectile);
+  flow.step("the stationary box, facing by the stationary direction");
+  search(TargetAbsoluteRangeEnemy, nullptr);
+  flow.step("the battlefield box");
+  search(TargetScreenAbsolutePointEnemy, nullptr);
+  flow.step("the farthest rival and the lowest hit-point ratio");
+  search(TargetFurthest, nullptr);
+  search(TargetEnemyHPLowest, nullptr);
+}
+
 }  // namespace
 }  // namespace battleai::testing::golden
