@@ -5,6 +5,7 @@
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/effects/efftype.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "battleai/targets/characterhelper.h"
@@ -16,9 +17,7 @@ namespace battleai {
 
 namespace {
 
-constexpr int kEffectAttackGainEnergyAdd = 197;  // eEFFECT_ATTACK_GAIN_ENERGY_ADD
-constexpr int kEffectForceAttackSelf = 248;      // eEFFECT_FORCE_ATTACK_SELF
-constexpr double kRepeatEnding = 2;              // repeat type of a repeat-ending exec
+constexpr double kRepeatEnding = 2;  // repeat type of a repeat-ending exec
 
 // Skill `exe` groups: exec id, (unused), lazy tick, repeat type.
 constexpr std::size_t kExeGroup = 4;
@@ -100,15 +99,15 @@ void SkillHelper::gain_execenergy(double eid, double skill_id, Character* source
   AiEffectCaster& effects = layer_.aieffectcaster();
   double gain = std::floor(hurt->energygain.value_or(0));
   if (gain != 0)
-    gain += effects.check_exert_special_effect(source, kEffectAttackGainEnergyAdd, gain);
+    gain += effects.check_exert_special_effect(source, eEFFECT_ATTACK_GAIN_ENERGY_ADD, gain);
   const double energy = source->get_attr(AttrType::Energy);
   source->update_energy(energy + gain);
 
   if (gain <= 0) return;
   const IdLevel normal = source->get_normalskill();
   if (skill_id != normal.id) return;
-  const double forced = effects.check_exert_special_effect(source, kEffectForceAttackSelf, 0);
-  if (forced > 0) effects.change_special_effect(source, kEffectForceAttackSelf, 1);
+  const double forced = effects.check_exert_special_effect(source, eEFFECT_FORCE_ATTACK_SELF, 0);
+  if (forced > 0) effects.change_special_effect(source, eEFFECT_FORCE_ATTACK_SELF, 1);
 }
 
 void SkillHelper::execute_repeatending_execidintick(double skillid, double skilllevel,
