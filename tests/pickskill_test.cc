@@ -251,6 +251,16 @@ TEST(PickSkill, BlockerStepsPastBlockedSkills) {
   }
 }
 
+// Under the blocker a position of effect 231 outside the sequence ends the
+// stepping at once.
+TEST(PickSkill, BlockerStopsAtAPositionOutsideTheSequence) {
+  DecisionWorld w;
+  w.me.state.effects = {294, 231};
+  w.host.aieffectcaster.set_answer("check_do_231", &w.me, Value(9.0));
+  EXPECT_EQ(Pick(w), SkillPick::nothing());
+  EXPECT_EQ(w.host.log().count("check_do_231"), 1u);
+}
+
 TEST(PickSkill, BlockerPassesOverSpecialAndRangeSkills) {
   DecisionWorld w;
   w.me.state.effects.insert(294);
