@@ -58,5 +58,43 @@ BATTLEAI_GOLDEN_FLOW(decision_free_character) {
   actions.action_selector(&me);
 }
 
+// The same character under special skills and effects that change its pick.
+BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
+  flow.boot();
+  TestCharacter& me = flow.host.add_character(1, kOur);
+  TestCharacter& rival = flow.host.add_character(2, kEnemy);
+  flow.host.link_teams();
+  me.state.attrs[AttrType::ID] = 101;
+  me.state.attrs[AttrType::HP] = 1000;
+  me.state.attrs[AttrType::AInterval] = 30;
+  me.state.skills = {{1001, 1}, {1002, 1}, {1003, 2}, {1006, 3}, {1020, 1}};
+  rival.state.attrs[AttrType::X] = 100;
+  rival.state.attrs[AttrType::HP] = 1000;
+  ActionHelper& actions = flow.layer->g_actionhelper();
+
+  flow.step("a castable special skill of condition 16");
+  TestSpecialSkill& special = flow.host.add_special_skill(me, 16, 1003, 2, 2);
+  actions.action_selector(&me);
+
+  flow.step("only the ultra (effect 124): the sequence pick waits the attack interval");
+  special.state.castable = false;
+  me.state.currentaction = IDLE_ACTION;
+  me.state.effects = {124};
+  actions.action_selector(&me);
+
+  flow.step("the range skill of effect 183 (index 3), no swap on a draw of 90");
+  me.state.currentaction = IDLE_ACTION;
+  me.state.effects = {183};
+  flow.host.aieffectcaster.state.rangeskillindex = 3;
+  flow.host.aicontext.script_randomnumber({90});
+  actions.action_selector(&me);
+
+  flow.step("effect 248: the normal skill on itself, without a draw");
+  me.state.currentaction = IDLE_ACTION;
+  me.state.effects = {};
+  flow.host.aieffectcaster.set_special(&me, 248, 1);
+  actions.action_selector(&me);
+}
+
 }  // namespace
 }  // namespace battleai::testing::golden
