@@ -6,8 +6,9 @@
 #   clang    Clang, warnings as errors (the phone clients' compiler)
 #   tsan     GCC with the thread sanitizer
 #   consumer a small host project that takes the layer through
-#            add_subdirectory, then through find_package after an install
-#            into a temporary prefix
+#            add_subdirectory (Clang), then through find_package (GCC) after
+#            an install into a temporary prefix; both compile every public
+#            header on its own
 # With arguments, only the named steps run: scripts/test.sh gcc clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,8 +53,10 @@ trap 'if [ -n "$prefix" ]; then rm -rf "$prefix"; fi' EXIT
 
 step_consumer() {
   prefix=$(mktemp -d)
-  # Through add_subdirectory: the parent gets the library only.
-  cmake -S tests/consumer -B build-consumer-subdir -DCMAKE_CXX_COMPILER=g++ \
+  # Through add_subdirectory, built by Clang as a phone client builds it: the
+  # parent gets the library only.
+  rm -rf build-consumer-subdir
+  cmake -S tests/consumer -B build-consumer-subdir -DCMAKE_CXX_COMPILER=clang++ \
     -DBATTLEAI_SOURCE_DIR="$PWD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build-consumer-subdir -j"$jobs"
   ctest_run build-consumer-subdir
