@@ -632,6 +632,14 @@ struct AiActionControllerState {
   // Answers of search_target_by_skill by skill id; other skills find nothing.
   std::map<double, std::vector<Character*>> search_results;
   bool forceendaccu = false;  // the answer of attackaction_forceendaccu
+  // A host that plays attacks through the layer sets these (scenario tests):
+  // when set, the attack entries call `attack_entry` instead of setting the
+  // action (`is_force_enter` tells which entry was called), and every other
+  // entry calls `leave_action` with the character before setting its action.
+  std::function<void(Character* character, double seqindex, double skillid, double level,
+                     bool is_resetcd, double tickoffset, bool is_ultra, bool is_force_enter)>
+      attack_entry;
+  std::function<void(Character* character)> leave_action;
 };
 
 // Reference action entries: entering idle, move, turn, out-of-control and

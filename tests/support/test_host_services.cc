@@ -222,11 +222,17 @@ void TestAiContext::remove_marks_on_character_dead(Character* character) {
 
 namespace {
 
-void EnterAction(Character* character, int action, std::optional<double> ticks) {
+void SetAction(Character* character, int action, std::optional<double> ticks) {
   TestCharacter* t = AsTest(character);
   if (t == nullptr) return;
   t->state.currentaction = action;
   if (ticks) t->state.totaltick = *ticks;
+}
+
+void EnterAction(const AiActionControllerState& state, Character* character, int action,
+                 std::optional<double> ticks) {
+  if (state.leave_action) state.leave_action(character);
+  SetAction(character, action, ticks);
 }
 
 }  // namespace
@@ -234,20 +240,20 @@ void EnterAction(Character* character, int action, std::optional<double> ticks) 
 void TestAiActionController::enter_idleaction(Character* character, double ticks,
                                               Character* attacker) {
   Changed(__func__, character, ticks, attacker);
-  EnterAction(character, kIdleAction, ticks);
+  EnterAction(state, character, kIdleAction, ticks);
 }
 void TestAiActionController::enter_moveaction(Character* character) {
   Changed(__func__, character);
-  EnterAction(character, kMoveAction, std::nullopt);
+  EnterAction(state, character, kMoveAction, std::nullopt);
 }
 void TestAiActionController::enter_turnaction(Character* character) {
   Changed(__func__, character);
-  EnterAction(character, kTurnAction, std::nullopt);
+  EnterAction(state, character, kTurnAction, std::nullopt);
 }
 void TestAiActionController::outofcontrolaction_enter(Character* character, double ticks,
                                                       int action, Character* causer) {
   Changed(__func__, character, ticks, action, causer);
-  EnterAction(character, action, ticks);
+  EnterAction(state, character, action, ticks);
 }
 void TestAiActionController::forceturntotarget(Character* character, Character* target) {
   Changed(__func__, character, target);
@@ -274,13 +280,21 @@ void TestAiActionController::attackaction_enter(Character* character, double seq
                                                 double skillid, double level, bool is_resetcd,
                                                 double tickoffset, bool is_ultra) {
   Changed(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
-  EnterAction(character, kAttackAction, std::nullopt);
+  if (state.attack_entry) {
+    state.attack_entry(character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra, false);
+    return;
+  }
+  SetAction(character, kAttackAction, std::nullopt);
 }
 void TestAiActionController::attackaction_force_enter(Character* character, double seqindex,
                                                       double skillid, double level, bool is_resetcd,
                                                       double tickoffset, bool is_ultra) {
   Changed(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
-  EnterAction(character, kAttackAction, std::nullopt);
+  if (state.attack_entry) {
+    state.attack_entry(character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra, true);
+    return;
+  }
+  SetAction(character, kAttackAction, std::nullopt);
 }
 void TestAiActionController::attackaction_exit(Character* character) {
   Changed(__func__, character);
