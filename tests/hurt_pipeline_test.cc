@@ -588,16 +588,14 @@ TEST(HurtPipelineTest, LethalHitGoesToDeathByHurt) {
   EXPECT_EQ(rig.calls("on_releasehpskill").size(), 0u);
 }
 
-TEST(HurtPipelineTest, DeathByHurtIsASeamUntilBuilt) {
+TEST(HurtPipelineTest, LethalHitEntersTheDeadActionOfTheHurt) {
   HurtRig rig;
   rig.target->state.attrs[AttrType::HP] = 1000;
-  rig.host.aicontext.script_randomnumber({kNormalDraw});
-  try {
-    rig.execute();
-    ADD_FAILURE() << "no error";
-  } catch (const AssertionError& e) {
-    EXPECT_STREQ(e.what(), "characterdeadbyhurt is not built yet");
-  }
+  // The hit's draw, then the death kind's: below dtrate 30 gives deadtype 2.
+  rig.host.aicontext.script_randomnumber({kNormalDraw, 10});
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+  EXPECT_EQ(rig.target->state.currentaction, DEAD_ACTION2);
+  EXPECT_EQ(rig.target->state.data[CD_KILLER], Value(static_cast<Character*>(rig.attacker)));
 }
 
 TEST(HurtPipelineTest, HurtTargetIsASeamUntilBuilt) {

@@ -1,5 +1,6 @@
 // Golden flows of the hurt pipeline: the typical physical hit drawn normal,
-// critical with hit executions of conditions 3 and 4, missed and dodged.
+// critical with hit executions of conditions 3 and 4, missed and dodged,
+// and a lethal hit that enters the dead action with its follow-ups.
 // The fighting parameters and fighters are those of the typical hit (see
 // support/hurt_rig.h). hurttarget is a stand-in until it is built (it takes
 // the amount off the target's hit points); when it lands, drop the stand-in
@@ -78,6 +79,21 @@ BATTLEAI_GOLDEN_FLOW(hurt_miss_and_dodge) {
   flow.step("drawn 10: dodged");
   flow.host.aicontext.script_randomnumber({10});
   EXPECT_EQ(hurt.hit(), 0);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_lethal_hit) {
+  HurtFlow hurt(flow);
+  HurtSpec lethal;
+  lethal.id = 20002;
+  lethal.hitdeadexecids = {50002};
+  AddHurt(flow.host, lethal);
+  flow.step("a normal hit on 1000 hit points, death kind drawn 10 < dtrate 30: deadtype 2");
+  hurt.target->state.attrs[AttrType::HP] = 1000;
+  flow.host.aicontext.script_randomnumber({50, 10});
+  EXPECT_EQ(flow.layer->g_hurthelper().executehurt(hurt.attacker, nullptr, 20002, 1001, 10,
+                                                   hurt.target, 0),
+            NORMAL_HIT);
+  EXPECT_EQ(hurt.target->state.currentaction, DEAD_ACTION2);
 }
 
 }  // namespace

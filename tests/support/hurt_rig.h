@@ -139,17 +139,19 @@ inline void SetAttrs(TestCharacter& c, std::initializer_list<std::pair<int, doub
     c.state.attrs[static_cast<std::size_t>(attr)] = value;
 }
 
-// Boots a layer in per-record mode over `host`, with the sample tables read
-// from `reader` (filled here) and the fighting parameters `fight`.
+// Boots a layer in per-record mode over `host` (or over `services`, the
+// host's with some replaced), with the sample tables read from `reader`
+// (filled here) and the fighting parameters `fight`.
 inline std::unique_ptr<Layer> BootHurtLayer(TestHost& host, Console& console, MapFileReader& reader,
-                                            const FightTable& fight) {
+                                            const FightTable& fight,
+                                            std::optional<HostServices> services = std::nullopt) {
   reader.files = sample_files(kFolder);
   reader.files[std::string(kFolder) + "_fighting_parameter.txt"] = fight.json();
   host.aicontext.state.offers_configdata_json = true;
   BootOptions options;
   options.platform = "SERVER";
   options.mainfilepath = "/srv/battleai/ai/main.lua";
-  options.host = host.services();
+  options.host = services.value_or(host.services());
   options.console = &console;
   options.file_reader = &reader;
   options.configfolder = kFolder;
