@@ -102,8 +102,8 @@ TEST_F(AttackScenarioTest, AnAccumulateSkillReleasesAgainWhileItsRepeatsLast) {
       trace({"set_actionatt(15", "attackaction_enter", "enter_idleaction"}),
       (Log{"aiactioncontroller.attackaction_enter(char 1, -1, 1005, 1, true, 0, false)",
            "char 1.set_actionatt(15, 3)", "char 1.set_actionatt(15, 1)", kNormalEntry, kIdle}));
-  EXPECT_EQ(trace({"set_starttick"}),
-            (Log{"char 1.set_starttick(1)", "char 1.set_starttick(6)", "char 1.set_starttick(10)"}));
+  EXPECT_EQ(trace({"set_starttick"}), (Log{"char 1.set_starttick(1)", "char 1.set_starttick(6)",
+                                           "char 1.set_starttick(10)"}));
 }
 
 TEST_F(AttackScenarioTest, AnUltraPaysItsCappedEnergyAndRunsAsAnAttack) {

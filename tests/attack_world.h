@@ -171,7 +171,7 @@ class AttackWorld {
   void skill(double id, const std::string& cond, const std::string& params, double length,
              const std::string& more = "",
              std::initializer_list<std::pair<int, std::string>> extra = {}) {
-    std::string conf[18] = {"0",  "0",    "0", "0", "0",   "0", "0", "0", "0",
+    std::string conf[18] = {"0",  "0",    "0", "0", "0",   "0", "0", "0",  "0",
                             cond, params, "8", "0", "500", "0", "1", "[]", "1"};
     for (const auto& [position, text] : extra)
       conf[position - 1] = text;

@@ -281,7 +281,8 @@ void TestAiActionController::attackaction_enter(Character* character, double seq
                                                 double tickoffset, bool is_ultra) {
   Changed(__func__, character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra);
   if (state.attack_entry) {
-    state.attack_entry(character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra, false);
+    state.attack_entry(character, seqindex, skillid, level, is_resetcd, tickoffset, is_ultra,
+                       false);
     return;
   }
   SetAction(character, kAttackAction, std::nullopt);
