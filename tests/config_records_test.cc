@@ -165,7 +165,7 @@ TEST(ConfigFieldsByName, EveryRealFieldAnswers) {
       {true, 1, "target", kAsserts},    {true, 2, "conf", kAsserts},
       {true, 2, "hitexecs", kList},     {true, 2, "duration", kAbsent},
       {false, 1, "target", kNumber},    {false, 1, "ifreact", kAbsent},
-      {false, 1, "exec", kList},        {false, 1, "param", kLists},
+      {false, 1, "exec", kOther},       {false, 1, "param", kLists},
       {false, 1, "tok", kLists},        {false, 1, "innereffs", kOther},
       {false, 1, "conf", kOther},       {false, 1, "desc", kOther},
       {false, 1, "duration", kAsserts}, {false, 2, "exec", kAsserts},
@@ -217,7 +217,6 @@ TEST(ConfigFieldsByName, EveryRealFieldAnswers) {
     EXPECT_EQ(h->field("duration").number(), 10);
     EXPECT_EQ(values(h->field("hitexecs").list()), (std::vector<double>{0, 0, 0, 5}));
     const EffectExecRecord* e = rig.store->get_effectdata(1);
-    EXPECT_EQ(values(e->field("exec").list()), (std::vector<double>{292, 1}));
     EXPECT_EQ(values(e->field("param").lists()[0]), (std::vector<double>{1}));
     EXPECT_EQ(e->innereffs[0].ID, 292);
   }

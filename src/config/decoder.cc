@@ -64,14 +64,14 @@ const char* type_name(od::json_type t) {
 // value it decodes into record members.
 class Decoder {
  public:
-  // `scratch` collects the names of the fields a record holds beyond those
-  // the layer decodes; owners reuse it across records. `problems`, when
-  // given, collects faulty records instead of stopping.
-  Decoder(ConfigPools& pools, std::vector<std::string_view>& scratch, bool per_record,
-          const char* base, const char* end, od::document& doc,
-          std::vector<std::string>* problems = nullptr)
+  // `scratch` holds what one record needs while it is decoded; owners reuse
+  // it across records. `problems`, when given, collects faulty records
+  // instead of stopping.
+  Decoder(ConfigPools& pools, DecodeScratch& scratch, bool per_record, const char* base,
+          const char* end, od::document& doc, std::vector<std::string>* problems = nullptr)
       : pools_(pools),
-        otherfields_(scratch),
+        exec_(scratch.exec),
+        otherfields_(scratch.otherfields),
         per_record_(per_record),
         base_(base),
         end_(end),
@@ -139,7 +139,8 @@ class Decoder {
   // One record value: an object, or a talent's list of levels.
   template <typename R>
   void value(od::value& v, R& r) {
-    otherfields_.clear();  // nothing left over from a record that failed
+    exec_.clear();  // nothing left over from a record that failed
+    otherfields_.clear();
     if constexpr (std::is_same_v<R, TalentRecord>) {
       levels(v, r);
     } else {
@@ -221,10 +222,11 @@ class Decoder {
     constexpr std::size_t kBlock = Layout<InnerEffectRecord>::kBlock;
     for (std::size_t i = 0; i < r.innereffs.size(); ++i) {
       InnerEffectRecord& e = r.innereffs[i];
-      cut_block(r.exec.items(), kBlock * i, e);
+      cut_block(std::span<const double>(exec_), kBlock * i, e);
       if (const NumList* p = r.param.pos(i + 1)) e.params = *p;
       if (const NumList* t = r.tok.pos(i + 1)) e.hitdeadexecids = *t;
     }
+    exec_.clear();
   }
 
   void derive(SummonExecRecord& r) {
@@ -345,6 +347,11 @@ class Decoder {
       conf(v, r);
     } else if constexpr (std::is_same_v<R, SummonPropRecord>) {
       if (k.special == Special::kArr) arr(v, r);
+    } else if constexpr (std::is_same_v<R, EffectExecRecord>) {
+      if (k.special == Special::kExec) {
+        exec_.clear();
+        r.has_exec = each_number(v, [this](double d) { exec_.push_back(d); });
+      }
     }
   }
 
@@ -557,6 +564,7 @@ class Decoder {
   }
 
   ConfigPools& pools_;
+  std::vector<double>& exec_;
   std::vector<std::string_view>& otherfields_;
   const bool per_record_;
   const char* const base_;
@@ -590,7 +598,7 @@ void decode_table(std::size_t table, const std::string& path, std::string& text,
   const char* base = text.data();
   od::document doc;
   const error_code e = parser.iterate(base + skip, length - skip, text.size() - skip).get(doc);
-  std::vector<std::string_view> scratch;
+  DecodeScratch scratch;
   Decoder d(data.pools, scratch, data.per_record, base, base + length, doc, problems);
   d.set_file(path);
   if (e) d.unreadable(e);

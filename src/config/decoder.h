@@ -18,6 +18,14 @@
 
 namespace battleai::config_internal {
 
+// What the decoding of one record needs on the side: the flat `exec` list of
+// an effect exec (cut into its inner effects, not kept) and the names of the
+// fields the layer does not decode.
+struct DecodeScratch {
+  std::vector<double> exec;
+  std::vector<std::string_view> otherfields;
+};
+
 // Reads a table file's whole text; nullopt when it cannot be read.
 using TableReader = std::function<std::optional<std::string>(const std::string& path)>;
 
@@ -60,7 +68,7 @@ class RecordParser {
   simdjson::ondemand::parser parser_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::vector<std::string_view> scratch_;
+  DecodeScratch scratch_;
 };
 
 }  // namespace battleai::config_internal

@@ -53,6 +53,7 @@ enum class Special : std::uint8_t {
   kNone,
   kConf,  // the positional `conf` list, by the layout's `conf` table
   kArr,   // the summon property `arr` list
+  kExec,  // an effect exec's flat `exec` list, cut into inner effects
 };
 
 // One named field of a record object.
@@ -190,7 +191,7 @@ struct Layout<EffectExecRecord> {
   });
   static constexpr auto keys = std::to_array<Key<R>>({
       conf_key<R>(),
-      list_key("exec", &R::exec),
+      Key<R>{"exec", nullptr, nullptr, nullptr, nullptr, Special::kExec},
       lists_key("param", &R::param),
       lists_key("tok", &R::tok),
   });

@@ -35,10 +35,10 @@ FieldValue EffectExecRecord::field(std::string_view name) const {
   bool found = false;
   const NumOrList v = config_internal::field_by_name(*this, name, found);
   if (found) return v;
-  if (name == "exec" && exec.present()) return NumOrList::of_list(exec);
   if (name == "param" && param.present()) return FieldValue::of_lists(param);
   if (name == "tok" && tok.present()) return FieldValue::of_lists(tok);
-  if (name == "innereffs" || (name == "conf" && has_conf) || holds(otherfields, name)) {
+  if (name == "innereffs" || (name == "exec" && has_exec) || (name == "conf" && has_conf) ||
+      holds(otherfields, name)) {
     return FieldValue::of_other();
   }
   throw AssertionError("effectexecdata method(" + std::string(name) + ") not found!");

@@ -131,18 +131,19 @@ struct EffectExecRecord {
   OptNum noultra;         // conf 9: > 0: no ultra while in this exec's effect action
   OptNum ifreact;         // conf 11
   NumOrList altskill;     // conf 16: list (1, skill id) names an alternative skill
-  NumList exec;           // three blocks of 19 elements, one per inner effect
+  bool has_exec = false;  // the record holds an `exec` list
   NumLists param;         // one parameter list per inner effect
   NumLists tok;           // one exec id list per inner effect
-  // Derived: the three inner effects cut from `exec`.
+  // Derived: the three inner effects cut from `exec` (three blocks of 19
+  // elements; the flat list itself is not kept).
   std::array<InnerEffectRecord, 3> innereffs{};
   // Names of the fields the record holds that the layer does not decode.
   ConfList<std::string_view> otherfields;
 
   // A field by its name: an effect exec accessor ("target", "period",
   // "ifreact"; absent where its position is), or a field the record holds:
-  // "exec" (a list), "param" and "tok" (lists of lists), the derived
-  // "innereffs", "conf" and any field the layer does not decode (other). A
+  // "param" and "tok" (lists of lists), and "exec", the derived "innereffs",
+  // "conf" and any field the layer does not decode (other). A
   // name that is none of these raises AssertionError
   // "effectexecdata method(<name>) not found!".
   FieldValue field(std::string_view name) const;
