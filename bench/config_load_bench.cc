@@ -1,12 +1,21 @@
 // Configuration load speed. At start a large configuration is generated into
-// a temporary folder; the benchmarks then report, on the same bytes:
-//   DomParse      simdjson's DOM parse of the eleven tables (the yardstick)
-//   DecodeTables  the one-pass decode into typed records (parse + decode)
-//   Preload       a whole file-mode preload: reading the files, decoding,
-//                 storing (what boot pays)
+// a temporary folder; the benchmarks then report, on the same bytes, in pairs
+// that do like work:
+//   DomParse      simdjson's DOM parse of the eleven tables held in memory,
+//                 with one warm parser (the yardstick of DecodeTables)
+//   DecodeTables  the one-pass decode of the same texts into typed records,
+//                 with one warm parser
+//   DomLoad       a DOM load: reading the eleven files, building a parser
+//                 and parsing each table into a document that is kept (the
+//                 yardstick of Preload)
+//   Preload       a whole file-mode preload: reading the files, building its
+//                 parser, decoding and storing (what boot pays)
 //   PerRecord/*   decoding one host answer (the record of its kind nearest to
 //                 250 bytes) in per-record mode, with a reused parser
-// Run: build-config/bench/config_load_bench [--scale=N] [benchmark flags]
+// Every benchmark warms up before it is timed, so that no side pays for
+// first touching the allocator's and the page cache's memory. Compare
+// Preload with DomLoad and DecodeTables with DomParse within one run.
+// Run: build-rel/bench/config_load_bench [--scale=N] [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
@@ -16,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +69,26 @@ void DomParse(benchmark::State& state, const Workload& w) {
       simdjson::dom::element doc;
       if (parser.parse(p).get(doc)) state.SkipWithError("parse failed");
       benchmark::DoNotOptimize(doc);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
+}
+
+void DomLoad(benchmark::State& state, const Workload& w) {
+  PlainFileReader reader;  // the reader boot uses on desktop and server platforms
+  const std::string folder = w.folder.string() + "/";
+  for (auto _ : state) {
+    // Fresh for every load, as the preload's parser and records are.
+    simdjson::dom::parser parser;
+    std::vector<simdjson::dom::document> docs(kConfigTables.size());
+    for (std::size_t i = 0; i < kConfigTables.size(); ++i) {
+      const std::optional<std::string> text =
+          reader.read_file(folder + std::string(kConfigTables[i]) + ".txt");
+      simdjson::dom::element root;
+      if (!text || parser.parse_into_document(docs[i], text->data(), text->size()).get(root)) {
+        state.SkipWithError("load failed");
+      }
+      benchmark::DoNotOptimize(root);
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * w.bytes));
@@ -134,16 +164,28 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "generated %.1f MB of configuration in %s\n", workload.bytes / 1e6,
                workload.folder.c_str());
 
-  benchmark::RegisterBenchmark("DomParse", DomParse, workload)->Unit(benchmark::kMillisecond);
+  constexpr double kWarmUp = 0.5;  // seconds run untimed before each benchmark
+  benchmark::RegisterBenchmark("DomParse", DomParse, workload)
+      ->Unit(benchmark::kMillisecond)
+      ->MinWarmUpTime(kWarmUp);
   benchmark::RegisterBenchmark("DecodeTables", DecodeTables, workload)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Preload", Preload, workload)->Unit(benchmark::kMillisecond);
+      ->Unit(benchmark::kMillisecond)
+      ->MinWarmUpTime(kWarmUp);
+  benchmark::RegisterBenchmark("DomLoad", DomLoad, workload)
+      ->Unit(benchmark::kMillisecond)
+      ->MinWarmUpTime(kWarmUp);
+  benchmark::RegisterBenchmark("Preload", Preload, workload)
+      ->Unit(benchmark::kMillisecond)
+      ->MinWarmUpTime(kWarmUp);
   benchmark::RegisterBenchmark("PerRecord/hurt", PerRecord<battleai::HurtRecord>, &workload.hurt,
-                               battleai::RecordKind::kHurt);
+                               battleai::RecordKind::kHurt)
+      ->MinWarmUpTime(kWarmUp);
   benchmark::RegisterBenchmark("PerRecord/skill", PerRecord<battleai::SkillRecord>, &workload.skill,
-                               battleai::RecordKind::kSkill);
+                               battleai::RecordKind::kSkill)
+      ->MinWarmUpTime(kWarmUp);
   benchmark::RegisterBenchmark("PerRecord/effect", PerRecord<battleai::EffectExecRecord>,
-                               &workload.effect, battleai::RecordKind::kEffect);
+                               &workload.effect, battleai::RecordKind::kEffect)
+      ->MinWarmUpTime(kWarmUp);
 
   benchmark::Initialize(&n, args.data());
   benchmark::RunSpecifiedBenchmarks();
