@@ -154,6 +154,9 @@ TEST_F(SkillTest, EnergyCases) {
        false,
        {"char 1.update_energy(14)"},
        {"aieffectcaster.check_exert_special_effect(char 1, 197, 4)"}},
+      // No hurt exec to gain from: the energy is not touched at all.
+      {"projectile without conf 14 gains nothing", 40002, false, false, {}, {}},
+      {"projectile exec without a record gains nothing", 40003, false, false, {}, {}},
       {"gain 0 still updates the energy, asking no effect",
        20002,
        true,
@@ -181,6 +184,7 @@ TEST_F(SkillTest, EnergyCases) {
         "aieffectcaster.check_exert_special_effect(char 1, 248, 0)",
         "aieffectcaster.change_special_effect(char 1, 248, 1)"}},
   };
+  add_record(RecordKind::kProjectile, 40002, R"({"conf":[0,6]})");
   double skillid = 3000;  // records are fetched once: one skill per case
   for (const Case& c : cases) {
     ++skillid;
