@@ -188,6 +188,20 @@ TEST_F(DeadActionTest, TheDeadSkillIsCastInsteadOfDying) {
   EXPECT_TRUE(died());
 }
 
+TEST_F(DeadActionTest, Effect294BlockingAMovingDeadSkillLetsTheCharacterDie) {
+  add_skill(1031, {{kConfCastCondition, "0"}}, "[30001,0,0,0]");  // a move exec: it moves
+  host.add_special_skill(c, 2, 1031, 1, 1);
+  c.state.effects.insert(294);
+  enter();
+  EXPECT_TRUE(died());
+  EXPECT_EQ(host.log().count("attackaction_force_enter"), 0u);
+
+  c.state.currentaction = IDLE_ACTION;
+  c.state.effects.clear();
+  enter();
+  EXPECT_FALSE(died());
+}
+
 TEST_F(DeadActionTest, TheDeadSkillOfTheNormalSkillIsNoUltra) {
   host.add_special_skill(c, 2, 1001, 0, 1);
   enter();

@@ -333,6 +333,21 @@ TEST_F(UltraTest, AFreezingUltraGoesToTheFrontOfTheFreezeQueue) {
             (UltraFreezeRecord{30, 45, 1, 2, 300, 30, kOur}));
 }
 
+TEST_F(UltraTest, Effect294BlocksAnUltraThatMovesAnybody) {
+  add_skill(1702, {{kConfCastCondition, "0"}, {kConfSearchType, "8"}, {kConfRange, "300"}},
+            "[30001,0,0,0]");
+  add_character_record(907, "[1001,1702]");
+  c.state.attrs[AttrType::ID] = 907;
+  c.state.skills = {{1001, 1}, {1702, 2}};
+  host.aiactioncontroller.state.search_results[1702] = {&e};
+  EXPECT_EQ(attack.check_target(&c, 1), kUltraReady);
+  c.state.effects.insert(294);
+  EXPECT_EQ(attack.check_target(&c, 1), kUltraRefused);
+  EXPECT_EQ(can_cast(), kUltraRefused);
+  EXPECT_EQ(cast(), kUltraRefused);
+  EXPECT_EQ(host.log().count("attackaction_enter"), 0u);
+}
+
 TEST_F(UltraTest, ATurningSearchTypeTurnsToTheFirstTargetFound) {
   add_ultra(1602, "1", "31");
   add_character_record(906, "[1001,1602]");
