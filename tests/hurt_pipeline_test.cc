@@ -598,11 +598,13 @@ TEST(HurtPipelineTest, LethalHitEntersTheDeadActionOfTheHurt) {
   EXPECT_EQ(rig.target->state.data[CD_KILLER], Value(static_cast<Character*>(rig.attacker)));
 }
 
-TEST(HurtPipelineTest, HurtTargetIsASeamUntilBuilt) {
+TEST(HurtPipelineTest, TheLayersHurtTargetTakesTheHit) {
   HurtRig rig;
   rig.hurt().standins().hurttarget = nullptr;
   rig.host.aicontext.script_randomnumber({kNormalDraw});
-  EXPECT_THROW(rig.execute(), AssertionError);
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+  EXPECT_LT(rig.target->state.attrs[AttrType::HP], 20000);
+  EXPECT_EQ(rig.target->state.data[CD_LASTHURTEXEC_REALHURTDELTA], Value(0.0));
 }
 
 // Hit executions and talents may deal hurt again while the outer hurt runs.

@@ -1,6 +1,9 @@
 // The hurt helper's leased scratch lists.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "battleai/host/objects.h"
 #include "battleai/hurt/hurthelper.h"
 #include "hurt/leasedlists.h"
@@ -8,8 +11,15 @@
 namespace battleai {
 
 struct HurtHelper::Scratch {
-  LeasedLists<IdLevel> talents;  // copies of talent lists walked while executing
-  LeasedLists<double> execs;     // candidates of the random follow-up pick
+  LeasedLists<IdLevel> talents;        // copies of talent lists walked while executing
+  LeasedLists<double> execs;           // candidates of the random follow-up pick
+  LeasedLists<Character*> characters;  // friends walked by a share, and its share targets
+
+  // The characters whose fatal-hurt transfer is carrying a hurt right now,
+  // outermost first. A transfer never hands a hurt to one of them.
+  static constexpr std::size_t kMaxTransferChain = 16;
+  std::array<Character*, kMaxTransferChain> transferchain{};
+  std::size_t transferdepth = 0;
 };
 
 }  // namespace battleai

@@ -728,7 +728,7 @@ struct AiEffectCasterState {
   std::map<EffectKey, double> special;
   // Answers of check_do_repeleff; absent reads 0.
   std::map<EffectKey, double> repel;
-  // The answer of check_do_242; unset, asking it fails the test.
+  // The answer of check_do_242; unset, the hurt it was given (param.hpdelta).
   std::function<double(Character*, Character*, const HurtParam&)> sacrifice;
   double rangeskillindex = -1;  // get_eff_183_rangeskillindex when not in `answers`
   // Answers of the operations named after an effect number (trigger_178,
@@ -752,7 +752,9 @@ struct AiEffectCasterState {
 // Host-run effects with neutral answers: a check answers 0, false or
 // nullptr, an operation that returns a new amount returns the amount it was
 // given, and an attribute change through innereffect_apply_nonehpchange is
-// applied to the test character and answered in full. Tests script other
+// applied to the test character and answered in full. Removing an effect
+// (zero_special_effect) drops the character's general-check answers of it
+// and takes it out of the character's `effects`. Tests script other
 // answers in `state`, or override the operations they need.
 class TestAiEffectCaster : public AiEffectCaster, public Recorder {
  public:

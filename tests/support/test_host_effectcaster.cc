@@ -105,6 +105,8 @@ void TestAiEffectCaster::change_special_effect(Character* character, int effect,
 }
 void TestAiEffectCaster::zero_special_effect(Character* character, int effect) {
   Changed(__func__, character, effect);
+  state.special.erase(EffectKey{MyidOf(character), effect});
+  if (TestCharacter* c = AsTest(character)) c->state.effects.erase(effect);
 }
 void TestAiEffectCaster::dispel_innereffect(Character* target, double execid, int effect) {
   Changed(__func__, target, execid, effect);
@@ -271,7 +273,7 @@ double TestAiEffectCaster::check_do_240(Character* character) {
 double TestAiEffectCaster::check_do_242(Character* source, Character* target,
                                         const HurtParam& param) {
   Changed(__func__, source, target, param);
-  if (!state.sacrifice) FailLoudly("check_do_242 asked, but no sacrifice answer is set");
+  if (!state.sacrifice) return param.hpdelta;
   return state.sacrifice(source, target, param);
 }
 bool TestAiEffectCaster::can_trigger_247(Character* character, double param) {

@@ -101,7 +101,10 @@ class NullAiSkillController : public AiSkillController {
   bool is_targetignoresilencebyskillid(Character*, double) override { return {}; }
 };
 
-// AiEffectCaster that does nothing and answers nil, 0, false or empty.
+// AiEffectCaster without effects: it does nothing and answers nil, 0,
+// false or empty, except that an operation whose answer replaces a value
+// (the new hurt of 179 and 242, the next sequence position of 231) answers
+// the value it was given, and the range skill index of 183 is -1 (none).
 class NullAiEffectCaster : public AiEffectCaster {
  public:
   ~NullAiEffectCaster() override;
@@ -133,12 +136,12 @@ class NullAiEffectCaster : public AiEffectCaster {
   void eff172_trigger(Character*, double, Character*, InnerEffect*) override {}
   double check_do_174(Character*, double, double, bool) override { return {}; }
   bool trigger_178(Character*, Character*, bool) override { return {}; }
-  double trigger_179(Character*, double, bool) override { return {}; }
+  double trigger_179(Character*, double hpdelta, bool) override { return hpdelta; }
   InnerEffect* eff180_get_firstvalid_eff(Character*) override { return {}; }
   void eff180_trigger(Character*) override {}
   bool try_trigger_181(Character*) override { return {}; }
   void trigger_181(Character*, bool) override {}
-  double get_eff_183_rangeskillindex(Character*) override { return {}; }
+  double get_eff_183_rangeskillindex(Character*) override { return -1; }
   void trigger_202(Character*) override {}
   void trigger_203(Character*) override {}
   void trigger_204(Character*) override {}
@@ -152,10 +155,14 @@ class NullAiEffectCaster : public AiEffectCaster {
   double check_do_218(Character*, Character*, double, double) override { return {}; }
   bool check_do_221(Character*, Character*) override { return {}; }
   Value check_do_230(Character*) override { return {}; }
-  double check_do_231(Character*, std::span<const double>, double) override { return {}; }
+  double check_do_231(Character*, std::span<const double>, double nextseqindex) override {
+    return nextseqindex;
+  }
   InnerEffect* check_do_239(Character*) override { return {}; }
   double check_do_240(Character*) override { return {}; }
-  double check_do_242(Character*, Character*, const HurtParam&) override { return {}; }
+  double check_do_242(Character*, Character*, const HurtParam& param) override {
+    return param.hpdelta;
+  }
   bool can_trigger_247(Character*, double) override { return {}; }
   void trigger_247(Character*) override {}
   Value check_do_254(Character*, Character*, double) override { return {}; }

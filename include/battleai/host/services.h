@@ -239,6 +239,9 @@ class AiSkillController {
 
 // The effects that the host runs. Operations named after an effect number
 // serve that effect alone; every other operation takes the effect number.
+// For a character without the effect asked, a check answers its neutral
+// value (0, false, nullptr), and an operation whose answer replaces a value
+// of the caller's (179, 231, 242) answers the value it was given.
 class AiEffectCaster {
  public:
   virtual ~AiEffectCaster() = default;
@@ -307,7 +310,8 @@ class AiEffectCaster {
   virtual double check_do_174(Character* source, double hurtprop, double hpdelta, bool is_simu) = 0;
   // Effect 178: true when the hurt or heal passes `target` without effect.
   virtual bool trigger_178(Character* source, Character* target, bool is_simu) = 0;
-  // Effect 179: the hurt `target` takes instead of `hpdelta`.
+  // Effect 179: the hurt `target` takes instead of `hpdelta`. A target
+  // without the effect takes `hpdelta` itself: answer it unchanged.
   virtual double trigger_179(Character* target, double hpdelta, bool is_simu) = 0;
   // Effect 180: `character`'s first share effect valid now, or nullptr.
   virtual InnerEffect* eff180_get_firstvalid_eff(Character* character) = 0;
@@ -317,7 +321,8 @@ class AiEffectCaster {
   virtual bool try_trigger_181(Character* character) = 0;
   // Effect 181: the hit was critical (`param`) or not.
   virtual void trigger_181(Character* character, bool param) = 0;
-  // Effect 183: the range skill index; below 0 for none.
+  // Effect 183: the range skill index; below 0 (-1) for none, also for a
+  // character without the effect.
   virtual double get_eff_183_rangeskillindex(Character* character) = 0;
   // Effect 202: `character` missed.
   virtual void trigger_202(Character* character) = 0;
@@ -345,13 +350,16 @@ class AiEffectCaster {
   // Effect 230: reacts to a fall-down slip.
   virtual Value check_do_230(Character* character) = 0;
   // Effect 231: the next attack sequence position instead of `nextseqindex`.
+  // A character without the effect goes on at `nextseqindex`: answer it unchanged.
   virtual double check_do_231(Character* character, std::span<const double> attackseq,
                               double nextseqindex) = 0;
   // Effect 239: the slip inner effect, or nullptr.
   virtual InnerEffect* check_do_239(Character* character) = 0;
   // Effect 240: a skill id that skips the cool-down; 0 or below for none.
   virtual double check_do_240(Character* character) = 0;
-  // Effect 242: the hurt that `target` keeps after sacrificing.
+  // Effect 242: the hurt that `target` keeps after sacrificing. A target
+  // without the effect keeps the whole hurt: answer param.hpdelta unchanged
+  // (0 would end the hurt as taking nothing).
   virtual double check_do_242(Character* source, Character* target, const HurtParam& param) = 0;
   // Effect 247: whether it resists a fatal hurt of `param`.
   virtual bool can_trigger_247(Character* character, double param) = 0;

@@ -127,6 +127,31 @@ class HurtHelper {
   std::optional<double> recursiverandomonevalidexec(Character* target,
                                                     std::span<const double> execs);
 
+  // The heal that `character` would receive from `originvalue`: its healing
+  // bonus, effects 131 and 148 and a summon's treat rate; floored, and 0
+  // for a negative value unless effect 255 allows negative heals.
+  double gethealvalue(Character* character, double originvalue, double markid);
+  // True when `hpdelta` would kill `transfer` (its HP is at most the amount)
+  // and it holds a fatal-hurt transfer (effect 172). Effect 172 is not asked
+  // when the hit points exceed the amount.
+  bool cantransferhurt(Character* transfer, double hpdelta);
+  // Hands the very record to the receiver of `transfer`'s valid transfer
+  // (effect 172), which takes it through hurttarget; the receiver dies at 0
+  // hit points. True when the hurt was transferred (in a simulation: would
+  // be); false when no transfer is valid now, or when the receiver is
+  // already passing this hurt on (a transfer never carries a hurt back
+  // along its own chain, so chains of transfers end).
+  bool transferhurt(Character* source, Character* transfer, HurtParam& param);
+  // Shares param.hpdelta equally between `target` and its living friends
+  // that hold a valid share effect (effect 180); each friend takes its part
+  // as a raw hurt. Returns the part the target keeps, floored. A share never
+  // exceeds half of the amount (for amounts of 2 or more) and an amount of
+  // 1 is never shared further, so shares among sharers end.
+  double sharehurt(Character* source, Character* target, HurtParam& param);
+  // True when the hurt caused by exec `casterid` (with `innereffect` for an
+  // effect exec) is a single strike rather than a periodic hurt.
+  bool is_onetimehurt(double casterid, InnerEffect* innereffect);
+
   // --- Stand-ins for tests that drive one stage of the pipeline alone.
   // While one is set, its entry calls it instead of the layer's own stage.
   struct StandIns {
@@ -153,6 +178,12 @@ class HurtHelper {
   void run_characterdeadbyhurt(Character* target, Character* source, double skillid,
                                double skill_level, double hurtid, double innereffid,
                                const InnerEffectRecord* innereffdata);
+  // hurttarget's mitigation stage; a stop of it is returned, else nullopt.
+  std::optional<HurtResult> mitigate(Character* source, Character* target, HurtParam& param);
+  // hurttarget's application stage.
+  HurtResult apply_hurt(Character* source, Character* target, HurtParam& param);
+  // The energy the target gains for `realhpdelta` hit points lost.
+  void gain_energy_onhit(Character* source, Character* target, double realhpdelta);
   double calcinithurt(Character* source, double skill_level, const HurtRecord& record);
   void run_talents(Character* owner, int triggertype, bool as_source);
   bool reacts_to_hurt(Character* target);
