@@ -30,6 +30,7 @@
 #include "battleai/actions/deadaction.h"
 #include "battleai/config/configdata.h"
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/datadefs/characterdataopcode.h"
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/layer.h"
@@ -149,7 +150,7 @@ class AttackWorld {
   void dead_skill() {
     TestSpecialSkill& deadskill = host.add_special_skill(c, 2, 1006, 5, 1);
     c.state.currenttarget = &e;
-    c.state.data[16] = Value(static_cast<Character*>(&e));  // killed by E
+    c.state.data[CD_KILLER] = Value(static_cast<Character*>(&e));  // killed by E
     c.state.attrs[AttrType::HP] = 0;
     step("a killing blow");
     layer.g_actionhelper().enter_deadaction(&c, 1, false);

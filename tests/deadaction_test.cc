@@ -7,6 +7,7 @@
 
 #include "attack_fixture.h"
 #include "battleai/actions/deadaction.h"
+#include "battleai/datadefs/characterdataopcode.h"
 
 namespace battleai::testing {
 namespace {
@@ -23,11 +24,10 @@ class DeadActionTest : public AttackFixture {
     add_skill(1001, {{kConfCastCondition, "1"}});
     add_skill(1002, {{kConfCastCondition, "7"}});
     c.state.localtick = 50;
-    c.state.data[16] = Value(&e);  // the host's killer record; get_killer_myid reads it
+    c.state.data[CD_KILLER] = Value(&e);  // get_killer_myid reads it
     e.state.attrs[AttrType::Energy] = 30;
   }
 
-  void killed_by(TestCharacter& killer) { c.state.data[16] = Value(&killer); }
   void enter(double deadtype = 1) {
     host.log().clear();
     dead.enter(&c, deadtype, false);
@@ -114,7 +114,7 @@ TEST_F(DeadActionTest, NoEnergyForASummonsOrAnAllysDeathOrASuicide) {
   for (const Case& k : cases) {
     c.state.currentaction = IDLE_ACTION;
     c.state.is_summon = k.summon;
-    c.state.data[16] = Value(static_cast<Character*>(k.killer));
+    c.state.data[CD_KILLER] = Value(static_cast<Character*>(k.killer));
     enter();
     EXPECT_TRUE(died()) << k.name;
     EXPECT_EQ(host.log().count("update_energy"), 0u) << k.name;

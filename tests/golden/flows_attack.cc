@@ -1,6 +1,7 @@
 // Golden flows of whole attack cycles (attack_world.h describes the world).
 #include "attack_world.h"
 #include "battleai/actions/actionhelper.h"
+#include "battleai/datadefs/characterdataopcode.h"
 #include "golden/golden.h"
 
 namespace battleai::testing::golden {
@@ -46,8 +47,8 @@ BATTLEAI_GOLDEN_FLOW(dead_action) {
   TestCharacter& kept = flow.host.add_character(11, kOur);
   TestCharacter& forced = flow.host.add_character(12, kEnemy);
   flow.host.link_teams();
-  world.c.state.data[16] = Value(static_cast<Character*>(&world.e));
-  summon.state.data[16] = Value(static_cast<Character*>(&world.e));
+  world.c.state.data[CD_KILLER] = Value(static_cast<Character*>(&world.e));
+  summon.state.data[CD_KILLER] = Value(static_cast<Character*>(&world.e));
   flow.host.aieffectcaster.set_special(&kept, 103, 1);
   ActionHelper& actions = flow.layer->g_actionhelper();
 
