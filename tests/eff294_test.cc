@@ -68,22 +68,28 @@ TEST(Eff294, NothingIsBlockedWithoutTheEffect) {
   EXPECT_FALSE(Blocker(w).is_skillblocked(&w.me, 2));
 }
 
-// A skill once found moving is remembered for every character, even when
-// the effect that found it no longer lists its condition.
-TEST(Eff294, RemembersMovingSkills) {
+// What is remembered is only that the skill's executions move: whether it is
+// blocked follows the asking character's own effects 294 each time, so an
+// effect that once listed the cast condition decides nothing afterwards.
+TEST(Eff294, RemembersMovingSkillsButNotWhoseEffectListedThem) {
   DecisionWorld w;
   w.set_skill(kSkill, 12, "0", 1, 300, "[30001,0,1,0]");
   TestInnerEffect& blocker = AddBlocker(w, 70294, "[12]");
   EXPECT_TRUE(Blocker(w).is_skillidblocked(&w.me, kSkill));
   blocker.state.innerexec = {70295, 294, 0};
   AddBlocker(w, 70295, "[7]");
-  EXPECT_TRUE(Blocker(w).is_skillidblocked(&w.me, kSkill));
+  EXPECT_FALSE(Blocker(w).is_skillidblocked(&w.me, kSkill));
 }
 
-TEST(Eff294, SkillIndexWithoutASkillIdIsAnAssertion) {
+// A sequence index beyond the `sk` list names no skill: nothing is blocked
+// (the attack would fall back to the normal one). An index that is no
+// position at all is a fault of the caller.
+TEST(Eff294, SkillIndexBeyondTheListIsNotBlocked) {
   DecisionWorld w;
   w.me.state.effects.insert(294);
-  EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, 7), AssertionError);
+  EXPECT_FALSE(Blocker(w).is_skillblocked(&w.me, 7));
+  EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, -1), AssertionError);
+  EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, 1.5), AssertionError);
 }
 
 }  // namespace

@@ -37,38 +37,43 @@ bool Eff294::is_skillidblocked(Character* character, double skillid) {
 
 bool Eff294::is_skillblocked(Character* character, double skillindex) {
   if (!character->has_effect(kEffect)) return false;
+  const double position = skillindex + 1;
+  if (!(position >= 1) || position != std::floor(position)) {
+    throw AssertionError("skillid is nil!");
+  }
   const double id = character->get_attr(AttrType::ID);
   const CharacterRecord* record = layer_.g_datahelper().get_characterdata(id);
-  const double position = skillindex + 1;
-  OptNum skillid;
-  if (record != nullptr && position >= 1 && position == std::floor(position)) {
-    skillid = record->sk.num(static_cast<std::size_t>(position));
-  }
-  if (!skillid) throw AssertionError("skillid is nil!");
+  // An index that names no skill of the record (beyond its `sk` list, or no
+  // record) has nothing to block; the attack falls back to the normal one.
+  const OptNum skillid =
+      record != nullptr ? record->sk.num(static_cast<std::size_t>(position)) : OptNum();
+  if (!skillid) return false;
   return is_skillidblocked(character, *skillid);
 }
 
+// The cast condition is judged against the asking character's own effects
+// 294 every time; only whether the skill's executions move is kept.
 bool Eff294::does_move(Character* character, double skillid) {
   if (!(skillid > 0)) return false;
-  if (std::binary_search(moving_.begin(), moving_.end(), skillid)) return true;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
   if (skill == nullptr) return false;
 
-  bool moves = false;
   const double condition = std::floor(skill->castcondition.value_or(0));
   if (condition != 0) {
+    bool listed = false;
     const InnerEffectLists::Lease innereffects =
         layer_.g_effecthelper().innereffectlists().copy(character->get_innereffects(kEffect));
     for (InnerEffect* innereffect : innereffects) {
       const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
       if (record != nullptr && contains(record->params, condition)) {
-        moves = execs_move(*skill);
+        listed = true;
         break;
       }
     }
-  } else {
-    moves = execs_move(*skill);
+    if (!listed) return false;
   }
+  if (std::binary_search(moving_.begin(), moving_.end(), skillid)) return true;
+  const bool moves = execs_move(*skill);
   if (moves) moving_.insert(std::upper_bound(moving_.begin(), moving_.end(), skillid), skillid);
   return moves;
 }

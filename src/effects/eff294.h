@@ -22,16 +22,18 @@ class Eff294 : public EffectModule {
   // anybody under the character's effects 294.
   bool is_skillidblocked(Character* character, double skillid);
   // The same for the skill at `skillindex` (from 0) of the character
-  // record's `sk` list; a missing skill id raises AssertionError
-  // "skillid is nil!".
+  // record's `sk` list; false when the list has no skill there. An index
+  // that is not a whole number from 0 raises AssertionError "skillid is nil!".
   bool is_skillblocked(Character* character, double skillindex);
 
  private:
   bool does_move(Character* character, double skillid);
   bool execs_move(const SkillRecord& skill);
 
-  // Skills once found to move anybody, sorted; kept for the life of the
-  // layer, for every character. A skill found not to move is not kept.
+  // Skills whose executions were once found to move anybody, sorted; kept
+  // for the life of the layer. Whether a skill is blocked still depends on
+  // the asking character's effects 294 (its cast condition), judged each
+  // time. A skill found not to move is not kept.
   std::vector<double> moving_;
 };
 

@@ -131,19 +131,17 @@ bool EffectHelper::is_anyinnerexec_incd(Character* character, double execid) {
   return layer_.aieffectcaster().is_anyinnerexec_incd(character, execid);
 }
 
-// Effect 292 has no module yet: a character under it fails as a missing
-// module does. Its module answers check_eff_delayed and is_eff_delayed with
-// the position counted from 1.
-bool EffectHelper::innereffect_check_delayed(EffectCaster*, Character* character, double) {
+// The host's position counts from 0, effect 292's from 1.
+bool EffectHelper::innereffect_check_delayed(EffectCaster* caster, Character* character,
+                                             double index) {
   if (!character->has_effect(kDelayEffect)) return false;
-  get_eff(kDelayEffect);
-  return false;
+  return get_eff<Eff292>().check_eff_delayed(caster, character, index + 1);
 }
 
-bool EffectHelper::innereffect_is_delayed(EffectCaster*, Character* character, double) {
+bool EffectHelper::innereffect_is_delayed(EffectCaster* caster, Character* character,
+                                          double index) {
   if (!character->has_effect(kDelayEffect)) return false;
-  get_eff(kDelayEffect);
-  return false;
+  return get_eff<Eff292>().is_eff_delayed(caster, character, index + 1);
 }
 
 double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* projectile,

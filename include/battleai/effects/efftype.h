@@ -202,36 +202,36 @@ namespace battleai {
 #define BATTLEAI_LAYER_EFFECTS(X) \
   X(282, eEFFECT_282, NoModule) \
   X(283, eEFFECT_283, NoModule) \
-  X(284, eEFFECT_284, NoModule) \
-  X(285, eEFFECT_285, NoModule) \
+  X(284, eEFFECT_284, Eff284) \
+  X(285, eEFFECT_285, Eff285) \
   X(286, eEFFECT_286, NoModule) \
   X(287, eEFFECT_287, NoModule) \
   X(288, eEFFECT_288, NoModule) \
   X(289, eEFFECT_289, NoModule) \
   X(290, eEFFECT_290, NoModule) \
   X(291, eEFFECT_291, NoModule) \
-  X(292, eEFFECT_292, NoModule) \
+  X(292, eEFFECT_292, Eff292) \
   X(293, eEFFECT_293, Eff293) \
   X(294, eEFFECT_294, Eff294) \
   X(295, eEFFECT_295, Eff295) \
   X(296, eEFFECT_296, NoModule) \
   X(297, eEFFECT_297, Eff297) \
   X(298, eEFFECT_298, NoModule) \
-  X(299, eEFFECT_299, NoModule) \
-  X(300, eEFFECT_300, NoModule) \
+  X(299, eEFFECT_299, Eff299) \
+  X(300, eEFFECT_300, Eff300) \
   X(301, eEFFECT_301, NoModule) \
-  X(302, eEFFECT_302, NoModule) \
+  X(302, eEFFECT_302, Eff302) \
   X(303, eEFFECT_303, Eff303) \
-  X(304, eEFFECT_304, NoModule) \
-  X(305, eEFFECT_305, NoModule) \
-  X(306, eEFFECT_306, NoModule) \
-  X(307, eEFFECT_307, NoModule) \
-  X(308, eEFFECT_308, NoModule) \
+  X(304, eEFFECT_304, Eff304) \
+  X(305, eEFFECT_305, Eff305) \
+  X(306, eEFFECT_306, Eff306) \
+  X(307, eEFFECT_307, Eff307) \
+  X(308, eEFFECT_308, Eff308) \
   X(309, eEFFECT_309, Eff309) \
-  X(310, eEFFECT_310, NoModule) \
-  X(311, eEFFECT_311, NoModule) \
+  X(310, eEFFECT_310, Eff310) \
+  X(311, eEFFECT_311, Eff311) \
   X(312, eEFFECT_312, NoModule) \
-  X(400, eEFFECT_400, NoModule)
+  X(400, eEFFECT_400, Eff400)
 // clang-format on
 
 #define BATTLEAI_EFFECT_ENUMERATOR(number, name, shape) name = number,

@@ -1,0 +1,20 @@
+// Effect 307: counts protections of chosen inner effects, for the host.
+// Its params are pairs (effect exec record id, inner effect number); each
+// pair's counter "innereffectprotectcount" is raised on entering and lowered on exit, not
+// below 0.
+#pragma once
+
+#include "battleai/effects/effectmodule.h"
+#include "battleai/effects/efftype.h"
+
+namespace battleai {
+
+class Eff307 : public EffectModule {
+ public:
+  static constexpr int kEffect = eEFFECT_307;
+  using EffectModule::EffectModule;
+  bool on_enter(InnerEffect* innereffect) override;
+  void on_exit(InnerEffect* innereffect) override;
+};
+
+}  // namespace battleai
