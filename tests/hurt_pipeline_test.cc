@@ -508,6 +508,18 @@ TEST(HurtPipelineTest, SpecialEffectAndAudioRunAfterTheHitExecs) {
                 "aicontext.execute_exec(50005, 1001, 10, char 1, nil, char 2, 0, false, nil)"}));
 }
 
+TEST(HurtPipelineTest, AudioRunsWithoutASpecialEffect) {
+  HurtRig rig;
+  HurtSpec spec;
+  spec.hitaudio = 50005;
+  rig.add_hurt(spec);
+  rig.host.aicontext.script_randomnumber({kNormalDraw});
+  rig.execute();
+  EXPECT_EQ(rig.calls("execute_exec"),
+            std::vector<std::string>{
+                "aicontext.execute_exec(50005, 1001, 10, char 1, nil, char 2, 0, false, 0)"});
+}
+
 TEST(HurtPipelineTest, HitExecsSeeTheLastHurtValues) {
   HurtRig rig;
   HurtSpec spec;
