@@ -1,18 +1,31 @@
-// A host that takes the layer as a package: it boots a layer on a
-// configuration folder through the public headers and the null host, runs a
-// few updates and checks that the configuration arrived.
+// A host that takes the layer as a package: it loads a configuration folder
+// once, boots two layers on it through the public headers and the null host
+// (as a server with two battle threads would), runs a few updates on each
+// and checks that the configuration arrived.
 //
 //   consumer <configuration folder>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "battleai/boot/boot.h"
 #include "battleai/config/configdatahelper.h"
+#include "battleai/config/loadconfig.h"
 #include "battleai/context/aicontexthelper.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
+
+namespace {
+
+// The layer's console lines, kept quiet.
+class QuietConsole : public battleai::Console {
+ public:
+  void print(std::string_view) override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,20 +35,30 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   if (folder.back() != '/') folder += '/';
 
-  battleai::NullHost host;
-  battleai::BootOptions options;
-  options.platform = "SERVER";
-  options.host = host.services();
-  options.configfolder = folder;
-  std::unique_ptr<battleai::Layer> layer;
+  QuietConsole console;
+  battleai::NullHost hosts[2];
+  std::unique_ptr<battleai::Layer> layers[2];
   try {
-    layer = battleai::boot(options);
+    const battleai::SharedConfig config = battleai::load_config(folder, nullptr, &console);
+    for (int i = 0; i < 2; ++i) {
+      battleai::BootOptions options;
+      options.platform = "SERVER";
+      options.host = hosts[i].services();
+      options.console = &console;
+      options.configfolder = folder;
+      options.config = config;
+      layers[i] = battleai::boot(options);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "consumer: boot failed: %s\n", e.what());
     return 1;
   }
+  if (layers[0]->g_datahelper().loaded() != layers[1]->g_datahelper().loaded()) {
+    std::fprintf(stderr, "consumer: the layers do not share their configuration\n");
+    return 1;
+  }
 
-  const battleai::ConfigSummary summary = battleai::summarize(*layer->g_datahelper().loaded());
+  const battleai::ConfigSummary summary = battleai::summarize(*layers[0]->g_datahelper().loaded());
   std::size_t records = 0;
   for (const auto& table : summary.tables)
     records += table.records;
@@ -43,11 +66,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "consumer: no records loaded from %s\n", folder.c_str());
     return 1;
   }
-  for (int i = 0; i < 3; ++i) {
-    layer->g_aihelper().on_update(1);
-    layer->g_aihelper().on_update_end();
+  for (auto& layer : layers) {
+    for (int i = 0; i < 3; ++i) {
+      layer->g_aihelper().on_update(1);
+      layer->g_aihelper().on_update_end();
+    }
+    layer->g_aihelper().on_clear();
   }
-  layer->g_aihelper().on_clear();
-  std::printf("consumer: booted on %zu records\n", records);
+  std::printf("consumer: two layers booted on %zu shared records\n", records);
   return 0;
 }
