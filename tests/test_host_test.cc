@@ -117,16 +117,29 @@ TEST(TestHostTest, RecorderKeepsHostCallsInOrder) {
   EXPECT_TRUE(host.log().empty());
 }
 
-// Lists churn: a list stays readable across calls that only ask, and a
-// call that changes the battle retires it, so that a loop that kept it
-// meets a stand-in whose every use fails the test.
-TEST(TestHostTest, ChangingCallsRetireTheListsHandedOut) {
+// Lists churn: a host call retires the lists handed out before it, so that
+// a loop that kept one meets a stand-in whose every use fails the test. By
+// default every call retires; in kChanges mode a list stays readable across
+// calls that only ask, and a call that changes the battle retires it.
+TEST(TestHostTest, HostCallsRetireTheListsHandedOut) {
   TestHost host;
   TestCharacter& a = host.add_character(1);
   TestCharacter& b = host.add_character(2, 2);
   host.link_teams();
   host.add_innereffect(a, 309);
   const HostServices s = host.services();
+
+  // The default: any call.
+  ASSERT_EQ(host.lists().mode(), ListChurn::Mode::kEveryCall);
+  const CharacterList asked = a.get_currentrivallist();
+  b.get_attr(11);
+  EXPECT_EQ(host.lists().retired(), 1u);
+  if (!ListChurn::frees_retired()) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(asked[0]->get_myid(), TestHostError), "stale host list");
+  }
+
+  host.lists().set_mode(ListChurn::Mode::kChanges);
+  const std::size_t before = host.lists().retired();
 
   const CharacterList rivals = a.get_currentrivallist();
   const InnerEffectList effects = a.get_innereffects(309);
@@ -135,7 +148,7 @@ TEST(TestHostTest, ChangingCallsRetireTheListsHandedOut) {
   b.get_attr(11);
   a.has_tag(keys::repeatskill);
   EXPECT_EQ(rivals[0], &b);
-  EXPECT_EQ(host.lists().retired(), 0u);
+  EXPECT_EQ(host.lists().retired(), before);
 
   struct Case {
     const char* name;

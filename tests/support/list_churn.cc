@@ -49,9 +49,12 @@ std::span<const double> Recorder::HandOut(const std::vector<double>& items) cons
                                               : std::span<const double>(items);
 }
 
-void Recorder::RetireLists() const {
+void Recorder::RetireLists(bool changing) const {
   ListChurn* churn = log_->list_churn();
-  if (churn != nullptr && churn->enabled()) churn->retire();
+  if (churn == nullptr) return;
+  const ListChurn::Mode mode = churn->mode();
+  if (mode == ListChurn::Mode::kEveryCall || (changing && mode == ListChurn::Mode::kChanges))
+    churn->retire();
 }
 
 void Recorder::FailStale(const std::string& what) const {

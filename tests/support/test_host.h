@@ -60,19 +60,21 @@ class Recorder : public LogNamed {
  protected:
   explicit Recorder(CallLog& log) : log_(&log) {}
 
-  // Records a call that only reads.
+  // Records a call that only asks.
   template <typename... Args>
   void Log(std::string_view method, const Args&... args) const {
     if (stale_) FailStale("asked " + std::string(method));
     if (log_->enabled()) log_->record(FormatCall(log_name(), method, args...));
+    RetireLists(false);
   }
   // Records a call that changes the battle: an execution, a trigger, adding
   // or cleaning effects, changing values, hit points or actions. Every list
-  // handed out before it is retired (ListChurn below).
+  // handed out before it is retired, whatever the churn mode (ListChurn
+  // below); a call that only asks retires them in the default mode.
   template <typename... Args>
   void Changed(std::string_view method, const Args&... args) const {
     Log(method, args...);
-    RetireLists();
+    RetireLists(true);
   }
 
   // A list over `items` for the layer: a fresh copy when lists churn, else
@@ -91,7 +93,9 @@ class Recorder : public LogNamed {
 
  private:
   friend class ListChurn;
-  void RetireLists() const;
+  // Retires the lists handed out, as the churn mode asks for a call that
+  // changes the battle (`changing`) or only asks.
+  void RetireLists(bool changing) const;
   [[noreturn]] void FailStale(const std::string& call) const;
 
   CallLog* log_;
@@ -920,20 +924,22 @@ class TestAiExternalDelegate : public AiExternalDelegate, public Recorder {
 // rebuilds its containers whenever the battle changes, so that a layer loop
 // that keeps a host list across a call into the host is caught.
 //
-// While it is on (the default of TestHost), every list the host hands out
-// (friends, rivals, summons, team lists, inner effects, skills, talents,
-// search results, attack sequences) is a fresh copy, and every call that
-// changes the battle (Recorder::Changed: executions, triggers, effects,
-// values, tags, hit points, actions) retires all copies handed out before
-// it: their entries are overwritten with stand-ins and their memory is freed
-// in an address-sanitizer build (so a stale read is a heap-use-after-free
-// report) or kept otherwise (so a stale read reaches a stand-in, whose every
-// method fails the running test with "stale host list").
+// While it is on, every list the host hands out (friends, rivals, summons,
+// team lists, inner effects, skills, talents, search results, attack
+// sequences) is a fresh copy, and host calls retire all copies handed out
+// before them: their entries are overwritten with stand-ins and their memory
+// is freed in an address-sanitizer build (so a stale read is a
+// heap-use-after-free report) or kept otherwise (so a stale read reaches a
+// stand-in, whose every method fails the running test with "stale host
+// list", as does passing it back to the host).
 //
-// The host contract is stricter: a list is valid only until the layer's
-// next call into the host, whatever that call is. ListChurn retires on
-// changing calls only, so that reading a list while asking questions about
-// its entries stays quiet.
+// Which calls retire:
+// - kEveryCall (the default of TestHost): every call into the host, as the
+//   contract says (a list is valid only until the layer's next host call).
+// - kChanges: only calls that change the battle (Recorder::Changed:
+//   executions, triggers, effects, values, tags, hit points, actions), the
+//   calls a real engine rebuilds its containers in.
+// - kOff: lists are spans over the host's state, valid until it changes.
 class ListChurn {
  public:
   explicit ListChurn(CallLog& log);
@@ -941,9 +947,13 @@ class ListChurn {
   ListChurn(const ListChurn&) = delete;
   ListChurn& operator=(const ListChurn&) = delete;
 
-  bool enabled() const { return enabled_; }
-  // Off: lists are spans over the host's state, valid until it changes.
-  void set_enabled(bool enabled) { enabled_ = enabled; }
+  enum class Mode { kOff, kChanges, kEveryCall };
+
+  Mode mode() const { return mode_; }
+  void set_mode(Mode mode) { mode_ = mode; }
+  bool enabled() const { return mode_ != Mode::kOff; }
+  // Off (kOff), or on in the default mode (kEveryCall).
+  void set_enabled(bool enabled) { mode_ = enabled ? Mode::kEveryCall : Mode::kOff; }
 
   CharacterList hand_out(const std::vector<Character*>& items);
   InnerEffectList hand_out(const std::vector<InnerEffect*>& items);
@@ -973,7 +983,7 @@ class ListChurn {
   template <typename T, typename Fill>
   void retire_pile(Pile<T>& pile, const Fill& fill);
 
-  bool enabled_ = true;
+  Mode mode_ = Mode::kEveryCall;
   std::size_t retired_ = 0;
   std::unique_ptr<TestCharacter> stale_character_;
   std::unique_ptr<TestInnerEffect> stale_innereffect_;
