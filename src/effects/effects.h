@@ -5,6 +5,7 @@
 
 #include "battleai/effects/effecthelper.h"
 #include "battleai/effects/efftype.h"
+#include "effects/eff273.h"
 #include "effects/eff284.h"
 #include "effects/eff285.h"
 #include "effects/eff292.h"
@@ -24,6 +25,7 @@
 #include "effects/eff309.h"
 #include "effects/eff310.h"
 #include "effects/eff311.h"
+#include "effects/eff312.h"
 #include "effects/eff400.h"
 #include "effects/facades.h"
 
