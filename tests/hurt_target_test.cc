@@ -104,8 +104,8 @@ TEST(HurtTargetTest, ReturnRows) {
        0,
        {H::HIT_NOHURT, H::HIT_UNBLOCKED, 0},
        0},
-      {"repel shield 312 at least the amount",
-       [](TargetRig& r) { r.stand_in(eEFFECT_312, 50); },
+      {"repel shield 312 of 50 against 50",
+       [](TargetRig& r) { r.host.add_innereffect(*r.target, eEFFECT_312).state.changevalue = 50; },
        50,
        0,
        {H::HIT_BYPASS, H::HIT_UNBLOCKED, 0},
@@ -130,14 +130,20 @@ TEST(HurtTargetTest, ReturnRows) {
        0,
        {H::HIT_HASHURT, H::HIT_UNBLOCKED, 20},
        20},
-      {"absorb shield 273 at least the amount",
-       [](TargetRig& r) { r.stand_in(eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD, 60); },
+      {"absorb shield 273 of 60 against 50",
+       [](TargetRig& r) {
+         r.host.add_innereffect(*r.target, eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD).state.changevalue =
+             60;
+       },
        50,
        0,
        {H::HIT_BYPASS, H::HIT_UNBLOCKED, 50},
        0},
-      {"absorb shield 273 below the amount",
-       [](TargetRig& r) { r.stand_in(eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD, 20); },
+      {"absorb shield 273 of 20 against 50",
+       [](TargetRig& r) {
+         r.host.add_innereffect(*r.target, eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD).state.changevalue =
+             20;
+       },
        50,
        0,
        {H::HIT_HASHURT, H::HIT_UNBLOCKED, 30},
