@@ -525,11 +525,13 @@ TEST(HurtPipelineTest, HitExecsSeeTheLastHurtValues) {
   HurtSpec spec;
   spec.hitexec1 = 50002;
   rig.add_hurt(spec);
-  std::vector<Value> seen;
-  rig.host.aicontext.state.triggermark = Value();
-  rig.hurt().standins().characterdeadbyhurt = nullptr;
-  // Read the values when the hit exec runs: the host's execute_exec records,
-  // so look at the state right after the call through the log order.
+  std::vector<Value> seen;  // the target's last-hurt values when the hit exec runs
+  rig.host.aicontext.state.on_execute_exec = [&](double, Character*, Character* t) {
+    for (int opcode : {CD_LASTHURTEXEC_INITHURTDELTA, CD_LASTHURTEXEC_REALHURTDELTA,
+                       CD_LASTHURTEXEC_ORIGINCHARACTER, CD_LASTHURTEXEC_ID}) {
+      seen.push_back(static_cast<TestCharacter*>(t)->state.data[opcode]);
+    }
+  };
   rig.host.aicontext.script_randomnumber({kNormalDraw});
   rig.execute();
   const auto& log = rig.host.log().entries();
@@ -541,6 +543,9 @@ TEST(HurtPipelineTest, HitExecsSeeTheLastHurtValues) {
   const auto reset12 = std::find(log.begin(), log.end(), "char 2.set_data(12, 0)");
   EXPECT_LT(set12, exec);
   EXPECT_LT(exec, reset12);
+  EXPECT_EQ(seen,
+            (std::vector<Value>{Value(1460.0), Value(1460.0),
+                                Value(static_cast<Character*>(rig.attacker)), Value(20001.0)}));
   EXPECT_EQ(rig.target->state.data[CD_LASTHURTEXEC_ORIGINCHARACTER], Value());
   EXPECT_EQ(rig.target->state.data[CD_LASTHURTEXEC_ID], Value(0.0));
 }
