@@ -38,7 +38,9 @@ struct HurtResult {
 
 // The hit round table: miss, dodge and critical probabilities in percent,
 // each from the fighting parameters, the characters' attributes and their
-// effects. executehurt asks them in this order.
+// effects. executehurt asks them in this order. Neither character may be
+// nullptr; a fighting parameter with fewer than eight values raises
+// AssertionError.
 class RoundTable {
  public:
   explicit RoundTable(Layer& layer) : layer_(layer) {}
