@@ -189,6 +189,19 @@ TEST(TestHostTest, HostCallsRetireTheListsHandedOut) {
   EXPECT_EQ(a.get_currentrivallist().data(), a.state.rivals.data());
 }
 
+// A per-record JSON text is a view valid until the next host call too.
+TEST(TestHostTest, ConfigurationTextsChurnLikeLists) {
+  TestHost host;
+  host.aicontext.state.configdata_json[{2, 1001}] = R"({"conf":[1]})";
+  const std::optional<std::string_view> text = host.aicontext.get_configdata_json(2, 1001);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, R"({"conf":[1]})");
+  host.aicontext.get_currenttick();
+  if (!ListChurn::frees_retired()) {
+    EXPECT_EQ(*text, "#stale##stal");
+  }
+}
+
 // Scripted effect answers reach the layer for the character they were set
 // for and leave every other asker with the neutral answer.
 TEST(TestHostTest, ScriptedEffectAnswersAreKeptPerCharacter) {

@@ -49,6 +49,11 @@ std::span<const double> Recorder::HandOut(const std::vector<double>& items) cons
                                               : std::span<const double>(items);
 }
 
+std::string_view Recorder::HandOut(const std::string& text) const {
+  ListChurn* churn = log_->list_churn();
+  return churn != nullptr && churn->enabled() ? churn->hand_out(text) : std::string_view(text);
+}
+
 void Recorder::RetireLists(bool changing) const {
   ListChurn* churn = log_->list_churn();
   if (churn == nullptr) return;
@@ -105,6 +110,11 @@ std::span<const double> ListChurn::hand_out(const std::vector<double>& items) {
   return hand_out_into(numbers_, items);
 }
 
+std::string_view ListChurn::hand_out(const std::string& text) {
+  texts_.live.push_back(std::make_unique<std::vector<std::string>>(1, text));
+  return std::string_view(texts_.live.back()->front());
+}
+
 template <typename T, typename Fill>
 void ListChurn::retire_pile(Pile<T>& pile, const Fill& fill) {
   for (auto& list : pile.live) {
@@ -120,6 +130,17 @@ void ListChurn::retire() {
   retire_pile(innereffects_, stale_innereffect());
   retire_pile(idlevels_, IdLevel{kStaleNumber, kStaleNumber});
   retire_pile(numbers_, kStaleNumber);
+  // Same length, so that a parser reading a stale view reads garbage, not
+  // past its end.
+  for (auto& texts : texts_.live) {
+    for (std::string& text : *texts) {
+      for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = "#stale#"[i % 7];
+    }
+    ++retired_;
+    if (!kFreeRetired) texts_.dead.push_back(std::move(texts));
+  }
+  texts_.live.clear();
 }
 
 }  // namespace battleai::testing

@@ -83,6 +83,7 @@ class Recorder : public LogNamed {
   InnerEffectList HandOut(const std::vector<InnerEffect*>& items) const;
   std::span<const IdLevel> HandOut(const std::vector<IdLevel>& items) const;
   std::span<const double> HandOut(const std::vector<double>& items) const;
+  std::string_view HandOut(const std::string& text) const;
 
   // Fails the running test when this object stands in for the entries of
   // retired lists; log_name() calls it, so passing such an entry back to the
@@ -959,6 +960,7 @@ class ListChurn {
   InnerEffectList hand_out(const std::vector<InnerEffect*>& items);
   std::span<const IdLevel> hand_out(const std::vector<IdLevel>& items);
   std::span<const double> hand_out(const std::vector<double>& items);
+  std::string_view hand_out(const std::string& text);
 
   // Retires every list handed out so far.
   void retire();
@@ -991,6 +993,7 @@ class ListChurn {
   Pile<InnerEffect*> innereffects_;
   Pile<IdLevel> idlevels_;
   Pile<double> numbers_;
+  Pile<std::string> texts_;  // one copy each: a retired text reads as "#stale#..."
 };
 
 // ---------------------------------------------------------------------------

@@ -47,7 +47,7 @@ std::optional<std::string_view> TestAiContext::get_configdata_json(int kind, dou
   Log(__func__, kind, id);
   auto it = state.configdata_json.find({kind, id});
   if (it == state.configdata_json.end()) return std::nullopt;
-  return std::string_view(it->second);
+  return HandOut(it->second);
 }
 std::optional<std::string> TestAiContext::get_string_from_file(const std::string& path) {
   Log(__func__, path);
