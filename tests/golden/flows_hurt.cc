@@ -1,10 +1,9 @@
 // Golden flows of the hurt pipeline: the typical physical hit drawn normal,
-// critical with hit executions of conditions 3 and 4, missed and dodged,
-// and a lethal hit that enters the dead action with its follow-ups.
+// critical with hit executions of conditions 3 and 4, missed and dodged, a
+// heal on a friend, and a lethal hit that enters the dead action with its
+// follow-ups.
 // The fighting parameters and fighters are those of the typical hit (see
-// support/hurt_rig.h). hurttarget is a stand-in until it is built (it takes
-// the amount off the target's hit points); when it lands, drop the stand-in
-// and rewrite these files.
+// support/hurt_rig.h); every stage is the layer's own.
 #include "golden/golden.h"
 #include "support/hurt_rig.h"
 
@@ -18,7 +17,6 @@ struct HurtFlow {
     target = &flow.host.add_character(2, kEnemy);
     SetUpTypicalFighters(flow.host, *attacker, *target);
     AddHurt(flow.host, HurtSpec{});
-    UseHurtTargetStandIn(flow.layer->g_hurthelper());
   }
 
   double hit(double hurtid = 20001) {
@@ -79,6 +77,23 @@ BATTLEAI_GOLDEN_FLOW(hurt_miss_and_dodge) {
   flow.step("drawn 10: dodged");
   flow.host.aicontext.script_randomnumber({10});
   EXPECT_EQ(hurt.hit(), 0);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_heal) {
+  HurtFlow hurt(flow);
+  HurtSpec heal;
+  heal.id = 20002;
+  heal.type = HEALING_HURT_TYPE;
+  AddHurt(flow.host, heal);
+  TestCharacter& ally = flow.host.add_character(3, kOur);
+  flow.host.link_teams();
+  SetAttrs(ally, {{AttrType::Lv, 60}, {AttrType::HPTop, 20000}, {AttrType::HP, 10000}});
+  flow.step("a heal on a friend at 10000 of 20000 hit points, drawn 50: normal");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(
+      flow.layer->g_hurthelper().executehurt(hurt.attacker, nullptr, 20002, 1001, 10, &ally, 0),
+      NORMAL_HIT);
+  EXPECT_EQ(ally.state.attrs[AttrType::HP], 10000 + 1460);
 }
 
 BATTLEAI_GOLDEN_FLOW(hurt_lethal_hit) {
