@@ -10,8 +10,9 @@
 // applying an attribute change, counting the living) reads and writes state
 // directly and records nothing either.
 //
-// Lists handed to the layer are spans over the vectors in `state`; a span
-// stays valid until that vector changes.
+// Lists handed to the layer are fresh copies of the vectors in `state`,
+// retired at the next host call (ListChurn below); with the churn off they
+// are spans over `state` itself, valid until that vector changes.
 //
 // A question the test host cannot answer (a draw that was not scripted, an
 // attribute index out of range) fails the running test with ADD_FAILURE and
