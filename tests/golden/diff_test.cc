@@ -19,6 +19,8 @@ TEST(GoldenDiffTest, ShowsChangesWithTheirContext) {
             "@@ expected line 2 @@\n"
             "  2\n  3\n  4\n- 5\n+ five\n  6\n  7\n  8\n  9\n+ 9b\n  10\n");
   EXPECT_EQ(Diff({"x", "y"}, {"y"}), "@@ expected line 1 @@\n- x\n  y\n");
+  EXPECT_EQ(Diff({"x"}, {"x", "y"}), "@@ expected line 1 @@\n  x\n+ y\n");
+  EXPECT_EQ(Diff({}, {"y"}), "@@ expected line 1 @@\n+ y\n");
 }
 
 }  // namespace

@@ -52,37 +52,60 @@ std::string GoldenFlow::text() const {
 }
 
 std::string Diff(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  // Longest common subsequence, then the edit script with context.
-  const std::size_t n = expected.size();
-  const std::size_t m = actual.size();
-  std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = m; j-- > 0;) {
-      lcs[i][j] =
-          expected[i] == actual[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
-    }
-  }
   struct Edit {
     char kind;  // ' ', '-', '+'
     std::string line;
     std::size_t expected_line;
   };
+  // The common head and tail are unchanged; the longest common subsequence
+  // of the middle gives its edit script (all removed, then all added, when
+  // the middle is too large to compare line by line).
+  const std::size_t n = expected.size();
+  const std::size_t m = actual.size();
+  std::size_t head = 0;
+  while (head < n && head < m && expected[head] == actual[head])
+    ++head;
+  std::size_t tail = 0;
+  while (tail < n - head && tail < m - head && expected[n - 1 - tail] == actual[m - 1 - tail])
+    ++tail;
+  const std::size_t en = n - head - tail;
+  const std::size_t am = m - head - tail;
+
   std::vector<Edit> edits;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && expected[i] == actual[j]) {
-      edits.push_back({' ', expected[i], i + 1});
-      ++i;
-      ++j;
-    } else if (j < m && (i == n || lcs[i][j + 1] > lcs[i + 1][j])) {
-      edits.push_back({'+', actual[j], i + 1});
-      ++j;
-    } else {
-      edits.push_back({'-', expected[i], i + 1});
-      ++i;
+  for (std::size_t k = 0; k < head; ++k)
+    edits.push_back({' ', expected[k], k + 1});
+  constexpr std::size_t kMaxCells = 4'000'000;
+  if ((en + 1) * (am + 1) > kMaxCells) {
+    for (std::size_t k = 0; k < en; ++k)
+      edits.push_back({'-', expected[head + k], head + k + 1});
+    for (std::size_t k = 0; k < am; ++k)
+      edits.push_back({'+', actual[head + k], head + en + 1});
+  } else {
+    std::vector<std::vector<int>> lcs(en + 1, std::vector<int>(am + 1, 0));
+    for (std::size_t i = en; i-- > 0;) {
+      for (std::size_t j = am; j-- > 0;) {
+        lcs[i][j] = expected[head + i] == actual[head + j] ? lcs[i + 1][j + 1] + 1
+                                                           : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+      }
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < en || j < am) {
+      if (i < en && j < am && expected[head + i] == actual[head + j]) {
+        edits.push_back({' ', expected[head + i], head + i + 1});
+        ++i;
+        ++j;
+      } else if (j < am && (i == en || lcs[i][j + 1] > lcs[i + 1][j])) {
+        edits.push_back({'+', actual[head + j], head + i + 1});
+        ++j;
+      } else {
+        edits.push_back({'-', expected[head + i], head + i + 1});
+        ++i;
+      }
     }
   }
+  for (std::size_t k = n - tail; k < n; ++k)
+    edits.push_back({' ', expected[k], k + 1});
   // Show every change with up to three unchanged lines around it.
   constexpr std::size_t kContext = 3;
   std::vector<bool> shown(edits.size(), false);
