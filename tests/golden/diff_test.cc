@@ -1,4 +1,6 @@
-// The readable diff of the golden logs.
+// The golden log framework itself: the diff, and the files matching the flows.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,17 @@ TEST(GoldenDiffTest, ShowsChangesWithTheirContext) {
   EXPECT_EQ(Diff({"x", "y"}, {"y"}), "@@ expected line 1 @@\n- x\n  y\n");
   EXPECT_EQ(Diff({"x"}, {"x", "y"}), "@@ expected line 1 @@\n  x\n+ y\n");
   EXPECT_EQ(Diff({}, {"y"}), "@@ expected line 1 @@\n+ y\n");
+}
+
+// A file whose flow was renamed or removed would never be compared again.
+TEST(GoldenDiffTest, EveryLogFileHasItsFlow) {
+  const std::vector<std::string>& flows = RegisteredFlows();
+  for (const auto& entry : std::filesystem::directory_iterator(BATTLEAI_GOLDEN_DIR)) {
+    if (entry.path().extension() != ".log") continue;
+    const std::string name = entry.path().stem().string();
+    EXPECT_TRUE(std::find(flows.begin(), flows.end(), name) != flows.end())
+        << entry.path() << " has no BATTLEAI_GOLDEN_FLOW(" << name << ")";
+  }
 }
 
 }  // namespace

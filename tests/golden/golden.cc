@@ -28,7 +28,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string>& Registry() {
+  static std::vector<std::string> names;  // filled before main, read by tests
+  return names;
+}
+
 }  // namespace
+
+bool RegisterFlow(const char* name) {
+  Registry().emplace_back(name);
+  return true;
+}
+
+const std::vector<std::string>& RegisteredFlows() {
+  return Registry();
+}
 
 void LogConsole::print(std::string_view line) {
   if (log_.enabled()) log_.record(FormatCall("console", "print", line));

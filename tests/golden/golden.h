@@ -72,6 +72,11 @@ using FlowFunction = void (*)(GoldenFlow&);
 // file when BATTLEAI_UPDATE_GOLDEN=1.
 void RunGoldenFlow(const std::string& name, FlowFunction flow);
 
+// Records that flow `name` exists (the flow macro does); answers true.
+bool RegisterFlow(const char* name);
+// The names of the flows registered so far.
+const std::vector<std::string>& RegisteredFlows();
+
 // The lines of a readable diff of `expected` and `actual` (unified style,
 // three lines of context); empty when they are equal.
 std::string Diff(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
@@ -82,6 +87,8 @@ std::string Diff(const std::vector<std::string>& expected, const std::vector<std
 // GoldenLog.<name>; the body that follows sees `GoldenFlow& flow`.
 #define BATTLEAI_GOLDEN_FLOW(name)                                                  \
   static void GoldenFlowBody_##name(::battleai::testing::golden::GoldenFlow& flow); \
+  [[maybe_unused]] static const bool GoldenFlowRegistered_##name =                  \
+      ::battleai::testing::golden::RegisterFlow(#name);                             \
   TEST(GoldenLog, name) {                                                           \
     ::battleai::testing::golden::RunGoldenFlow(#name, &GoldenFlowBody_##name);      \
   }                                                                                 \
