@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battleai/context/datacachehelper.h"
 #include "support/hurt_target_rig.h"
 
 namespace battleai::testing {
@@ -100,19 +101,22 @@ TEST(HealTest, NegativeHealMeetsTheShieldAndTheTalliesOutsideSimulations) {
   for (const bool simu : {false, true}) {
     TargetRig rig;
     rig.special(rig.target, eEFFECT_ALLOW_NEGTIVE_HEAL, 1);
-    rig.answer("check_do_265", rig.target, 30.0);               // -80 + 30 = -50
-    LayerEffectStandIn& tally = rig.stand_in(eEFFECT_288, 20);  // -50 + 20 = -30
+    rig.answer("check_do_265", rig.target, 30.0);  // -80 + 30 = -50
+    // A tally of rate 0.4: -50 + 20 = -30.
+    rig.host.add_innereffect(*rig.target, eEFFECT_288).state.changevalue = 4000;
+    const auto& tallies = rig.layer->g_cachehelper().cache().eff288;
     const double heal =
         rig.hurt().healtarget(rig.attacker, rig.target, -80, kHitLabelGain, 1001, simu, 0);
     if (simu) {
       EXPECT_EQ(heal, -80);  // the value before the shield
       EXPECT_EQ(rig.count("check_do_265"), 0u);
-      EXPECT_EQ(tally.asked, 0);
+      EXPECT_FALSE(tallies.has_value());
       EXPECT_EQ(rig.hp(rig.target), 20000);
     } else {
       EXPECT_EQ(heal, -30);
       EXPECT_EQ(rig.count("check_do_265(char 2, 80, false)"), 1u);
-      EXPECT_EQ(tally.last_value, 50);
+      ASSERT_TRUE(tallies.has_value());
+      EXPECT_EQ(tallies->at(2).at(0).allhpdelta, 50);
       EXPECT_EQ(rig.hp(rig.target), 20000 - 30);
     }
   }

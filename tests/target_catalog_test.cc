@@ -510,8 +510,11 @@ Character* stand_in_mosthurtattacker(Layer&, Character* character) {
 }
 
 TEST_F(CatalogTest, MostHurtAttackerElseTheCurrentTarget) {
+  // Effect 288's own module, with no tallies: the current target.
+  s.state.currenttarget = &fd;
   SearchParams params = params_of(67);
-  EXPECT_THROW(search(params), AssertionError);  // effect 288 has no module yet
+  EXPECT_EQ(search(params), (std::vector<double>{5}));
+  s.state.currenttarget = nullptr;
 
   helper.set_mosthurtattacker(&stand_in_mosthurtattacker);
   s.state.focus_target = &ed;  // no can-be-attacked test

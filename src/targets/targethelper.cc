@@ -116,10 +116,8 @@ double TargetHelper::hurtpipeline_simulation(Layer& layer, const SearchParams& p
   return layer.g_hurthelper().simucalchurt(params, a_character);
 }
 
-// Effect 288 has no module yet: the tally of hurt by attacker is built with
-// the hurt effects.
-Character* TargetHelper::effect288_attacker(Layer&, Character*) {
-  throw AssertionError("effect 288 is not built yet");
+Character* TargetHelper::effect288_attacker(Layer& layer, Character* character) {
+  return layer.g_effecthelper().get_eff<Eff288>().get_first_mosthpdelta_attacker(character);
 }
 
 bool TargetHelper::search_with(Character* skillcaster, Character* source, Character* target,

@@ -206,8 +206,8 @@ namespace battleai {
   X(285, eEFFECT_285, Eff285) \
   X(286, eEFFECT_286, NoModule) \
   X(287, eEFFECT_287, NoModule) \
-  X(288, eEFFECT_288, NoModule) \
-  X(289, eEFFECT_289, NoModule) \
+  X(288, eEFFECT_288, Eff288) \
+  X(289, eEFFECT_289, Eff289) \
   X(290, eEFFECT_290, NoModule) \
   X(291, eEFFECT_291, NoModule) \
   X(292, eEFFECT_292, Eff292) \
@@ -219,7 +219,7 @@ namespace battleai {
   X(298, eEFFECT_298, NoModule) \
   X(299, eEFFECT_299, Eff299) \
   X(300, eEFFECT_300, Eff300) \
-  X(301, eEFFECT_301, NoModule) \
+  X(301, eEFFECT_301, Eff301) \
   X(302, eEFFECT_302, Eff302) \
   X(303, eEFFECT_303, Eff303) \
   X(304, eEFFECT_304, Eff304) \

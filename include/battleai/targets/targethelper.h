@@ -181,8 +181,8 @@ class TargetHelper {
     return hurtsimulation_(layer_, params, a_character);
   }
   // Effect 288's first attacker of the most hurt on `character`, or nullptr
-  // (search type 67). Until effect 288 has a module the default raises
-  // AssertionError; tests install stand-ins.
+  // (search type 67). By default effect 288's module answers; tests may
+  // install stand-ins.
   using MostHurtAttacker = Character* (*)(Layer& layer, Character* character);
   void set_mosthurtattacker(MostHurtAttacker lookup) { mosthurtattacker_ = lookup; }
   Character* get_first_mosthpdelta_attacker(Character* character) {
