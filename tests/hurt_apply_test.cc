@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battleai/boot/hostconfig.h"
+#include "battleai/context/datacachehelper.h"
 #include "battleai/datadefs/businesstype.h"
 #include "support/hurt_target_rig.h"
 
@@ -103,44 +104,53 @@ TEST(ApplyTest, ExtraHurtIsAppliedAndLabelledApart) {
 TEST(ApplyTest, TallyReduction) {
   const struct {
     const char* name;
-    double reduce;
+    double changevalue;  // the tally's rate x 10000
     double extra;
     HurtResult expected;
     double lost;
   } cases[] = {
-      {"30 against 100 and 20", 30, 20, {HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 90}, 90},
+      {"30 against 100 and 20",
+       2500,
+       20,
+       {HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 90},
+       90},
       {"15 against 100 and 20",
-       15,
+       1250,
        20,
        {HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 105},
        105},
-      {"30 without extra hurt", 30, 0, {HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 70}, 70},
+      {"30 without extra hurt",
+       3000,
+       0,
+       {HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 70},
+       70},
       {"covering amount and extra hurt",
-       120,
+       10000,
        20,
        {HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, 100},
        0},
   };
   for (const auto& c : cases) {
     ApplyRig rig;
-    LayerEffectStandIn& tally = rig.stand_in(eEFFECT_288, c.reduce);
+    rig.host.add_innereffect(*rig.target, eEFFECT_288).state.changevalue = c.changevalue;
     rig.answer("get_eff_269_extrahurt", rig.attacker, c.extra);
     EXPECT_EQ(rig.hit(TargetRig::param(100)), c.expected) << c.name;
     EXPECT_EQ(rig.lost(), c.lost) << c.name;
-    EXPECT_EQ(tally.last_value, 100 + c.extra) << c.name;
-    EXPECT_FALSE(tally.last_simu) << c.name;
+    // Counted with the extra hurt, in the group of an absent "mid" (0).
+    const auto& tallies = rig.layer->g_cachehelper().cache().eff288;
+    ASSERT_TRUE(tallies.has_value()) << c.name;
+    EXPECT_EQ(tallies->at(2).at(0).allhpdelta, 100 + c.extra) << c.name;
   }
 }
 
 TEST(ApplyTest, SimulatedTallyReduction) {
   ApplyRig rig;
-  LayerEffectStandIn& tally = rig.stand_in(eEFFECT_288, 30);
+  rig.host.add_innereffect(*rig.target, eEFFECT_288).state.changevalue = 2500;  // 30 of 120
   rig.answer("get_eff_269_extrahurt", rig.attacker, 20.0);
   HurtParam p = TargetRig::param(100);
   p.is_simu = true;
   EXPECT_EQ(rig.hit(p), (HurtResult{HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 90}));
-  EXPECT_TRUE(tally.last_simu);
-  EXPECT_EQ(tally.last_value, 120);
+  EXPECT_FALSE(rig.layer->g_cachehelper().cache().eff288.has_value());  // nothing counted
   EXPECT_EQ(rig.lost(), 0);
   EXPECT_EQ(rig.count("update_"), 0u);
 }
