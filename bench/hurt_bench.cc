@@ -23,8 +23,10 @@
 //                      (answering "no"), 104 and 217 answering a number
 //   HostCallFloor      the typical hit's host calls, replayed
 //
-// The hurt on target is a stand-in until it is built: it reads the target's
-// HP and sets it to HP minus the amount (two host calls).
+// Every stage is the layer's own: the round table, the hurt on target with
+// its mitigation and application, the follow-up. The replay of the floor
+// goes through one std::function per call, which the layer's run does not
+// pay: the floor is, if anything, a little high.
 //
 // Run: build/bench/hurt_bench [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -34,6 +36,7 @@
 #include <bitset>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -83,108 +86,103 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace battleai::bench {
 namespace {
 
-// The host calls the typical hit makes, by operation.
-enum class Op {
-  kGetAttr,
-  kUpdateHp,
-  kGetData,
-  kSetData,
-  kHasEffect,
-  kGetTalentlist,
-  kGetCurrentaction,
-  kOnHurt,
-  kOnHurthit,
-  kOnCritRelease,
-  kOnCastCrit,
-  kGetRandomnumber,
-  kHandleHurtresult,
-  kOnReleasehpskill,
-  kTriggermark,
-  kCanHurtsummon,
-  kSpecial,
-  kFloat,
-  kCheck262,
-  kCheck217,
-  kCheck218,
-  kCheck267,
-  kCheck254,
-  kCheck221,
-  kTry181,
-  kTrigger181,
-};
-
-struct Call {
-  Op op;
-  Character* a = nullptr;
-  Character* b = nullptr;
-  int code = 0;
-  double x[4] = {0, 0, 0, 0};
-  Value v;
-};
-
-// Counts every host call and, while recording, keeps it for the replay.
+// Counts every host call and, while recording, keeps a replay of it: the
+// same virtual call with the same arguments. Recording allocates; it runs
+// once, before the floor is timed.
 struct Tape {
   long long calls = 0;
   bool recording = false;
-  std::vector<Call> tape;
-  void note(const Call& c) {
-    ++calls;
-    if (recording) tape.push_back(c);
-  }
+  std::vector<std::function<void()>> replay;
 };
+
+// Counts the call and records `call` (an expression over the arguments,
+// captured by value) for the replay.
+#define BENCH_NOTE(call)                                                         \
+  do {                                                                           \
+    ++tape_.calls;                                                               \
+    if (tape_.recording) tape_.replay.emplace_back([=, this] { (void)(call); }); \
+  } while (0)
 
 class Fighter : public NullCharacter {
  public:
   Fighter(Tape& tape, double myid, int side) : tape_(tape), myid_(myid), side_(side) {}
 
-  double get_myid() override { return myid_; }
-  int get_teamside() override { return side_; }
+  double get_myid() override {
+    BENCH_NOTE(self()->get_myid());
+    return myid_;
+  }
+  int get_teamside() override {
+    BENCH_NOTE(self()->get_teamside());
+    return side_;
+  }
+  bool is_summon() override {
+    BENCH_NOTE(self()->is_summon());
+    return false;
+  }
   double get_attr(int attr) override {
-    tape_.note({Op::kGetAttr, this, nullptr, attr, {}, {}});
+    BENCH_NOTE(self()->get_attr(attr));
     return attrs[static_cast<std::size_t>(attr)];
   }
   void update_hp(double hp) override {
-    tape_.note({Op::kUpdateHp, this, nullptr, 0, {hp}, {}});
-    attrs[AttrType::HP] = hp < 0 ? 0 : hp;
+    BENCH_NOTE(self()->update_hp(hp));
+    attrs[AttrType::HP] = hp < 0 ? 0 : hp > attrs[AttrType::HPTop] ? attrs[AttrType::HPTop] : hp;
+  }
+  void update_energy(double energy) override {
+    BENCH_NOTE(self()->update_energy(energy));
+    attrs[AttrType::Energy] = energy;
   }
   Value get_data(int opcode) override {
-    tape_.note({Op::kGetData, this, nullptr, opcode, {}, {}});
+    BENCH_NOTE(self()->get_data(opcode));
     return data[static_cast<std::size_t>(opcode)];
   }
   void set_data(int opcode, const Value& value) override {
-    tape_.note({Op::kSetData, this, nullptr, opcode, {}, value});
+    BENCH_NOTE(self()->set_data(opcode, value));
     data[static_cast<std::size_t>(opcode)] = value;
   }
+  bool has_tag(Key name) override {
+    BENCH_NOTE(self()->has_tag(name));
+    return false;
+  }
+  void set_tag(Key name, double count) override { BENCH_NOTE(self()->set_tag(name, count)); }
   bool has_effect(int effect) override {
-    tape_.note({Op::kHasEffect, this, nullptr, effect, {}, {}});
+    BENCH_NOTE(self()->has_effect(effect));
     return effects.test(static_cast<std::size_t>(effect));
   }
   std::span<const IdLevel> get_talentlist() override {
-    tape_.note({Op::kGetTalentlist, this, nullptr, 0, {}, {}});
+    BENCH_NOTE(self()->get_talentlist());
     return {};
   }
   int get_currentaction() override {
-    tape_.note({Op::kGetCurrentaction, this, nullptr, 0, {}, {}});
+    BENCH_NOTE(self()->get_currentaction());
     return action;
   }
+  double get_actionatt(int slot) override {
+    BENCH_NOTE(self()->get_actionatt(slot));
+    return slots[static_cast<std::size_t>(slot)];
+  }
+  void set_actionatt(int slot, double value) override {
+    BENCH_NOTE(self()->set_actionatt(slot, value));
+    slots[static_cast<std::size_t>(slot)] = value;
+  }
+  void on_hpdelta(double delta) override { BENCH_NOTE(self()->on_hpdelta(delta)); }
   void on_hurt(bool is_fromeffect, double id, double hpdelta, double hurttype, Character* source,
                double casterid) override {
-    tape_.note({Op::kOnHurt, this, source, is_fromeffect, {id, hpdelta, hurttype, casterid}, {}});
+    BENCH_NOTE(self()->on_hurt(is_fromeffect, id, hpdelta, hurttype, source, casterid));
   }
-  void on_hurthit(double hurtid) override {
-    tape_.note({Op::kOnHurthit, this, nullptr, 0, {hurtid}, {}});
-  }
-  void on_criticalhitskillrelease() override {
-    tape_.note({Op::kOnCritRelease, this, nullptr, 0, {}, {}});
-  }
-  void on_castcriticalhurt() override { tape_.note({Op::kOnCastCrit, this, nullptr, 0, {}, {}}); }
+  void on_hurthit(double hurtid) override { BENCH_NOTE(self()->on_hurthit(hurtid)); }
+  void on_criticalhitskillrelease() override { BENCH_NOTE(self()->on_criticalhitskillrelease()); }
+  void on_castcriticalhurt() override { BENCH_NOTE(self()->on_castcriticalhurt()); }
+  void on_escape() override { BENCH_NOTE(self()->on_escape()); }
 
   std::array<double, AttrType::ATTR_CNT> attrs{};
   std::array<Value, 64> data{};
+  std::array<double, 16> slots{};
   std::bitset<512> effects;
   int action = 0;
 
  private:
+  // The replay calls through the interface, as the layer does.
+  Character* self() { return this; }
   Tape& tape_;
   double myid_;
   int side_;
@@ -226,84 +224,176 @@ class Context : public NullAiContext {
     return std::nullopt;
   }
   double get_randomnumber() override {
-    tape_.note({Op::kGetRandomnumber, nullptr, nullptr, 0, {}, {}});
+    BENCH_NOTE(self()->get_randomnumber());
     return draw;
   }
-  double get_currenttick() override { return 1000; }
-  int get_businesstype() override { return 11; }
+  double get_currenttick() override {
+    BENCH_NOTE(self()->get_currenttick());
+    return 1000;
+  }
+  int get_businesstype() override {
+    BENCH_NOTE(self()->get_businesstype());
+    return 11;
+  }
   void handle_hurtresult(Character* source, Character* target, double hurtid) override {
-    tape_.note({Op::kHandleHurtresult, source, target, 0, {hurtid}, {}});
+    BENCH_NOTE(self()->handle_hurtresult(source, target, hurtid));
   }
   Value on_releasehpskill(Character* character) override {
-    tape_.note({Op::kOnReleasehpskill, character, nullptr, 0, {}, {}});
+    BENCH_NOTE(self()->on_releasehpskill(character));
     return {};
   }
   Value hurtcalculate_triggermark(Character* target, double skillid, double skill_level,
                                   double hurttype, double hurtprop, double hpdelta, double hittype,
                                   Character* source, double hurtid) override {
-    tape_.note(
-        {Op::kTriggermark, target, source, 0, {skillid, skill_level, hurttype, hurtprop}, {}});
-    (void)hpdelta;
-    (void)hittype;
-    (void)hurtid;
+    BENCH_NOTE(self()->hurtcalculate_triggermark(target, skillid, skill_level, hurttype, hurtprop,
+                                                 hpdelta, hittype, source, hurtid));
     return {};
+  }
+  void execute_exec(double execid, double skillid, double skill_level, Character* source,
+                    Projectile* projectile, Character* target, double parenttick,
+                    std::optional<bool> is_uselogicpos, std::optional<double> markid) override {
+    BENCH_NOTE(self()->execute_exec(execid, skillid, skill_level, source, projectile, target,
+                                    parenttick, is_uselogicpos, markid));
   }
   double draw = 50;
 
  private:
+  AiContext* self() { return this; }
   static constexpr const char* kHurt =
       R"({"conf":[20001,1,0,0,0,0,0,0,0,120,2,5000,100,0,0,0,0,0,2,0,0,0,0,0,0,0,0,0,0,2,30,)"
       R"(0,0,0,0,0,0,0,0,[],0,[]]})";
   Tape& tape_;
 };
 
+// Every effect question answers "none" (0, false, nullptr, or the amount it
+// was given where the answer replaces an amount), unless set below.
 class Effects : public NullAiEffectCaster {
  public:
   explicit Effects(Tape& tape) : tape_(tape) {}
-  double check_exert_special_effect(Character* character, int effect, double param) override {
-    tape_.note({Op::kSpecial, character, nullptr, effect, {param}, {}});
+  double check_exert_special_effect(Character* c, int effect, double param) override {
+    BENCH_NOTE(self()->check_exert_special_effect(c, effect, param));
     return special[static_cast<std::size_t>(effect)];
   }
-  double check_do_float(Character* character, int effect, double param) override {
-    tape_.note({Op::kFloat, character, nullptr, effect, {param}, {}});
+  double check_exert_mixchangetype_effect(Character* c, int effect, double param) override {
+    BENCH_NOTE(self()->check_exert_mixchangetype_effect(c, effect, param));
     return 0;
   }
-  double check_do_262(Character* character, double skillid) override {
-    tape_.note({Op::kCheck262, character, nullptr, 0, {skillid}, {}});
+  double check_do_float(Character* c, int effect, double param) override {
+    BENCH_NOTE(self()->check_do_float(c, effect, param));
+    return 0;
+  }
+  double check_do_repeleff(int effect, Character* target, double hpdelta, bool is_simu) override {
+    BENCH_NOTE(self()->check_do_repeleff(effect, target, hpdelta, is_simu));
+    return 0;
+  }
+  void change_special_effect(Character* c, int effect, double param) override {
+    BENCH_NOTE(self()->change_special_effect(c, effect, param));
+  }
+  void zero_special_effect(Character* c, int effect) override {
+    BENCH_NOTE(self()->zero_special_effect(c, effect));
+  }
+  bool eff172_has_activated_eff(Character* c, double tick, Character* source) override {
+    BENCH_NOTE(self()->eff172_has_activated_eff(c, tick, source));
+    return false;
+  }
+  InnerEffect* eff172_get_valid_eff(Character* c, double tick, Character* source) override {
+    BENCH_NOTE(self()->eff172_get_valid_eff(c, tick, source));
+    return nullptr;
+  }
+  double check_do_174(Character* source, double hurtprop, double hpdelta, bool is_simu) override {
+    BENCH_NOTE(self()->check_do_174(source, hurtprop, hpdelta, is_simu));
+    return 0;
+  }
+  bool trigger_178(Character* source, Character* target, bool is_simu) override {
+    BENCH_NOTE(self()->trigger_178(source, target, is_simu));
+    return false;
+  }
+  double trigger_179(Character* target, double hpdelta, bool is_simu) override {
+    BENCH_NOTE(self()->trigger_179(target, hpdelta, is_simu));
+    return hpdelta;
+  }
+  InnerEffect* eff180_get_firstvalid_eff(Character* c) override {
+    BENCH_NOTE(self()->eff180_get_firstvalid_eff(c));
+    return nullptr;
+  }
+  bool try_trigger_181(Character* c) override {
+    BENCH_NOTE(self()->try_trigger_181(c));
+    return false;
+  }
+  void trigger_181(Character* c, bool param) override { BENCH_NOTE(self()->trigger_181(c, param)); }
+  void trigger_202(Character* c) override { BENCH_NOTE(self()->trigger_202(c)); }
+  void trigger_203(Character* c) override { BENCH_NOTE(self()->trigger_203(c)); }
+  void trigger_204(Character* c) override { BENCH_NOTE(self()->trigger_204(c)); }
+  double check_do_207(Character* c, double hurtprop, double hpdelta) override {
+    BENCH_NOTE(self()->check_do_207(c, hurtprop, hpdelta));
     return 0;
   }
   double check_do_217(Character* source, Character* target, double hpdelta) override {
-    tape_.note({Op::kCheck217, source, target, 0, {hpdelta}, {}});
+    BENCH_NOTE(self()->check_do_217(source, target, hpdelta));
     return add217;
   }
   double check_do_218(Character* source, Character* target, double hpdelta,
                       double hurttype) override {
-    tape_.note({Op::kCheck218, source, target, 0, {hpdelta, hurttype}, {}});
+    BENCH_NOTE(self()->check_do_218(source, target, hpdelta, hurttype));
     return 0;
-  }
-  double check_do_267(Character* character, Character* source) override {
-    tape_.note({Op::kCheck267, character, source, 0, {}, {}});
-    return 0;
-  }
-  Value check_do_254(Character* source, Character* target, double hurttype) override {
-    tape_.note({Op::kCheck254, source, target, 0, {hurttype}, {}});
-    return {};
   }
   bool check_do_221(Character* source, Character* target) override {
-    tape_.note({Op::kCheck221, source, target, 0, {}, {}});
+    BENCH_NOTE(self()->check_do_221(source, target));
     return false;
   }
-  bool try_trigger_181(Character* character) override {
-    tape_.note({Op::kTry181, character, nullptr, 0, {}, {}});
+  double check_do_242(Character* source, Character* target, const HurtParam& param) override {
+    ++tape_.calls;
+    if (tape_.recording) {
+      const HurtParam copy = param;  // the layer's record lives for this call only
+      tape_.replay.emplace_back([=, this] { (void)self()->check_do_242(source, target, copy); });
+    }
+    return param.hpdelta;
+  }
+  bool can_trigger_247(Character* c, double param) override {
+    BENCH_NOTE(self()->can_trigger_247(c, param));
     return false;
   }
-  void trigger_181(Character* character, bool param) override {
-    tape_.note({Op::kTrigger181, character, nullptr, param, {}, {}});
+  Value check_do_254(Character* source, Character* target, double hurttype) override {
+    BENCH_NOTE(self()->check_do_254(source, target, hurttype));
+    return {};
+  }
+  double check_do_259(Character* c, double markid, double hpdelta) override {
+    BENCH_NOTE(self()->check_do_259(c, markid, hpdelta));
+    return 0;
+  }
+  double check_do_262(Character* c, double skillid) override {
+    BENCH_NOTE(self()->check_do_262(c, skillid));
+    return 0;
+  }
+  double check_do_265(Character* c, double hpdelta, bool is_simu) override {
+    BENCH_NOTE(self()->check_do_265(c, hpdelta, is_simu));
+    return 0;
+  }
+  double check_do_267(Character* c, Character* source) override {
+    BENCH_NOTE(self()->check_do_267(c, source));
+    return 0;
+  }
+  double get_eff_269_extrahurt(Character* c, double hpdelta) override {
+    BENCH_NOTE(self()->get_eff_269_extrahurt(c, hpdelta));
+    return 0;
+  }
+  double get_eff_269_hitlabel(Character* c) override {
+    BENCH_NOTE(self()->get_eff_269_hitlabel(c));
+    return 0;
+  }
+  bool can_trigger_272(Character* c, double param) override {
+    BENCH_NOTE(self()->can_trigger_272(c, param));
+    return false;
+  }
+  double get_extra_hpsuck_278(Character* source, Character* target) override {
+    BENCH_NOTE(self()->get_extra_hpsuck_278(source, target));
+    return 0;
   }
   std::array<double, 512> special{};
   double add217 = 0;
 
  private:
+  AiEffectCaster* self() { return this; }
   Tape& tape_;
 };
 
@@ -312,11 +402,36 @@ class Summons : public NullAiSummonCaster {
   explicit Summons(Tape& tape) : tape_(tape) {}
   bool can_hurtsummon(Character* source, double hurtid, Character* target,
                       double skillid) override {
-    tape_.note({Op::kCanHurtsummon, source, target, 0, {hurtid, skillid}, {}});
+    BENCH_NOTE(self()->can_hurtsummon(source, hurtid, target, skillid));
     return true;
   }
 
  private:
+  AiSummonCaster* self() { return this; }
+  Tape& tape_;
+};
+
+class Labels : public NullAiHitLabel {
+ public:
+  explicit Labels(Tape& tape) : tape_(tape) {}
+  void execute(double labelid, double number, Character* c) override {
+    BENCH_NOTE(self()->execute(labelid, number, c));
+  }
+
+ private:
+  AiHitLabel* self() { return this; }
+  Tape& tape_;
+};
+
+class Stats : public NullAiBattleStat {
+ public:
+  explicit Stats(Tape& tape) : tape_(tape) {}
+  void append_hurt(Character* source, double hurttype, double hpdelta, Character* target) override {
+    BENCH_NOTE(self()->append_hurt(source, hurttype, hpdelta, target));
+  }
+
+ private:
+  AiBattleStat* self() { return this; }
   Tape& tape_;
 };
 
@@ -327,7 +442,14 @@ class QuietConsole : public Console {
 
 // A booted layer over the flat host with the two fighters of the typical hit.
 struct Battle {
-  Battle() : attacker(tape, 1, 1), target(tape, 2, 2), context(tape), effects(tape), summons(tape) {
+  Battle()
+      : attacker(tape, 1, 1),
+        target(tape, 2, 2),
+        context(tape),
+        effects(tape),
+        summons(tape),
+        labels(tape),
+        stats(tape) {
     BootOptions options;
     options.platform = "SERVER";
     options.mainfilepath = "/srv/battleai/ai/main.lua";
@@ -337,12 +459,6 @@ struct Battle {
     options.file_reader = &files;
     options.configfolder = "cfg/";
     layer = boot(options);
-    // The hurt on target is not built yet: the amount comes off the hit points.
-    layer->g_hurthelper().standins().hurttarget = [](Character*, Character* t, HurtParam& p) {
-      const double hp = t->get_attr(AttrType::HP);
-      t->update_hp(hp - p.hpdelta);
-      return HurtResult{HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, p.hpdelta};
-    };
     set(attacker, {{AttrType::X, 100},
                    {AttrType::Lv, 60},
                    {AttrType::HPTop, 20000},
@@ -391,8 +507,8 @@ struct Battle {
   Effects effects;
   Summons summons;
   NullAiMarkCaster marks;
-  NullAiHitLabel labels;
-  NullAiBattleStat stats;
+  Labels labels;
+  Stats stats;
   NullAiExternalDelegate audio;
   BenchFiles files;
   QuietConsole console;
@@ -438,96 +554,6 @@ void BM_FiveEffectsHit(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveEffectsHit);
 
-// The same virtual calls, with the same arguments, in the same order.
-void Replay(Battle& b, const std::vector<Call>& tape) {
-  AiContext& context = b.context;
-  AiEffectCaster& effects = b.effects;
-  AiSummonCaster& summons = b.summons;
-  for (const Call& c : tape) {
-    switch (c.op) {
-      case Op::kGetAttr:
-        benchmark::DoNotOptimize(c.a->get_attr(c.code));
-        break;
-      case Op::kUpdateHp:
-        c.a->update_hp(c.x[0]);
-        break;
-      case Op::kGetData:
-        benchmark::DoNotOptimize(c.a->get_data(c.code));
-        break;
-      case Op::kSetData:
-        c.a->set_data(c.code, c.v);
-        break;
-      case Op::kHasEffect:
-        benchmark::DoNotOptimize(c.a->has_effect(c.code));
-        break;
-      case Op::kGetTalentlist:
-        benchmark::DoNotOptimize(c.a->get_talentlist());
-        break;
-      case Op::kGetCurrentaction:
-        benchmark::DoNotOptimize(c.a->get_currentaction());
-        break;
-      case Op::kOnHurt:
-        c.a->on_hurt(c.code != 0, c.x[0], c.x[1], c.x[2], c.b, c.x[3]);
-        break;
-      case Op::kOnHurthit:
-        c.a->on_hurthit(c.x[0]);
-        break;
-      case Op::kOnCritRelease:
-        c.a->on_criticalhitskillrelease();
-        break;
-      case Op::kOnCastCrit:
-        c.a->on_castcriticalhurt();
-        break;
-      case Op::kGetRandomnumber:
-        benchmark::DoNotOptimize(context.get_randomnumber());
-        break;
-      case Op::kHandleHurtresult:
-        context.handle_hurtresult(c.a, c.b, c.x[0]);
-        break;
-      case Op::kOnReleasehpskill:
-        benchmark::DoNotOptimize(context.on_releasehpskill(c.a));
-        break;
-      case Op::kTriggermark:
-        benchmark::DoNotOptimize(context.hurtcalculate_triggermark(
-            c.a, c.x[0], c.x[1], c.x[2], c.x[3], 0, NORMAL_HIT, c.b, 20001));
-        break;
-      case Op::kCanHurtsummon:
-        benchmark::DoNotOptimize(summons.can_hurtsummon(c.a, c.x[0], c.b, c.x[1]));
-        break;
-      case Op::kSpecial:
-        benchmark::DoNotOptimize(effects.check_exert_special_effect(c.a, c.code, c.x[0]));
-        break;
-      case Op::kFloat:
-        benchmark::DoNotOptimize(effects.check_do_float(c.a, c.code, c.x[0]));
-        break;
-      case Op::kCheck262:
-        benchmark::DoNotOptimize(effects.check_do_262(c.a, c.x[0]));
-        break;
-      case Op::kCheck217:
-        benchmark::DoNotOptimize(effects.check_do_217(c.a, c.b, c.x[0]));
-        break;
-      case Op::kCheck218:
-        benchmark::DoNotOptimize(effects.check_do_218(c.a, c.b, c.x[0], c.x[1]));
-        break;
-      case Op::kCheck267:
-        benchmark::DoNotOptimize(effects.check_do_267(c.a, c.b));
-        break;
-      case Op::kCheck254:
-        benchmark::DoNotOptimize(effects.check_do_254(c.a, c.b, c.x[0]));
-        break;
-      case Op::kCheck221:
-        benchmark::DoNotOptimize(effects.check_do_221(c.a, c.b));
-        break;
-      case Op::kTry181:
-        benchmark::DoNotOptimize(effects.try_trigger_181(c.a));
-        break;
-      case Op::kTrigger181:
-        effects.trigger_181(c.a, c.code != 0);
-        break;
-    }
-  }
-}
-
 void BM_HostCallFloor(benchmark::State& state) {
   Battle battle;
   for (int i = 0; i < 64; ++i)
@@ -535,17 +561,18 @@ void BM_HostCallFloor(benchmark::State& state) {
   battle.tape.recording = true;
   battle.hit();
   battle.tape.recording = false;
-  const std::vector<Call> tape = battle.tape.tape;
+  const std::vector<std::function<void()>> replay = std::move(battle.tape.replay);
   const long long before = g_allocations.load(std::memory_order_relaxed);
   for (auto _ : state) {
     battle.target.attrs[AttrType::HP] = 20000;
     battle.target.attrs[AttrType::Energy] = 0;
-    Replay(battle, tape);
+    for (const std::function<void()>& call : replay)
+      call();
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["allocs_per_hit"] =
       static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / runs;
-  state.counters["host_calls_per_hit"] = static_cast<double>(tape.size());
+  state.counters["host_calls_per_hit"] = static_cast<double>(replay.size());
 }
 BENCHMARK(BM_HostCallFloor);
 
