@@ -146,7 +146,7 @@ void BM_ActionSelectorFreeCharacter(benchmark::State& state) {
   NoConsole console;
   BootOptions options;
   options.platform = "SERVER";
-  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.mainfilepath = "/srv/battleai/ai/main.mod";
   options.host = host.services();
   options.host.aicontext = &context;
   options.host.aiactioncontroller = &controller;

@@ -139,7 +139,7 @@ struct World {
   World() : me(1), rival(2) {
     BootOptions options;
     options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.lua";
+    options.mainfilepath = "/srv/battleai/ai/main.mod";
     options.host = host.services();
     options.console = &console;
     options.configfolder = BATTLEAI_EXAMPLES_DIR;

@@ -452,7 +452,7 @@ struct Battle {
         stats(tape) {
     BootOptions options;
     options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.lua";
+    options.mainfilepath = "/srv/battleai/ai/main.mod";
     options.host = {&context, &actions, &skills, &effects, &summons,
                     &marks,   &labels,  &stats,  &audio};
     options.console = &console;

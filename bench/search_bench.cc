@@ -102,7 +102,7 @@ class SearchBench {
  public:
   SearchBench() : source_(1, 0, 0) {
     options_.platform = "SERVER";
-    options_.mainfilepath = "/srv/battleai/ai/main.lua";
+    options_.mainfilepath = "/srv/battleai/ai/main.mod";
     options_.host = host_.services();
     options_.console = &console_;
     options_.configfolder = BATTLEAI_EXAMPLES_DIR;

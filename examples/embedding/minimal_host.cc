@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
   battleai::BootOptions options;
   options.platform = "SERVER";
-  options.mainfilepath = "/srv/game/battleai/ai/main.lua";
+  options.mainfilepath = "/srv/game/battleai/ai/main.mod";
   options.host = services.services();
   options.host.aicontext = &context;
   options.console = &log;

@@ -150,7 +150,7 @@ inline std::unique_ptr<Layer> BootHurtLayer(TestHost& host, Console& console, Ma
   host.aicontext.state.offers_configdata_json = true;
   BootOptions options;
   options.platform = "SERVER";
-  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.mainfilepath = "/srv/battleai/ai/main.mod";
   options.host = services.value_or(host.services());
   options.console = &console;
   options.file_reader = &reader;

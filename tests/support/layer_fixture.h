@@ -21,7 +21,7 @@ namespace battleai::testing {
 inline std::unique_ptr<Layer> BootTestLayer(const HostServices& services, Console& console) {
   BootOptions options;
   options.platform = "SERVER";
-  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.mainfilepath = "/srv/battleai/ai/main.mod";
   options.host = services;
   options.console = &console;
   options.configfolder = ExamplesDir();
