@@ -42,8 +42,7 @@ bool Eff299::on_enter(InnerEffect* innereffect) {
     const double execid = std::floor(*record->limitvallowergrowth);
     const double skill = innereffect->get_skill_id();
     const double skill_level = innereffect->get_skill_level();
-    layer_.g_exechelper().execute(execid, skill, skill_level, target, nullptr, target, 0, false,
-                                  0);
+    layer_.g_exechelper().execute(execid, skill, skill_level, target, nullptr, target, 0, false, 0);
   }
   return true;
 }

@@ -26,8 +26,8 @@ void Eff302::check_do(Character* character) {
     Projectile* projectile = innereffect->get_projectile();
     for (double execid : record->params) {
       if (!(execid > 0)) continue;
-      layer_.g_exechelper().execute(execid, skillid, skill_level, origin, projectile, character,
-                                    0, false, 0);
+      layer_.g_exechelper().execute(execid, skillid, skill_level, origin, projectile, character, 0,
+                                    false, 0);
     }
   }
 }

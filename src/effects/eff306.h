@@ -1,7 +1,6 @@
-// Effect 306: counts debuffs against chosen inner effects, for the host, and dispels them from the character.
-// Its params are pairs (effect exec record id, inner effect number); each
-// pair's counter "innereffectdebuffcount" is raised on entering and lowered on exit, not
-// below 0.
+// Effect 306: counts debuffs against chosen inner effects, for the host, and dispels them from the
+// character. Its params are pairs (effect exec record id, inner effect number); each pair's counter
+// "innereffectdebuffcount" is raised on entering and lowered on exit, not below 0.
 #pragma once
 
 #include "battleai/effects/effectmodule.h"

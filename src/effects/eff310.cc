@@ -26,8 +26,8 @@ bool Eff310::on_enter(InnerEffect* innereffect) {
   innereffect->set_changevalue(change);
   innereffect->set_innerdata(keys::attridx, attr);
 
-  const double realchange = layer_.aieffectcaster().innereffect_apply_nonehpchange(target, attr,
-                                                                                   change);
+  const double realchange =
+      layer_.aieffectcaster().innereffect_apply_nonehpchange(target, attr, change);
   if (realchange == 0) return false;
   innereffect->set_innerdata(keys::realchangeval, realchange);
   const double label = record->label.value_or(0);

@@ -42,8 +42,8 @@ bool Eff311::on_enter(InnerEffect* innereffect) {
   const double skillid = innereffect->get_skill_id();
   const double skill_level = innereffect->get_skill_level();
   for (double execid : record->params) {
-    layer_.g_exechelper().execute(std::floor(execid), skillid, skill_level, origin, nullptr,
-                                  target, 0, false, 0);
+    layer_.g_exechelper().execute(std::floor(execid), skillid, skill_level, origin, nullptr, target,
+                                  0, false, 0);
   }
   return false;
 }

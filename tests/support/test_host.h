@@ -437,6 +437,9 @@ struct EffectCasterState {
   double effectid = 0;
   double myid = 0;
   double stateanimation_result = 0;
+  // Runs after cast_innereffect_by_idx has been recorded: a test's stand-in
+  // for the host starting the inner effect (it may call back into the layer).
+  std::function<void(double index, Character* target)> on_cast;
 };
 
 class TestEffectCaster : public EffectCaster, public Recorder {

@@ -197,6 +197,7 @@ double TestEffectCaster::get_myid() {
 }
 void TestEffectCaster::cast_innereffect_by_idx(double index, Character* target) {
   Changed(__func__, index, target);
+  if (state.on_cast) state.on_cast(index, target);
 }
 double TestEffectCaster::get_stateanimation_result(Character* target) {
   Log(__func__, target);
