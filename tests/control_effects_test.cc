@@ -49,7 +49,7 @@ TEST(EffectCatalog, EveryLayerRunNumberHasAModule) {
   // The layer only asks whether these run (has_effect).
   const std::set<int> presence_only = {296, 298};
   // Hurt effects not built yet; their work empties this list.
-  const std::set<int> still_to_come = {273, 282, 283, 286, 287, 288, 289, 290, 291, 301, 312};
+  const std::set<int> still_to_come = {282, 283, 286, 287, 288, 289, 290, 291, 301};
   DecisionWorld w;
   std::vector<int> numbers;
 #define BATTLEAI_TEST_NUMBER(number, name, shape) numbers.push_back(number);

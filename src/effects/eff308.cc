@@ -21,11 +21,13 @@ bool qualifies(double value, double lower, double upper) {
 
 bool Eff308::on_enter(InnerEffect* innereffect) {
   if (!open_innereffect(layer_, innereffect, {.ignore_hitlabel = false})) return false;
+  // The record first: reading it may call the host, which ends the life of
+  // the skill list.
+  const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
   Character* origin = innereffect->get_origin();
   if (origin == nullptr) return false;
   const std::span<const IdLevel> skills = origin->get_skill_list();
   if (skills.empty()) return false;
-  const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
   if (record == nullptr || !record->targetattribute) return true;
   const double wanted = std::floor(*record->targetattribute);
   std::optional<double> level;
