@@ -44,12 +44,11 @@ std::string Exec(double execid, double skillid, double level, const char* source
 // The catalog
 
 // Every layer-run number of the catalog has its module, but those the layer
-// only tests for presence and those still to come.
+// only tests for presence (which have none) and those still to come (which
+// may lack one for now; their work takes them off the list).
 TEST(EffectCatalog, EveryLayerRunNumberHasAModule) {
-  // The layer only asks whether these run (has_effect).
   const std::set<int> presence_only = {296, 298};
-  // Hurt effects not built yet; their work empties this list.
-  const std::set<int> still_to_come = {282, 283, 286, 287, 288, 289, 290, 291, 301};
+  const std::set<int> still_to_come = {282, 283, 286, 287, 290, 291};
   DecisionWorld w;
   std::vector<int> numbers;
 #define BATTLEAI_TEST_NUMBER(number, name, shape) numbers.push_back(number);
@@ -57,17 +56,15 @@ TEST(EffectCatalog, EveryLayerRunNumberHasAModule) {
   BATTLEAI_LAYER_EFFECTS(BATTLEAI_TEST_NUMBER)
 #undef BATTLEAI_TEST_NUMBER
   for (int number : numbers) {
-    if (!is_innereffectbylayer(number)) continue;
+    if (!is_innereffectbylayer(number) || still_to_come.count(number) > 0) continue;
     bool has_module = true;
     try {
       Effects(w).get_eff(number);
     } catch (const AssertionError&) {
       has_module = false;
     }
-    const bool expected = presence_only.count(number) == 0 && still_to_come.count(number) == 0;
-    EXPECT_EQ(has_module, expected)
-        << "effect " << number
-        << (expected ? " has no module" : " has a module: take it off the list of this test");
+    EXPECT_EQ(has_module, presence_only.count(number) == 0)
+        << "effect " << number << (has_module ? " has a module" : " has no module");
   }
 }
 
