@@ -224,6 +224,33 @@ TEST(AvoidanceTest, DefenceFormula) {
   }
 }
 
+// Parameters that leave a formula's denominator 0 for a level-0 source and
+// target without the attributes: the 0 / 0 term counts 0, so every
+// probability stays a number within its bounds and the hit is drawn as usual.
+TEST(RoundTableTest, ZeroOverZeroTermsCountNothing) {
+  FightTable fight = FightTable::typical();
+  fight.p[0] = {0, 0, 0, 0, 0, 0, 0, 75};
+  fight.p[2] = {2000, 3000, 0, 0, 0, 0, 0, 5000};
+  fight.p[4] = {4000, 0, 0, 0, 0, 0, 0, 6000};
+  fight.p[6] = {6000, 0, 0, 0, 0, 0, 0, 8000};
+  HurtRig rig(fight);
+  for (TestCharacter* c : {rig.attacker, rig.target}) {
+    for (int attr : {AttrType::Lv, AttrType::BAHit, AttrType::BADodge, AttrType::BACrit,
+                     AttrType::BACritResist, AttrType::BARepel, AttrType::BABreak}) {
+      c->state.attrs[static_cast<std::size_t>(attr)] = 0;
+    }
+  }
+  RoundTable& table = rig.hurt().roundtable();
+  EXPECT_EQ(table.calc_missprob(rig.attacker, rig.target, PHYSICAL_HURT_TYPE), 20);
+  EXPECT_EQ(table.calc_escprob(rig.attacker, rig.target, PHYSICAL_HURT_TYPE), 0);
+  EXPECT_EQ(table.calc_chprob(rig.attacker, rig.target, PHYSICAL_HURT_TYPE), 0);
+  EXPECT_EQ(rig.hurt().getoriginalavoidancehurt(PHYSICAL_HURT_TYPE, rig.target, rig.attacker, 100),
+            100);
+  // Miss below 20, dodge and crit nothing: a draw of 50 is a normal hit.
+  rig.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+}
+
 TEST(AvoidanceTest, TypelessHurtAsksNothing) {
   HurtRig rig;
   rig.hurt().getoriginalavoidancehurt(-1, rig.target, rig.attacker, 10);

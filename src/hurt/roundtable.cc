@@ -23,6 +23,16 @@ bool is_friendly_heal(Character* source, Character* target, double hurttype) {
   return sourceside == targetside;
 }
 
+// numerator / denominator, except that 0 / 0 is 0: a source without the
+// attribute, at level 0, over parameters that leave the denominator 0, gets
+// nothing from the term instead of a NaN that no bound would catch (NaN
+// passes every clamp, makes every draw critical, and turns a hurt into NaN
+// hit points). Any other quotient is the plain division.
+double ratio(double numerator, double denominator) {
+  if (numerator == 0 && denominator == 0) return 0;
+  return numerator / denominator;
+}
+
 struct Bounds {
   double low, high;
 };
@@ -42,8 +52,8 @@ double RoundTable::calc_missprob(Character* source, Character* target, double hu
   const FightParams p = fightparams(layer_, physical ? 3 : 4);
   const double sourcelv = source->get_attr(AttrType::Lv);
   const double targetlv = target->get_attr(AttrType::Lv);
-  double missprob =
-      p.p1 - p.p2 * hitp1 / (hitp1 * p.p6 + p.p3 * sourcelv + p.p4) + (targetlv - sourcelv) * p.p5;
+  double missprob = p.p1 - ratio(p.p2 * hitp1, hitp1 * p.p6 + p.p3 * sourcelv + p.p4) +
+                    (targetlv - sourcelv) * p.p5;
   missprob = clamp_bounds(missprob, p.p7, p.p8);
   missprob = missprob - hurteff::hit_add(layer_, physical, source, missprob);
   return clamp_bounds(missprob, p.p7, p.p8);
@@ -57,7 +67,7 @@ double RoundTable::calc_escprob(Character* source, Character* target, double hur
   const double targetlv = target->get_attr(AttrType::Lv);
   const double sourcelv = source->get_attr(AttrType::Lv);
   double escprob =
-      p.p1 * escp2 / (escp2 * p.p5 + p.p2 * targetlv + p.p3) + (targetlv - sourcelv) * p.p4;
+      ratio(p.p1 * escp2, escp2 * p.p5 + p.p2 * targetlv + p.p3) + (targetlv - sourcelv) * p.p4;
   const Bounds bounds = probability_bounds(layer_, source, p);
   escprob = clamp_bounds(escprob, bounds.low, bounds.high);
   escprob = escprob + hurteff::avoid_add(layer_, physical, target, escprob);
@@ -81,7 +91,7 @@ double RoundTable::calc_chprob(Character* source, Character* target, double hurt
   const double sourcelv = source->get_attr(AttrType::Lv);
   const double targetlv = target->get_attr(AttrType::Lv);
   double chprob =
-      p.p1 * chp1 / (chp1 * p.p5 + p.p2 * sourcelv + p.p3) + (sourcelv - targetlv) * p.p4;
+      ratio(p.p1 * chp1, chp1 * p.p5 + p.p2 * sourcelv + p.p3) + (sourcelv - targetlv) * p.p4;
   const Bounds bounds = probability_bounds(layer_, source, p);
   chprob = clamp_bounds(chprob, bounds.low, bounds.high);
   chprob = chprob + hurteff::crit_add(layer_, physical, source, chprob);
@@ -101,7 +111,7 @@ double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, 
   double basedp = std::floor(repel - brk);
   if (basedp < 0) basedp = 0;
   const double sourcelv = source->get_attr(AttrType::Lv);
-  double avd = basedp / (basedp + sourcelv * p.p1 + p.p2);
+  double avd = ratio(basedp, basedp + sourcelv * p.p1 + p.p2);
   avd = clamp_bounds(avd, p.p7, p.p8);
   if (hurttype == HEALING_HURT_TYPE) avd = 0;
   if (avd > 1.0) avd = 1.0;
