@@ -455,6 +455,15 @@ TEST(HurtTargetTest, HitTalentsRunForBothSidesPastTheBlocks) {
                 "aicontext.execute_exec(50101, 901, 0, char 2, nil, char 2, 0, nil, nil)"}));
 }
 
+TEST(HurtTargetTest, MissingCharacterIsAnError) {
+  TargetRig rig;
+  HurtParam p = TargetRig::param(100);
+  EXPECT_THROW(rig.hurt().hurttarget(nullptr, rig.target, p), AssertionError);
+  EXPECT_THROW(rig.hurt().hurttarget(rig.attacker, nullptr, p), AssertionError);
+  EXPECT_THROW(rig.hurt().healtarget(nullptr, rig.target, 100, 0, 0, false, 0), AssertionError);
+  EXPECT_EQ(rig.host.log().entries(), std::vector<std::string>{});
+}
+
 // A host without effects answers the value it was given where its answer
 // replaces one, so that a hurt is not ended by a 0 it never meant.
 TEST(HurtTargetTest, NullHostAnswersTheGivenValueWhereItReplacesOne) {

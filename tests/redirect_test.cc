@@ -279,6 +279,15 @@ TEST(ResistTest, ResistAndReboundEndsOnceTheEffectIsRemoved) {
                                       "aieffectcaster.trigger_211(char 1, char 1, 1001, 10)"}));
 }
 
+TEST(ResistTest, SourceKilledByItsOwnReboundDies) {
+  ReboundRig rig;
+  rig.attacker->state.attrs[AttrType::HP] = 30;
+  rig.special(rig.target, eEFFECT_RESIST_N_REBOUND, 40);
+  rig.hit(TargetRig::param(100));
+  EXPECT_EQ(rig.attacker->state.currentaction, DEAD_ACTION1);
+  EXPECT_EQ(rig.attacker->state.data[CD_KILLER], Value(static_cast<Character*>(rig.attacker)));
+}
+
 TEST(ResistTest, SimulationResistsWithAmountZero) {
   ReboundRig rig;
   rig.special(rig.target, eEFFECT_RESIST_N_REBOUND, 40);
@@ -369,6 +378,18 @@ TEST(TransferTest, FatalHurtIsPassedOn) {
   EXPECT_EQ(rig.hp(receiver), 0);
   EXPECT_EQ(receiver->state.currentaction, DEAD_ACTION1);
   EXPECT_EQ(rig.count("eff172_trigger(char 2, 1000, char 1, ie "), 1u);
+}
+
+TEST(TransferTest, AReceiverAlreadyDeadIsNotPutToDeathAgain) {
+  TransferRig rig;
+  TestCharacter* receiver = rig.others[0];
+  receiver->state.attrs[AttrType::HP] = 0;
+  receiver->state.currentaction = DEAD_ACTION2;
+  rig.valid(rig.target, receiver);
+  HurtParam p = TargetRig::param(100);
+  EXPECT_TRUE(rig.hurt().transferhurt(rig.attacker, rig.target, p));
+  EXPECT_EQ(receiver->state.currentaction, DEAD_ACTION2);
+  EXPECT_EQ(receiver->state.data.count(CD_KILLER), 0u);
 }
 
 // Transfers onto each other would pass a hurt back and forth for ever: a

@@ -7,6 +7,7 @@
 #include "battleai/bridges/stathelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/datadefs/characterdataopcode.h"
+#include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "hurt/hurteffects.h"
@@ -17,6 +18,7 @@ namespace battleai {
 double HurtHelper::run_healtarget(Character* source, Character* target, double originhealvalue,
                                   double hitlabel, double /*skillid*/, bool is_simu,
                                   double markid) {
+  ai_assert(source != nullptr && target != nullptr, "healtarget needs a source and a target");
   EffectHelper& effects = layer_.g_effecthelper();
   // 1: the attacker, for rivals that are no cannons, outside simulations.
   const int sourceside = source->get_teamside();

@@ -9,6 +9,7 @@
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/datadefs/characterdataopcode.h"
+#include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "hurt/hurteffects.h"
@@ -48,6 +49,7 @@ std::optional<HurtResult> repel(double repelled, HurtParam& param) {
 }  // namespace
 
 HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, HurtParam& param) {
+  ai_assert(source != nullptr && target != nullptr, "hurttarget needs a source and a target");
   EffectHelper& effects = layer_.g_effecthelper();
   // 1-2: nothing to do, asking nothing.
   if (param.hpdelta == 0) return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);

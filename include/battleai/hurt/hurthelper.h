@@ -89,11 +89,13 @@ class HurtHelper {
 
   // Applies one sized hurt to `target`: entry checks, mitigation and
   // application; changes param.hpdelta in place. With param.is_simu set it
-  // only works the amount out.
+  // only works the amount out. A missing source or target raises
+  // AssertionError.
   HurtResult hurttarget(Character* source, Character* target, HurtParam& param);
   // Gives `target` a heal of `originhealvalue` and shows `hitlabel` (none
   // when 0 or less). Returns the heal as applied: positive a gain, negative a
-  // loss, 0 when nothing happened.
+  // loss, 0 when nothing happened. A missing source or target raises
+  // AssertionError.
   double healtarget(Character* source, Character* target, double originhealvalue, double hitlabel,
                     double skillid, bool is_simu, double markid);
   // Rebound of a hurt on the source, or absorb by it, after the hurt's hit
