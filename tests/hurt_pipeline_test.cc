@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "support/hurt_rig.h"
 
@@ -183,18 +184,40 @@ TEST(HurtPipelineTest, HealsTakeTheCritMultiplierReductionOnlyFromEnemies) {
   }
 }
 
-// One override and the draw it turns into a critical hit.
-TEST(HurtPipelineTest, OverridesForceACriticalHit) {
-  {  // 282 on the target, even against a miss.
-    HurtRig rig;
-    auto module = std::make_unique<StandInModule>(*rig.layer, 282, 1);
-    StandInModule* eff282 = module.get();
-    rig.add_module(282, std::move(module));
-    rig.target->state.effects.insert(282);
-    rig.host.aicontext.script_randomnumber({kMissDraw});
-    EXPECT_EQ(rig.execute(), CRITICAL_HIT);
-    EXPECT_EQ(eff282->asked, 1);
+// A stand-in answering `answer` in the slot of layer-run effect N, or
+// nullptr once N has its own module (its own tests cover it then, and the
+// test that asked skips).
+template <int N>
+StandInModule* StandIn(HurtRig& rig, double answer) {
+  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
+    auto module = std::make_unique<StandInModule>(*rig.layer, N, answer);
+    StandInModule* standin = module.get();
+    rig.add_module(N, std::move(module));
+    return standin;
+  } else {
+    return nullptr;
   }
+}
+
+TEST(HurtPipelineTest, Effect282OnTheTargetForcesACriticalHitEvenAgainstAMiss) {
+  HurtRig rig;
+  StandInModule* eff282 = StandIn<eEFFECT_282>(rig, 1);
+  if (eff282 == nullptr) GTEST_SKIP() << "effect 282 has its own module";
+  rig.target->state.effects.insert(282);
+  rig.host.aicontext.script_randomnumber({kMissDraw});
+  EXPECT_EQ(rig.execute(), CRITICAL_HIT);
+  EXPECT_EQ(eff282->asked, 1);
+}
+
+TEST(HurtPipelineTest, Effect290OnTheAttackerForcesACriticalHit) {
+  HurtRig rig;
+  if (StandIn<eEFFECT_290>(rig, 1) == nullptr) GTEST_SKIP() << "effect 290 has its own module";
+  rig.attacker->state.effects.insert(290);
+  rig.host.aicontext.script_randomnumber({kNormalDraw});
+  EXPECT_EQ(rig.execute(), CRITICAL_HIT);
+}
+
+TEST(HurtPipelineTest, HostRunOverridesForceACriticalHit) {
   {  // 235 only turns a normal hit.
     HurtRig rig;
     rig.attacker->state.effects.insert(235);
@@ -213,16 +236,12 @@ TEST(HurtPipelineTest, OverridesForceACriticalHit) {
     rig.host.aicontext.script_randomnumber({kDodgeDraw});
     EXPECT_EQ(rig.execute(), CRITICAL_HIT);
   }
-  {  // 290 on the attacker.
-    HurtRig rig;
-    rig.add_module(290, std::make_unique<StandInModule>(*rig.layer, 290, 1));
-    rig.attacker->state.effects.insert(290);
-    rig.host.aicontext.script_randomnumber({kNormalDraw});
-    EXPECT_EQ(rig.execute(), CRITICAL_HIT);
-  }
 }
 
 TEST(HurtPipelineTest, LayerRunEffectWithoutModuleIsAClearError) {
+  if constexpr (!std::is_same_v<EffectModuleOf<eEFFECT_282>::type, NoModule>) {
+    GTEST_SKIP() << "effect 282 has its own module";
+  }
   HurtRig rig;
   rig.target->state.effects.insert(282);
   rig.host.aicontext.script_randomnumber({kNormalDraw});
@@ -323,22 +342,27 @@ TEST(HurtPipelineTest, DodgeRunsTalentsLabelEffectAndNotice) {
   }
 }
 
-TEST(HurtPipelineTest, AmountTakesEffect291AndBothAdditions) {
+TEST(HurtPipelineTest, Effect291AddsToTheBaseAmountBeforeTheMultiplier) {
   HurtRig rig;
-  auto module = std::make_unique<StandInModule>(*rig.layer, 291, 40);
-  StandInModule* eff291 = module.get();
-  rig.add_module(291, std::move(module));
+  StandInModule* eff291 = StandIn<eEFFECT_291>(rig, 40);
+  if (eff291 == nullptr) GTEST_SKIP() << "effect 291 has its own module";
   rig.target->state.effects.insert(291);
+  rig.host.aicontext.script_randomnumber({kCritDraw});
+  EXPECT_EQ(rig.execute(), CRITICAL_HIT);
+  EXPECT_EQ(eff291->last_value, 1460);
+  EXPECT_EQ(rig.calls("char 2.set_data(11, 1500)").size(), 1u);
+  EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 2250);  // 1500 x 1.5
+}
+
+TEST(HurtPipelineTest, DistanceAndSameTargetHurtAreAskedWithOneAmount) {
+  HurtRig rig;
   rig.host.aieffectcaster.set_answer("check_do_217", rig.attacker, 7.0);
   rig.host.aieffectcaster.set_answer("check_do_218", rig.attacker, 3.0);
   rig.host.aicontext.script_randomnumber({kNormalDraw});
   EXPECT_EQ(rig.execute(), NORMAL_HIT);
-  EXPECT_EQ(eff291->last_value, 1460);
-  EXPECT_EQ(rig.calls("char 2.set_data(11, 1500)").size(), 1u);
-  // Both additions are asked with the same amount.
-  EXPECT_EQ(rig.calls("check_do_217(char 1, char 2, 1500)").size(), 1u);
-  EXPECT_EQ(rig.calls("check_do_218(char 1, char 2, 1500, 0)").size(), 1u);
-  EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 1510);
+  EXPECT_EQ(rig.calls("check_do_217(char 1, char 2, 1460)").size(), 1u);
+  EXPECT_EQ(rig.calls("check_do_218(char 1, char 2, 1460, 0)").size(), 1u);
+  EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 1470);
 }
 
 TEST(HurtPipelineTest, RecordCarriesTheHurtAndItsMark) {
