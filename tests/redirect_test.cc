@@ -288,6 +288,53 @@ TEST(ResistTest, SourceKilledByItsOwnReboundDies) {
   EXPECT_EQ(rig.attacker->state.data[CD_KILLER], Value(static_cast<Character*>(rig.attacker)));
 }
 
+// A host that keeps answering effect 211 after removing it.
+class KeepingResistCaster : public TestAiEffectCaster {
+ public:
+  using TestAiEffectCaster::TestAiEffectCaster;
+  void zero_special_effect(Character* character, int effect) override {
+    const double kept = FindOrZero(character, effect);
+    TestAiEffectCaster::zero_special_effect(character, effect);
+    set_special(character, effect, kept);
+  }
+
+ private:
+  double FindOrZero(Character* character, int effect) {
+    auto it = state.special.find({character->get_myid(), effect});
+    return it == state.special.end() ? 0 : it->second;
+  }
+};
+
+TEST(ResistTest, HostThatKeepsTheEffectCannotResistForEver) {
+  TestHost host;
+  KeepingResistCaster caster(host.log());
+  MapFileReader reader;
+  CapturingConsole console;
+  reader.files = sample_files(kFolder);
+  reader.files[std::string(kFolder) + "_fighting_parameter.txt"] = FightTable::typical().json();
+  host.aicontext.state.offers_configdata_json = true;
+  BootOptions options;
+  options.platform = "SERVER";
+  options.mainfilepath = "/srv/battleai/ai/main.lua";
+  options.host = host.services();
+  options.host.aieffectcaster = &caster;
+  options.console = &console;
+  options.file_reader = &reader;
+  options.configfolder = kFolder;
+  std::unique_ptr<Layer> layer = boot(options);
+  TestCharacter& a = host.add_character(1, kOur);
+  TestCharacter& t = host.add_character(2, kEnemy);
+  SetUpTypicalFighters(host, a, t);
+  AddHurt(host, HurtSpec{});
+  a.state.attrs[AttrType::HP] = 10000;
+  caster.set_special(&t, eEFFECT_RESIST_N_REBOUND, 40);
+  caster.set_special(&a, eEFFECT_RESIST_N_REBOUND, 5);
+  HurtParam p = TargetRig::param(100);
+  EXPECT_EQ(layer->g_hurthelper().hurttarget(&a, &t, p).hitresult, HitResult::HIT_BYPASS);
+  EXPECT_EQ(host.log().count("aieffectcaster.trigger_211(char 1, char 1, 1001, 10)"), 8u);
+  EXPECT_EQ(a.state.attrs[AttrType::HP], 10000);
+}
+
 TEST(ResistTest, SimulationResistsWithAmountZero) {
   ReboundRig rig;
   rig.special(rig.target, eEFFECT_RESIST_N_REBOUND, 40);

@@ -12,6 +12,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
@@ -44,9 +45,17 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       // Removed before the rebound is dealt, so a chain of resists ends.
       resist.trigger(target, source, param.skillid, param.skill_level);
       resist.clean(target);
-      hurttarget(source, source, rebound);
-      if (source->get_attr(AttrType::HP) <= 0) {
-        characterdeadbyhurt(source, source, param.skillid, param.skill_level, 0, 0);
+      Scratch& s = *scratch_;
+      if (s.resistdepth < Scratch::kMaxResistChain) {
+        ++s.resistdepth;
+        struct Pop {
+          Scratch& s;
+          ~Pop() { --s.resistdepth; }
+        } pop{s};
+        hurttarget(source, source, rebound);
+        if (source->get_attr(AttrType::HP) <= 0) {
+          characterdeadbyhurt(source, source, param.skillid, param.skill_level, 0, 0);
+        }
       }
     }
     return result(HitResult::HIT_BYPASS, HitResult::HIT_BLOCKED, hpdelta);

@@ -20,6 +20,11 @@ struct HurtHelper::Scratch {
   static constexpr std::size_t kMaxTransferChain = 16;
   std::array<Character*, kMaxTransferChain> transferchain{};
   std::size_t transferdepth = 0;
+  // Resisted rebounds being dealt, one inside the other. A host removes
+  // effect 211 before its rebound is dealt, so this stays at 2 or less; the
+  // bound stops a host that keeps answering after the removal.
+  static constexpr int kMaxResistChain = 8;
+  int resistdepth = 0;
 };
 
 }  // namespace battleai
