@@ -9,13 +9,15 @@
 #            add_subdirectory (Clang), then through find_package (GCC) after
 #            an install into a temporary prefix; both compile every public
 #            header on its own
+#   fuzz     the libFuzzer targets (Clang, address and undefined behaviour
+#            sanitizers), each run for a short bounded time from the seeds
 # With arguments, only the named steps run: scripts/test.sh gcc clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz)
 
 # A test that hangs fails instead of stopping the run.
 ctest_run() { ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$jobs"; }
@@ -73,10 +75,41 @@ step_consumer() {
   ctest_run build-consumer-package
 }
 
+# ---- Reliability: short fuzz runs ------------------------------------------
+# Each fuzzer runs BATTLEAI_FUZZ_SECONDS (default 20), built in
+# BATTLEAI_FUZZ_DIR (default build-fuzz), from the seeds of the sample
+# configuration plus what earlier runs in that folder found. A crash, a
+# sanitizer report or a hang (-timeout) fails the step and leaves the input
+# in <folder>/artifacts/. The README says how to run them long.
+step_fuzz() {
+  local dir=${BATTLEAI_FUZZ_DIR:-build-fuzz} seconds=${BATTLEAI_FUZZ_SECONDS:-20}
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBATTLEAI_WERROR=ON -DBATTLEAI_FUZZ=ON -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF \
+    -DBATTLEAI_BUILD_APPS=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF -DBATTLEAI_INSTALL=OFF
+  cmake --build "$dir" -j"$jobs"
+  "$dir/fuzz/make_fuzz_seeds" examples/config_data/ "$dir/seeds"
+  mkdir -p "$dir/artifacts"
+  local f name
+  for f in "$dir"/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    mkdir -p "$dir/corpus/$name"
+    if ! "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$dir/artifacts/$name-" "$dir/corpus/$name" "$dir/seeds/$name" \
+      >"$dir/$name.log" 2>&1; then
+      tail -n 60 "$dir/$name.log" >&2
+      echo "fuzzer $name failed; its input is in $dir/artifacts/" >&2
+      return 1
+    fi
+    echo "$name: $(grep -E '^Done' "$dir/$name.log")"
+  done
+}
+# ---- end of the reliability block -------------------------------------------
+
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang tsan consumer)" >&2
+    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz)" >&2
     exit 2
   fi
   echo "=== $s"
