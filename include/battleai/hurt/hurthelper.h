@@ -173,9 +173,8 @@ class HurtHelper {
   struct Scratch;
 
   // The layer's own stages behind the entries of the same name: hurttarget
-  // (with reboundandabsorb) in src/hurt/hurttarget.cc, healtarget in
-  // heal.cc, characterdeadbyhurt in death.cc. Until they are built they
-  // raise AssertionError "<entry> is not built yet".
+  // in src/hurt/hurttarget.cc (its application in apply.cc), healtarget in
+  // heal.cc, characterdeadbyhurt in death.cc.
   HurtResult run_hurttarget(Character* source, Character* target, HurtParam& param);
   double run_healtarget(Character* source, Character* target, double originhealvalue,
                         double hitlabel, double skillid, bool is_simu, double markid);
