@@ -234,12 +234,13 @@ TEST(ApplyTest, OneTimeHurtIsRecordedAndCounted) {
     periodic.duration = 20;
     periodic.freq = 10;
     rig.add_hurt(periodic);
-    LayerEffectStandIn& counter = rig.stand_in(eEFFECT_287, 0);
+    TestInnerEffect& counter = rig.host.add_innereffect(*rig.target, eEFFECT_287);
+    counter.state.innerdata["x"] = Value(5);
     HurtParam p = TargetRig::param(100);
     p.casterid = c.casterid;
     rig.hit(p);
     EXPECT_EQ(rig.count("char 2.set_tag(lastonetimehurt, 100)"), c.onetime ? 1u : 0u) << c.name;
-    EXPECT_EQ(counter.asked, c.onetime ? 1 : 0) << c.name;
+    EXPECT_EQ(counter.state.innerdata.count("c"), c.onetime ? 1u : 0u) << c.name;
   }
 }
 

@@ -184,35 +184,32 @@ TEST(HurtPipelineTest, HealsTakeTheCritMultiplierReductionOnlyFromEnemies) {
   }
 }
 
-// A stand-in answering `answer` in the slot of layer-run effect N, or
-// nullptr once N has its own module (its own tests cover it then, and the
-// test that asked skips).
-template <int N>
-StandInModule* StandIn(HurtRig& rig, double answer) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    auto module = std::make_unique<StandInModule>(*rig.layer, N, answer);
-    StandInModule* standin = module.get();
-    rig.add_module(N, std::move(module));
-    return standin;
-  } else {
-    return nullptr;
-  }
-}
-
+// Its label 7 is the attacker's.
 TEST(HurtPipelineTest, Effect282OnTheTargetForcesACriticalHitEvenAgainstAMiss) {
   HurtRig rig;
-  StandInModule* eff282 = StandIn<eEFFECT_282>(rig, 1);
-  if (eff282 == nullptr) GTEST_SKIP() << "effect 282 has its own module";
-  rig.target->state.effects.insert(282);
+  rig.attacker->state.attrs[AttrType::ID] = 900;
+  rig.add_record(RecordKind::kCharacter, 900, R"({"label":[3,7]})");
+  rig.host.add_innereffect(*rig.target, 282).state.changevalue = 7;
   rig.host.aicontext.script_randomnumber({kMissDraw});
   EXPECT_EQ(rig.execute(), CRITICAL_HIT);
-  EXPECT_EQ(eff282->asked, 1);
+  EXPECT_EQ(rig.calls("char 2.get_innereffects(282)").size(), 1u);
 }
 
+// Effect 282 whose label the attacker does not bear leaves the draw as it is.
+TEST(HurtPipelineTest, Effect282WithoutTheAttackersLabelLeavesTheDraw) {
+  HurtRig rig;
+  rig.attacker->state.attrs[AttrType::ID] = 900;
+  rig.add_record(RecordKind::kCharacter, 900, R"({"label":[3,5]})");
+  rig.host.add_innereffect(*rig.target, 282).state.changevalue = 7;
+  rig.host.aicontext.script_randomnumber({kNormalDraw});
+  EXPECT_EQ(rig.execute(), NORMAL_HIT);
+}
+
+// At the back of the target (facing -1, equal X).
 TEST(HurtPipelineTest, Effect290OnTheAttackerForcesACriticalHit) {
   HurtRig rig;
-  if (StandIn<eEFFECT_290>(rig, 1) == nullptr) GTEST_SKIP() << "effect 290 has its own module";
   rig.attacker->state.effects.insert(290);
+  rig.attacker->state.attrs[AttrType::X] = 300;
   rig.host.aicontext.script_randomnumber({kNormalDraw});
   EXPECT_EQ(rig.execute(), CRITICAL_HIT);
 }
@@ -236,16 +233,6 @@ TEST(HurtPipelineTest, HostRunOverridesForceACriticalHit) {
     rig.host.aicontext.script_randomnumber({kDodgeDraw});
     EXPECT_EQ(rig.execute(), CRITICAL_HIT);
   }
-}
-
-TEST(HurtPipelineTest, LayerRunEffectWithoutModuleIsAClearError) {
-  if constexpr (!std::is_same_v<EffectModuleOf<eEFFECT_282>::type, NoModule>) {
-    GTEST_SKIP() << "effect 282 has its own module";
-  }
-  HurtRig rig;
-  rig.target->state.effects.insert(282);
-  rig.host.aicontext.script_randomnumber({kNormalDraw});
-  EXPECT_THROW(rig.execute(), AssertionError);
 }
 
 // Effect 181: the answer of try_trigger, the draw, the hit type and the
@@ -344,12 +331,12 @@ TEST(HurtPipelineTest, DodgeRunsTalentsLabelEffectAndNotice) {
 
 TEST(HurtPipelineTest, Effect291AddsToTheBaseAmountBeforeTheMultiplier) {
   HurtRig rig;
-  StandInModule* eff291 = StandIn<eEFFECT_291>(rig, 40);
-  if (eff291 == nullptr) GTEST_SKIP() << "effect 291 has its own module";
-  rig.target->state.effects.insert(291);
+  // 2.74% of the initial 1460 is 40 (of any other amount, not 40).
+  TestInnerEffect& eff291 = rig.host.add_innereffect(*rig.target, 291);
+  eff291.state.changevalue = 274;
+  eff291.state.innerdata = {{"ct", Value(1)}, {"cid", Value(-1)}, {"ts", Value(2)}};
   rig.host.aicontext.script_randomnumber({kCritDraw});
   EXPECT_EQ(rig.execute(), CRITICAL_HIT);
-  EXPECT_EQ(eff291->last_value, 1460);
   EXPECT_EQ(rig.calls("char 2.set_data(11, 1500)").size(), 1u);
   EXPECT_EQ(rig.target->state.attrs[AttrType::HP], 20000 - 2250);  // 1500 x 1.5
 }

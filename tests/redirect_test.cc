@@ -203,9 +203,11 @@ TEST(ReboundTest, ReboundOfHitPointsForTypelessHurts) {
 TEST(ReboundTest, HurtReboundEffectTakesTheAmountBeforeAvoidance) {
   ReboundRig rig;
   rig.target->state.attrs[AttrType::BARepel] = 800;  // avoidance takes some of 100
-  LayerEffectStandIn& rebound = rig.stand_in(eEFFECT_283, 12);
+  // 12% of the amount before avoidance (of less, below 12).
+  TestInnerEffect& rebound = rig.host.add_innereffect(*rig.target, eEFFECT_283);
+  rebound.state.changevalue = 1200;
+  rebound.state.innerdata = {{"ct", Value(1)}, {"ht", Value(-1)}};
   rig.hit(TargetRig::param(100));
-  EXPECT_EQ(rebound.last_value, 100);
   EXPECT_EQ(rig.hp(rig.attacker), 10000 - 12);
 }
 

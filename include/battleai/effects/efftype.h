@@ -200,16 +200,16 @@ namespace battleai {
   X(281, eEFFECT_FREEZE_IN_EFFECT_ACTION, NoModule)
 
 #define BATTLEAI_LAYER_EFFECTS(X) \
-  X(282, eEFFECT_282, NoModule) \
-  X(283, eEFFECT_283, NoModule) \
+  X(282, eEFFECT_282, Eff282) \
+  X(283, eEFFECT_283, Eff283) \
   X(284, eEFFECT_284, Eff284) \
   X(285, eEFFECT_285, Eff285) \
-  X(286, eEFFECT_286, NoModule) \
-  X(287, eEFFECT_287, NoModule) \
+  X(286, eEFFECT_286, Eff286) \
+  X(287, eEFFECT_287, Eff287) \
   X(288, eEFFECT_288, Eff288) \
   X(289, eEFFECT_289, Eff289) \
-  X(290, eEFFECT_290, NoModule) \
-  X(291, eEFFECT_291, NoModule) \
+  X(290, eEFFECT_290, Eff290) \
+  X(291, eEFFECT_291, Eff291) \
   X(292, eEFFECT_292, Eff292) \
   X(293, eEFFECT_293, Eff293) \
   X(294, eEFFECT_294, Eff294) \
