@@ -44,11 +44,9 @@ std::string Exec(double execid, double skillid, double level, const char* source
 // The catalog
 
 // Every layer-run number of the catalog has its module, but those the layer
-// only tests for presence (which have none) and those still to come (which
-// may lack one for now; their work takes them off the list).
+// only tests for presence (which have none).
 TEST(EffectCatalog, EveryLayerRunNumberHasAModule) {
   const std::set<int> presence_only = {296, 298};
-  const std::set<int> still_to_come = {282, 283, 286, 287, 290, 291};
   DecisionWorld w;
   std::vector<int> numbers;
 #define BATTLEAI_TEST_NUMBER(number, name, shape) numbers.push_back(number);
@@ -56,7 +54,7 @@ TEST(EffectCatalog, EveryLayerRunNumberHasAModule) {
   BATTLEAI_LAYER_EFFECTS(BATTLEAI_TEST_NUMBER)
 #undef BATTLEAI_TEST_NUMBER
   for (int number : numbers) {
-    if (!is_innereffectbylayer(number) || still_to_come.count(number) > 0) continue;
+    if (!is_innereffectbylayer(number)) continue;
     bool has_module = true;
     try {
       Effects(w).get_eff(number);
