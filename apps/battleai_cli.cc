@@ -3,16 +3,25 @@
 //   battleai check <folder>   check a configuration folder in file mode: list
 //                             every faulty record and file, or boot a layer
 //                             on it and print what each table holds
+//   battleai simulate <scenario> [--seed S] [--log FILE] [--digest]
+//                             play one battle of a scenario with the
+//                             reference engine: its summary and digest, the
+//                             event log (JSON lines) on request
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battleai/boot/boot.h"
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/loadconfig.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/error.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
 
@@ -77,6 +86,44 @@ int check(std::string folder, bool verbose) {
   return 0;
 }
 
+struct SimulateArgs {
+  std::string scenario;
+  std::optional<std::uint64_t> seed;
+  std::string log;
+  bool digest_only = false;
+};
+
+int simulate(const SimulateArgs& args) {
+  namespace engine = battleai::engine;
+  try {
+    const engine::Scenario scenario = engine::load_scenario(args.scenario);
+    std::FILE* log = nullptr;
+    if (!args.log.empty()) {
+      log = std::fopen(args.log.c_str(), "wb");
+      if (log == nullptr) {
+        fmt::print(stderr, "battleai simulate: {}: cannot be written\n", args.log);
+        return 1;
+      }
+    }
+    engine::EventLog events(log);
+    engine::BattleOptions options;
+    options.seed = args.seed;
+    options.trace = log != nullptr ? &events : nullptr;
+    engine::Battle battle(scenario, options);
+    const engine::BattleResult& result = battle.run();
+    if (log != nullptr) std::fclose(log);
+    if (args.digest_only) {
+      fmt::print("{}\n", engine::DigestSink::hex(result.digest));
+    } else {
+      fmt::print("{}", engine::format_summary(scenario, result));
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai simulate: {}\n", e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +137,21 @@ int main(int argc, char** argv) {
   check_cmd->add_option("folder", folder, "Configuration folder")->required();
   check_cmd->add_flag("-v,--verbose", verbose, "Also print the store's console lines");
 
+  SimulateArgs sim;
+  std::uint64_t seed = 0;
+  CLI::App* simulate_cmd =
+      app.add_subcommand("simulate", "Play one battle of a scenario with the reference engine");
+  simulate_cmd->add_option("scenario", sim.scenario, "Scenario file (JSON)")->required();
+  CLI::Option* seed_opt =
+      simulate_cmd->add_option("--seed", seed, "Seed instead of the scenario's");
+  simulate_cmd->add_option("--log", sim.log, "Write the event log (JSON lines) to FILE");
+  simulate_cmd->add_flag("--digest", sim.digest_only, "Print only the battle digest");
+
   CLI11_PARSE(app, argc, argv);
   if (check_cmd->parsed()) return check(folder, verbose);
+  if (simulate_cmd->parsed()) {
+    if (seed_opt->count() > 0) sim.seed = seed;
+    return simulate(sim);
+  }
   return 1;
 }

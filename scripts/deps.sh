@@ -3,7 +3,7 @@
 set -euo pipefail
 # clang builds the suite a second time (the phone clients' compiler).
 packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libxxhash-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

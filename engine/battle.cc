@@ -1,0 +1,468 @@
+// The battle: set-up, the tick loop, cluster changes and the end.
+#include "battleai/engine/battle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battleai/actions/actionhelper.h"
+#include "battleai/actions/attackaction.h"
+#include "battleai/boot/boot.h"
+#include "battleai/boot/hostconfig.h"
+#include "battleai/config/configdatahelper.h"
+#include "battleai/config/records.h"
+#include "battleai/context/aicontexthelper.h"
+#include "battleai/datadefs/teamlisttype.h"
+#include "battleai/layer.h"
+#include "services.h"
+
+namespace battleai::engine {
+
+namespace {
+
+constexpr double kDefaultSpeed = 20;    // distance per move tick without a Speed attribute
+constexpr double kDefaultInterval = 5;  // AInterval without one
+constexpr double kDeadSkillCondition = 2;
+constexpr double kEnergyOnHit = 1;
+
+}  // namespace
+
+// --- World: set-up
+
+World::World(const Scenario& s, const BattleOptions& options)
+    : scenario(s),
+      rng(options.seed.value_or(s.seed)),
+      trace(options.trace),
+      tee(options.trace, &digest) {
+  result.seed = options.seed.value_or(s.seed);
+  services = std::make_unique<EngineServices>(*this);
+  Console* console = options.console != nullptr ? options.console : &silent;
+  BootOptions boot_options;
+  boot_options.platform = "SERVER";
+  boot_options.mainfilepath = "/battleai/battleai/ai/main.mod";
+  boot_options.host = services->services();
+  boot_options.console = console;
+  boot_options.configfolder = scenario.configfolder;
+  boot_options.config = options.config;
+  if (!boot_options.config)
+    boot_options.config = load_config(scenario.configfolder, nullptr, console);
+  layer = boot(boot_options);
+
+  if (const SystemConfig* system = layer->g_datahelper().get_systemconfig())
+    max_energy = system->max_energy.value_or(100);
+
+  for (const CharacterSpec& spec : scenario.our)
+    add_character(spec, kOur, false, 0);
+  for (const CharacterSpec& spec : scenario.enemy) {
+    add_character(spec, kEnemy, false, 0);
+    last_wave = std::max(last_wave, spec.cluster);
+  }
+  for (const auto& c : characters) {
+    HookScope scope(*this, "on_addcharacter", c.get());
+    layer->g_aihelper().on_addcharacter(c.get());
+  }
+}
+
+World::~World() = default;
+
+EngineCharacter* World::character(double myid) const {
+  if (!(myid >= 1) || myid > static_cast<double>(characters.size())) return nullptr;
+  return characters[static_cast<std::size_t>(myid) - 1].get();
+}
+
+EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
+                                      double summoner) {
+  const double myid = static_cast<double>(characters.size() + 1);
+  auto owned = std::make_unique<EngineCharacter>(*this, myid, side);
+  EngineCharacter* c = owned.get();
+  c->unitid = spec.id;
+  c->name = spec.name;
+  c->summon = is_summon;
+  c->summoner = summoner;
+  for (int a = 0; a < AttrType::ATTR_CNT; ++a) {
+    if (spec.attrs.set[static_cast<std::size_t>(a)])
+      c->attrs[static_cast<std::size_t>(a)] = spec.attrs.value[static_cast<std::size_t>(a)];
+  }
+  c->attrs[AttrType::ID] = spec.id;
+  c->attrs[AttrType::Lv] = spec.level;
+  c->attrs[AttrType::X] = spec.x;
+  c->attrs[AttrType::Y] = spec.y;
+  if (!spec.attrs.set[AttrType::HP]) c->attrs[AttrType::HP] = c->attrs[AttrType::HPTop];
+  if (!spec.attrs.set[AttrType::Speed]) c->attrs[AttrType::Speed] = kDefaultSpeed;
+  if (!spec.attrs.set[AttrType::AInterval]) c->attrs[AttrType::AInterval] = kDefaultInterval;
+  c->home_x = spec.x;
+  c->home_y = spec.y;
+  c->direction = side == kEnemy ? -1 : 1;
+  c->vals.set(keys::clusternum, side == kOur && !is_summon ? our_cluster : spec.cluster);
+  c->vals.set(keys::juexinglevel, spec.juexinglevel);
+  c->vals.set(keys::canultraskill, 0.0);
+  c->data[CD_JUEXING_LEVEL] = spec.juexinglevel;
+  // Energy on being hit: one point per percent of HPTop lost.
+  c->data[CD_ENERGYADD_ONHIT] = kEnergyOnHit;
+  if (const Unit* unit = scenario.units.find(spec.id)) c->data[CD_SEX] = unit->sex;
+
+  // Skills by slot of the character record: normal, ultra, then further
+  // skills; those with a cast condition are also special skills.
+  const CharacterRecord* record = layer->g_datahelper().get_characterdata(spec.id);
+  if (record == nullptr && !is_summon) {
+    throw ScenarioError(scenario.path + ": character " + std::to_string(spec.id) +
+                        " has no record in " + scenario.configfolder + "_character_list.txt");
+  }
+  if (record != nullptr) {
+    for (std::size_t slot = 1; slot <= record->sk.size(); ++slot) {
+      const double id = std::floor(record->sk.num(slot).value_or(0));
+      if (!(id > 0)) continue;
+      c->skills.push_back({id, spec.level});
+      const SkillRecord* s = skill(id);
+      const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
+      if (slot >= 3 && condition == kDeadSkillCondition) {
+        c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
+                                 static_cast<int>(condition));
+      }
+    }
+    c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
+  }
+  characters.push_back(std::move(owned));
+  if (!is_summon) {
+    const double cluster = c->clusternum();
+    services->context.add_character_to_cluster(AITEAM_ORIGIN, side, cluster, c, false);
+    services->context.add_character_to_cluster(AITEAM_FRIENDS_FOR_CLUSTER, side, cluster, c, false);
+  }
+  return c;
+}
+
+// --- World: draws and trace
+
+World::HookScope::HookScope(World& w, std::string_view hook, Character* c)
+    : w_(w), hook_(w.hook), myid_(w.hook_myid) {
+  w.hook = hook;
+  w.hook_myid = c != nullptr ? c->get_myid() : 0;
+}
+
+World::HookScope::~HookScope() {
+  w_.hook = hook_;
+  w_.hook_myid = myid_;
+}
+
+double World::draw_percent() {
+  const double value = rng.percent();
+  emit(EventKind::kDraw, hook_myid, 0, 100, value, 0, 0, hook);
+  return value;
+}
+
+double World::draw_below(double n) {
+  const double whole = std::floor(n);
+  if (!(whole >= 1)) return 0;  // no range to draw from: no draw
+  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(whole)));
+  emit(EventKind::kDraw, hook_myid, 0, whole, value, 0, 0, hook);
+  return value;
+}
+
+void World::emit(EventKind kind, double actor, double other, double id, double a, double b,
+                 int code, std::string_view text) {
+  Event event;
+  event.kind = kind;
+  event.tick = tick;
+  event.actor = actor;
+  event.other = other;
+  event.id = id;
+  event.a = a;
+  event.b = b;
+  event.code = code;
+  event.text = text;
+  tee.record(event);
+}
+
+// --- World: actions
+
+void World::enter_action(EngineCharacter* c, int action, double ticks) {
+  ActionHelper& actions = layer->g_actionhelper();
+  actions.exit_action(c);
+  c->set_currentaction(action);
+  c->starttick = c->localtick + 1;
+  c->totaltick = std::max(0.0, ticks);
+  Character* target = c->currenttarget;
+  emit(EventKind::kAction, c->myid_, target != nullptr ? target->get_myid() : 0, 0, c->totaltick, 0,
+       action);
+  actions.did_enter_action(c);
+}
+
+bool World::has_living(int side) const {
+  for (const auto& c : characters) {
+    if (c->get_teamside() == side && c->fighting()) return true;
+  }
+  return false;
+}
+
+// --- World: the tick
+
+void World::ultras() {
+  AttackAction& attack = layer->g_actionhelper().attackaction();
+  const std::size_t n = characters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (!c->fighting() || stunned(c) || c->skills.size() < 2) continue;
+    const SkillRecord* ultra = skill(c->skills[1].id);
+    if (ultra == nullptr) continue;
+    const double need = ultra->ultraenergy.value_or(max_energy);
+    if (c->attrs[AttrType::Energy] < need) continue;
+    const double ready = c->vals.get(keys::juexinglevel).as_number() > 0 ? 2 : 1;
+    c->vals.set(keys::canultraskill, ready);
+    double answer = 0;
+    {
+      HookScope scope(*this, "can_cast_ultra", c);
+      answer = attack.can_cast_ultra(c, false);
+    }
+    if (answer > 0) {
+      HookScope scope(*this, "cast_ultra", c);
+      attack.cast_ultra(c, false);
+    }
+    c->vals.set(keys::canultraskill, 0.0);
+  }
+}
+
+void World::advance_moves() {
+  const std::size_t n = characters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (c->action != MOVE_ACTION || !c->fighting() || c->localtick != c->starttick) continue;
+    Character* target = c->currenttarget;
+    EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
+    if (t == nullptr || t->dead()) {
+      // No target: walk towards the nearest living rival.
+      t = nullptr;
+      double best = 0;
+      for (const auto& other : characters) {
+        if (other->get_teamside() == c->get_teamside() || !other->fighting()) continue;
+        const double d = std::fabs(other->attrs[AttrType::X] - c->attrs[AttrType::X]);
+        if (t == nullptr || d < best) {
+          t = other.get();
+          best = d;
+        }
+      }
+      if (t == nullptr) continue;
+    }
+    const SkillRecord* next = skill(c->actionatt[ActionAttType::NEXT_SKILL_ID]);
+    const double range = next != nullptr ? next->range.value_or(0) : 0;
+    const double dx = t->attrs[AttrType::X] - c->attrs[AttrType::X];
+    const double dy = t->attrs[AttrType::Y] - c->attrs[AttrType::Y];
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    // Walk at Speed, stopping just inside the range of the skill it moves for.
+    const double step = std::min(c->attrs[AttrType::Speed], distance - range + 1);
+    if (!(step > 0) || !(distance > 0)) continue;
+    c->attrs[AttrType::X] += dx * step / distance;
+    c->attrs[AttrType::Y] += dy * step / distance;
+    if (dx > 0) c->direction = 1;
+    if (dx < 0) c->direction = -1;
+  }
+}
+
+bool World::step() {
+  if (over) return false;
+  tick += 1;
+  {
+    HookScope scope(*this, "on_update", nullptr);
+    layer->g_aihelper().on_update(1);
+  }
+  const std::size_t n = characters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (c->dead()) continue;
+    c->localtick += 1;
+    double& cd = c->actionatt[ActionAttType::SKILL_ACTION_CD];
+    if (cd > 0) cd = std::max(0.0, cd - 1);
+  }
+
+  // 1. Ultras.
+  if (scenario.ultra_policy == UltraPolicy::kReady) ultras();
+
+  // 2. Characters free to act choose.
+  ActionHelper& actions = layer->g_actionhelper();
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (!c->fighting() || stunned(c)) continue;
+    if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) continue;
+    if (c->localtick < c->starttick + c->totaltick) continue;
+    HookScope scope(*this, "action_selector", c);
+    actions.action_selector(c);
+  }
+
+  // 3. Running attacks.
+  AttackAction& attack = actions.attackaction();
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (c->action != ATTACK_ACTION || c->dead() || stunned(c)) continue;
+    HookScope scope(*this, "attack_update", c);
+    attack.update(c);
+  }
+
+  // 4-7.
+  run_scheduled();
+  fly_projectiles();
+  tick_effects();
+  advance_moves();
+
+  // 8. The end of the update; nobody stays alive at 0 hit points.
+  {
+    HookScope scope(*this, "on_update_end", nullptr);
+    layer->g_aihelper().on_update_end();
+  }
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    EngineCharacter* c = characters[i].get();
+    if (c->dead() || c->attrs[AttrType::HP] > 0) continue;
+    if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
+    HookScope scope(*this, "force_enter_deadaction", c);
+    actions.force_enter_deadaction(c);
+  }
+
+  // 9. The end.
+  const bool our_alive = has_living(kOur);
+  const bool enemy_alive = has_living(kEnemy);
+  if (!our_alive) {
+    finish(enemy_alive ? kEnemy : 0);
+  } else if (!enemy_alive) {
+    if (enemy_cluster < last_wave) {
+      next_cluster();
+    } else {
+      finish(kOur);
+    }
+  } else if (tick >= scenario.tick_limit) {
+    finish(0);
+  }
+  if (!over && tick >= scenario.tick_limit) finish(0);
+  return !over;
+}
+
+void World::next_cluster() {
+  const double old = our_cluster;
+  our_cluster += 1;
+  enemy_cluster += 1;
+  AiContextHelper& hooks = layer->g_aihelper();
+  {
+    HookScope scope(*this, "on_tonextcluster", nullptr);
+    hooks.on_tonextcluster(0, 0);
+  }
+  // The living of our side walk on with the battle, back to their places.
+  for (const auto& c : characters) {
+    if (c->dead() || c->side_ != kOur || c->clusternum() != old) continue;
+    if (c->summon && c->vals.get(keys::teamside).is_number()) continue;  // moved by the layer
+    for (int list : {AITEAM_ORIGIN, AITEAM_FRIENDS_FOR_CLUSTER}) {
+      services->context.remove_character_from_cluster(list, kOur, old, c.get(), false);
+      services->context.add_character_to_cluster(list, kOur, our_cluster, c.get(), false);
+    }
+    c->vals.set(keys::clusternum, our_cluster);
+    if (!c->summon) {
+      c->attrs[AttrType::X] = c->home_x;
+      c->attrs[AttrType::Y] = c->home_y;
+    }
+    c->direction = 1;
+    c->currenttarget = nullptr;
+  }
+  {
+    HookScope scope(*this, "on_to_nextcluster_init_cluster", nullptr);
+    hooks.on_to_nextcluster_init_cluster(our_cluster, enemy_cluster);
+  }
+  {
+    HookScope scope(*this, "on_to_nextcluster_end", nullptr);
+    hooks.on_to_nextcluster_end(0, 0);
+  }
+  emit(EventKind::kCluster, 0, 0, 0, our_cluster, enemy_cluster, 0);
+}
+
+void World::finish(int winner) {
+  if (over) return;
+  over = true;
+  result.winner = winner;
+  result.ticks = tick;
+  result.cluster = enemy_cluster;
+  AiContextHelper& hooks = layer->g_aihelper();
+  hooks.on_battle_finished();
+  hooks.on_clear_server();
+  emit(EventKind::kEnd, 0, 0, 0, tick, 0, winner);
+
+  result.effects_running = 0;
+  for (const EngineInnerEffect* e : running) {
+    if (!e->erased) result.effects_running += 1;
+  }
+  result.characters.clear();
+  for (const auto& c : characters) {
+    CharacterResult r;
+    r.myid = c->myid_;
+    r.id = c->unitid;
+    r.name = c->name;
+    r.side = c->side_;
+    r.summon = c->summon;
+    r.summoner = c->summoner;
+    r.hurt_dealt = c->stats.hurt_dealt;
+    r.hurt_taken = c->stats.hurt_taken;
+    r.heals_given = c->stats.heals_given;
+    r.heals_received = c->stats.heals_received;
+    r.kills = c->stats.kills;
+    r.ultras = c->stats.ultras;
+    r.deaths = c->stats.deaths;
+    r.hp = c->attrs[AttrType::HP];
+    r.hptop = c->attrs[AttrType::HPTop];
+    result.characters.push_back(r);
+    // The final state joins the digest.
+    digest.add_number(r.myid);
+    digest.add_number(r.hp);
+    digest.add_number(c->attrs[AttrType::Energy]);
+    digest.add_number(c->attrs[AttrType::X]);
+    digest.add_number(c->attrs[AttrType::Y]);
+    digest.add_number(c->action);
+    digest.add_number(r.hurt_dealt);
+    digest.add_number(r.hurt_taken);
+    digest.add_number(r.heals_given);
+    digest.add_number(r.kills);
+    digest.add_number(r.ultras);
+    digest.add_number(r.deaths);
+  }
+  digest.add_number(result.effects_running);
+  result.digest = digest.value();
+}
+
+// --- Battle
+
+Battle::Battle(const Scenario& scenario, const BattleOptions& options)
+    : world_(std::make_unique<World>(scenario, options)) {}
+
+Battle::~Battle() = default;
+
+bool Battle::step() {
+  return world_->step();
+}
+
+const BattleResult& Battle::run() {
+  while (world_->step()) {
+  }
+  return world_->result;
+}
+
+bool Battle::finished() const {
+  return world_->over;
+}
+
+double Battle::tick() const {
+  return world_->tick;
+}
+
+std::vector<CharacterView> Battle::characters() const {
+  std::vector<CharacterView> views;
+  for (const auto& c : world_->characters) {
+    CharacterView v;
+    v.myid = c->myid_;
+    v.side = c->get_teamside();
+    v.hp = c->attrs[AttrType::HP];
+    v.hptop = c->attrs[AttrType::HPTop];
+    v.action = c->action;
+    v.dead = c->dead();
+    views.push_back(v);
+  }
+  return views;
+}
+
+const BattleResult& Battle::result() const {
+  return world_->result;
+}
+
+}  // namespace battleai::engine

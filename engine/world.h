@@ -1,0 +1,469 @@
+// The engine's battle state: characters, inner effects, casters and
+// projectiles in flat storage, the clock, the generator and the trace. The
+// host objects the layer sees are the classes below; the nine services are
+// in services.h. Everything here is internal to the engine library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battleai/actions/actiontype.h"
+#include "battleai/datadefs/attrtype.h"
+#include "battleai/datadefs/characterdataopcode.h"
+#include "battleai/datadefs/teamside.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/rng.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/trace.h"
+#include "battleai/host/keys.h"
+#include "battleai/host/nullhost.h"
+#include "battleai/platform.h"
+
+namespace battleai {
+class Layer;
+struct InnerEffectRecord;
+struct SkillRecord;
+}  // namespace battleai
+
+namespace battleai::engine {
+
+class World;
+class EngineCharacter;
+
+// The layer's console lines are dropped unless a console is given.
+class SilentConsole final : public Console {
+ public:
+  void print(std::string_view) override {}
+};
+
+// Named values, tags and inner data: fixed keys in flat arrays by key id,
+// keys built at run time by text.
+class KeyedValues {
+ public:
+  Value get(Key key) const;
+  void set(Key key, const Value& value);
+  bool has(Key key) const;
+
+ private:
+  std::array<Value, kFixedKeyCount> fixed_{};
+  std::map<std::string, Value, std::less<>> runtime_;
+};
+
+class KeyedCounts {
+ public:
+  bool has(Key key) const;
+  double get(Key key) const;
+  void set(Key key, double count);
+  void erase(Key key);
+
+ private:
+  std::array<double, kFixedKeyCount> count_{};
+  std::array<bool, kFixedKeyCount> present_{};
+  std::map<std::string, double, std::less<>> runtime_;
+};
+
+// A skill of a character with a cast condition (conf 10 above 0) in one of
+// the further slots. The engine lets only the dead skill (condition 2) be
+// cast, once per life; every other condition answers false.
+class EngineSpecialSkill final : public NullSpecialSkill {
+ public:
+  EngineSpecialSkill(double skillid, double index, double level, int condition)
+      : skillid_(skillid), index_(index), level_(level), condition_(condition) {}
+  bool can_cast(Character* character) override;
+  double get_skillid() override { return skillid_; }
+  double get_skillidindex() override { return index_; }
+  double get_skilllevel() override { return level_; }
+  int condition() const { return condition_; }
+
+ private:
+  double skillid_, index_, level_;
+  int condition_;
+};
+
+class EngineCaster;
+
+// One inner effect running on a character.
+class EngineInnerEffect final : public NullInnerEffect {
+ public:
+  InnerExec get_innerexec() override { return exec; }
+  double get_uid() override { return uid; }
+  EffectCaster* get_parentcaster() override;
+  double get_skill_id() override { return skillid; }
+  double get_skill_level() override { return skilllevel; }
+  Projectile* get_projectile() override { return nullptr; }
+  Character* get_origin() override;
+  Character* get_originsafe() override;
+  Character* get_target() override;
+  Character* get_targetsafe() override;
+  bool get_is_debuffed() override { return false; }
+  void check_clean_same_type_exec() override {}
+  void set_is_ignorehitlabel(bool ignore) override { ignorehitlabel = ignore; }
+  double get_changevalue() override { return changevalue; }
+  void set_changevalue(double value) override { changevalue = value; }
+  Value get_innerdata(Key key) override { return data.get(key); }
+  void set_innerdata(Key key, const Value& value) override { data.set(key, value); }
+  bool has_innerdata(Key key) override { return data.has(key); }
+  bool is_temp_invalid() override { return temp_invalid; }
+  void set_temp_invalid(bool invalid) override { temp_invalid = invalid; }
+  void set_valid(bool v) override { valid = v; }
+  bool is_erased() override { return erased; }
+  bool is_attr_effect() override;
+  double apply_attr_on_target(Character* character, int attr, double value) override;
+  void deapply_attr_on_target(Character* character, int attr, double value,
+                              double realchange) override;
+  double get_attr_realchangevalue() override { return realchange; }
+  void set_attr_realchangevalue(double value) override { realchange = value; }
+  double get_attr_realchangevalue_origin() override { return realchange_origin; }
+  void set_attr_realchangevalue_origin(double value) override { realchange_origin = value; }
+
+  World* world = nullptr;
+  InnerExec exec;
+  double uid = 0;
+  EngineCaster* caster = nullptr;
+  double skillid = 0;
+  double skilllevel = 0;
+  double origin = 0;  // myid
+  double target = 0;  // myid
+  const InnerEffectRecord* record = nullptr;
+  bool bylayer = false;
+  double changevalue = 0;
+  double starttick = 0;
+  double endtick = 0;   // exits when the tick reaches it
+  double interval = 0;  // periodic change every `interval` ticks, 0 none
+  double nexttick = 0;
+  bool ignorehitlabel = false;
+  bool temp_invalid = false;
+  bool valid = true;
+  bool erased = false;
+  bool applied_attr = false;  // a host-run attribute change to take back
+  double realchange = 0;
+  double realchange_origin = 0;
+  KeyedValues data;
+};
+
+// One effect execution on a character: up to three inner effects.
+class EngineCaster final : public NullEffectCaster {
+ public:
+  double get_effectid() override { return execid; }
+  double get_myid() override { return myid; }
+  void cast_innereffect_by_idx(double index, Character* target) override;
+  double get_stateanimation_result(Character*) override { return 0; }
+
+  World* world = nullptr;
+  double myid = 0;
+  double execid = 0;
+  double skillid = 0;
+  double skilllevel = 0;
+  double origin = 0;  // myid
+};
+
+class EngineSummonCaster final : public NullSummonCaster {
+ public:
+  double execid = 0;
+  double summoner = 0;
+  int pooltype = 0;
+};
+
+// A projectile in flight towards its target.
+class EngineProjectile final : public NullProjectile {
+ public:
+  double get_projectileid() override { return projectileid; }
+  double get_distancefromlasthit() override { return flown; }
+  double get_skillid() override { return skillid; }
+  double get_skilllevel() override { return skilllevel; }
+  Character* get_origin() override;
+  double get_currentx() override { return x; }
+  double get_currenty() override { return y; }
+
+  World* world = nullptr;
+  double projectileid = 0;  // the projectile exec id
+  double hurtid = 0;        // the hurt exec it lands with, 0 none
+  double skillid = 0;
+  double skilllevel = 0;
+  double origin = 0;  // myid
+  double target = 0;  // myid
+  double x = 0, y = 0;
+  double flown = 0;
+  bool done = false;
+};
+
+// Statistics the summary reports.
+struct CharacterStats {
+  double hurt_dealt = 0;
+  double hurt_taken = 0;
+  double heals_given = 0;
+  double heals_received = 0;
+  double kills = 0;
+  double ultras = 0;
+  double deaths = 0;
+};
+
+class EngineCharacter final : public NullCharacter {
+ public:
+  using NullCharacter::get_val;
+  using NullCharacter::set_val;
+
+  EngineCharacter(World& world, double myid, int side) : world_(world), myid_(myid), side_(side) {}
+
+  // Identity.
+  double get_myid() override { return myid_; }
+  int get_roletype() override { return 0; }
+  bool is_summon() override { return summon; }
+  int get_teamside() override;
+  Character* get_summonsource() override;
+  double get_killer_myid() override;
+  int get_fakesummontype() override { return 0; }
+  double get_summon_beattackrate() override { return 100; }
+  double get_summonproperty_treatrate() override { return 100; }
+
+  // Attributes.
+  double get_attr(int attr) override;
+  void set_attr(int attr, double value) override;
+  void update_hp(double hp) override;
+  void update_energy(double energy) override;
+  double get_attackspeed() override { return attackspeed; }
+  void set_attackspeed(double speed) override { attackspeed = speed; }
+
+  Value get_data(int opcode) override;
+  void set_data(int opcode, const Value& value) override;
+
+  Value get_val(Key key) override { return vals.get(key); }
+  void set_val(Key key, const Value& value) override { vals.set(key, value); }
+  double get_val(Key key, std::span<const double> index) override;
+  void set_val(Key key, std::span<const double> index, double value) override;
+
+  bool has_tag(Key name) override { return tags.has(name); }
+  void add_tag(Key name) override;
+  void erase_tag(Key name) override { tags.erase(name); }
+  double get_tag(Key name) override { return tags.get(name); }
+  void set_tag(Key name, double count) override { tags.set(name, count); }
+
+  bool has_effect(int effect) override;
+  InnerEffectList get_innereffects(int effect) override;
+  double get_remaineffectcd(int) override { return 0; }
+  EffectCaster* get_effectcaster(double myid) override;
+
+  int get_currentaction() override { return action; }
+  void set_currentaction(int a) override;
+  double get_localtick() override { return localtick; }
+  double get_starttick() override { return starttick; }
+  void set_starttick(double tick) override { starttick = tick; }
+  double get_totaltick() override { return totaltick; }
+  void set_totaltick(double ticks) override { totaltick = ticks; }
+  double get_actionatt(int slot) override;
+  void set_actionatt(int slot, double value) override;
+  double get_nextalternateaccumaxtick(double) override { return -1; }
+  double get_currentalternateaccumaxtick(double) override { return -1; }
+
+  std::span<const IdLevel> get_skill_list() override { return skills; }
+  double get_skilllevel(double skillid) override;
+  bool has_skill(double skillid) override;
+  IdLevel get_normalskill() override;
+  SpecialSkill* get_special_skill(int condition) override;
+  double get_skillseqindex() override { return seqindex; }
+  void set_skillseqindex(double index) override { seqindex = index; }
+  double get_skillseqindex2() override { return seqindex2; }
+  void set_skillseqindex2(double index) override { seqindex2 = index; }
+  bool has_skillinfobackup(double skillid) override { return backup.count(skillid) > 0; }
+  void backup_skillinfo(double skillid, double level) override { backup[skillid] = level; }
+  double get_skillinfobackup(double skillid) override;
+  void update_skilllevel(double skillid, double level) override;
+
+  Character* get_currenttarget() override { return currenttarget; }
+  void set_currenttarget(Character* target) override { currenttarget = target; }
+  bool is_currenttargetconfirmed() override { return confirmed; }
+  void set_is_currenttargetconfirmed(bool c) override { confirmed = c; }
+  Character* get_specialskilltarget() override { return specialtarget; }
+  void set_specialskilltarget(Character* target) override { specialtarget = target; }
+  CharacterList get_currentfriendlist() override;
+  CharacterList get_currentrivallist() override;
+  CharacterList get_tmp_friends() override;
+  CharacterList get_tmp_rivals() override;
+  CharacterList get_summons() override;
+  double get_direction() override { return direction; }
+  double get_stationary_direction() override {
+    return vals.get(keys::stationarydirection).as_number();
+  }
+  double get_stationary_x() override { return vals.get(keys::stationaryx).as_number(); }
+  double get_stationary_y() override { return vals.get(keys::stationaryy).as_number(); }
+
+  bool canbeattack(Character* attacker, bool is_ignore) override;
+  bool is_findabletoattacker(Character* attacker, bool is_ignore) override;
+  bool is_findabletoskillcaster(Character* skillcaster) override;
+
+  // Engine state.
+  bool dead() const { return is_dead_actiontype(action); }
+  // Alive and in the current cluster of its side.
+  bool fighting() const;
+  double clusternum() const;
+
+  World& world_;
+  double myid_;
+  int side_;  // the side it was created on
+  double unitid = 0;
+  std::string name;
+  bool summon = false;
+  double summoner = 0;  // myid
+  double killer = 0;    // myid of the last character that took hit points away
+  std::array<double, AttrType::ATTR_CNT> attrs{};
+  std::array<Value, 32> data{};
+  KeyedValues vals;
+  KeyedCounts tags;
+  std::map<std::string, double> counters;
+  int action = IDLE_ACTION;
+  double localtick = 0;
+  double starttick = 0;
+  double totaltick = 0;
+  std::array<double, 16> actionatt{};
+  double attackspeed = 100;
+  std::vector<IdLevel> skills;
+  std::vector<EngineSpecialSkill> specials;
+  double seqindex = -1;
+  double seqindex2 = -1;
+  std::map<double, double> backup;
+  Character* currenttarget = nullptr;
+  bool confirmed = false;
+  Character* specialtarget = nullptr;
+  double direction = 1;
+  double home_x = 0, home_y = 0;
+  bool deadskill_used = false;
+  std::vector<EngineInnerEffect*> effects;  // running, in order of entry
+  CharacterStats stats;
+
+ private:
+  CharacterList fill(std::vector<Character*>& out, bool friends, bool living_only);
+  std::vector<Character*> list_;
+  std::vector<InnerEffect*> effect_list_;
+};
+
+class EngineServices;
+
+// The whole battle state. Battle (battle.h) owns one.
+class World {
+ public:
+  World(const Scenario& scenario, const BattleOptions& options);
+  ~World();
+
+  // --- Set-up and the tick loop (battle.cc).
+  bool step();
+  void finish(int winner);
+  void next_cluster();
+  void ultras();
+  void advance_moves();
+
+  // --- Characters.
+  EngineCharacter* character(double myid) const;
+  EngineCharacter* add_character(const CharacterSpec& spec, int side, bool summon, double summoner);
+  double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
+  bool has_living(int side) const;
+  const SkillRecord* skill(double skillid) const;
+
+  // --- Actions (services.cc).
+  void enter_action(EngineCharacter* c, int action, double ticks);
+
+  // --- Executions (exec.cc).
+  void run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
+                       Character* target);
+  void execute(double execid, double skillid, double level, Character* source,
+               Projectile* projectile, Character* target, std::optional<double> markid);
+  void schedule(double execid, double skillid, double level, Character* source, Character* target,
+                double waitticks);
+  void run_scheduled();
+  void gain_exec_energy(double eid, EngineCharacter* source);
+  void dash(EngineCharacter* source, EngineCharacter* target);
+  void launch(double execid, double skillid, double level, EngineCharacter* source,
+              EngineCharacter* target);
+  void fly_projectiles();
+  double skill_length(double skillid) const;
+  double exec_length(double execid) const;
+  CharacterList search_by_skill(double skillid, Character* caster, Character* source,
+                                Character* target);
+
+  // --- Effects (effects.cc).
+  void cast_effect(double execid, double skillid, double level, Character* source,
+                   Character* target);
+  void start_innereffect(EngineCaster* caster, int index, EngineCharacter* target);
+  void end_innereffect(EngineInnerEffect* e);
+  void tick_effects();
+  void periodic_change(EngineInnerEffect* e);
+  double effect_sum(Character* character, int effect) const;
+  void end_effects_of(EngineCharacter* c, int effect);
+  bool stunned(EngineCharacter* c) const;
+  double apply_hpchange(Character* source, Character* target, double hpdelta);
+
+  // --- Summons (exec.cc).
+  void summon(double execid, double skillid, double level, Character* source);
+
+  // --- Trace.
+  void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
+            std::string_view text = {});
+  // The hook the engine is running in the layer, and its character, for
+  // the draws; restored when the scope ends.
+  class HookScope {
+   public:
+    HookScope(World& w, std::string_view hook, Character* c);
+    ~HookScope();
+
+   private:
+    World& w_;
+    std::string_view hook_;
+    double myid_;
+  };
+  double draw_percent();
+  double draw_below(double n);
+
+  // --- State.
+  Scenario scenario;
+  SilentConsole silent;
+  std::unique_ptr<EngineServices> services;
+  std::unique_ptr<Layer> layer;
+  Rng rng;
+  TraceSink* trace = nullptr;
+  DigestSink digest;
+  TeeSink tee;
+  BattleResult result;
+  double tick = 0;
+  double our_cluster = 1;
+  double enemy_cluster = 1;
+  double last_wave = 1;
+  bool over = false;
+  bool fighting_flag = true;
+  double max_energy = 100;
+  std::string_view hook = "battle";
+  double hook_myid = 0;
+  double current_skillid = 0;  // skill of the execution running, 0 outside
+
+  std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
+  std::vector<std::unique_ptr<EngineInnerEffect>> innereffects;
+  std::vector<std::unique_ptr<EngineCaster>> casters;  // by myid - 1
+  std::vector<std::unique_ptr<EngineSummonCaster>> summoncasters;
+  std::vector<std::unique_ptr<EngineProjectile>> projectiles;
+  std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
+
+  struct Scheduled {
+    double due = 0;
+    double execid = 0, skillid = 0, level = 0, source = 0, target = 0;
+  };
+  std::vector<Scheduled> scheduled;
+  std::vector<Scheduled> due_scratch;
+  // The battle's team lists by (list kind, side, cluster).
+  std::map<std::array<double, 3>, std::vector<Character*>> teamlists;
+
+  // Scratch lists, reused.
+  std::vector<Character*> found;
+  std::vector<Character*> search_out;
+  std::vector<std::unique_ptr<std::vector<Character*>>> leases;
+  std::size_t lease_depth = 0;
+};
+
+inline EngineCharacter* as_engine(Character* c) {
+  return static_cast<EngineCharacter*>(c);
+}
+
+}  // namespace battleai::engine

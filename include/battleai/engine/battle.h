@@ -1,0 +1,125 @@
+// Battle: one deterministic battle of a scenario, played by the reference
+// engine through a layer booted for it. The same scenario, seed and
+// configuration give the same events, results and digest on every build.
+//
+// What the engine does each tick (tick 1 upward, one tick per step), in
+// this order:
+//   1. ultras: with the "ready" policy, every living character of the
+//      current cluster (in myid order) whose energy reaches its ultra's
+//      need is marked ready ("canultraskill" 1, 2 when awakened) and, when
+//      the layer's can_cast_ultra answers above 0, casts through cast_ultra;
+//   2. characters free to act (idle, move or turn time over) go to the
+//      layer's action_selector, in myid order;
+//   3. running attacks are played: the layer's attack update, whose
+//      executions the engine runs at their ticks (execute_execidintick);
+//   4. scheduled executions that are due run;
+//   5. projectiles fly and land;
+//   6. inner effects tick (periodic hit-point changes) and expire;
+//   7. moves advance;
+//   8. the layer's on_update_end; characters left at 0 hit points outside a
+//      dead action and not casting a dead skill are put in the dead action;
+//   9. the end: a side without living characters in the current cluster
+//      loses; when the enemy side has a further wave the battle moves to the
+//      next cluster instead. At the tick limit nobody wins.
+// Characters stunned by a host-run effect 266 skip steps 2 and 3.
+//
+// A Battle is used on one thread; several battles on several threads may
+// share one configuration (BattleOptions::config).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battleai/config/loadconfig.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/trace.h"
+
+namespace battleai {
+class Console;
+}
+
+namespace battleai::engine {
+
+struct BattleOptions {
+  std::optional<std::uint64_t> seed;  // replaces the scenario's seed
+  TraceSink* trace = nullptr;         // receives every event; not owned
+  // The configuration to boot on; when null it is loaded from the
+  // scenario's folder. Must be a file-mode configuration.
+  SharedConfig config;
+  Console* console = nullptr;  // the layer's console; nullptr: silent
+};
+
+// One character's share of a battle.
+struct CharacterResult {
+  double myid = 0;
+  double id = 0;  // unit id
+  std::string name;
+  int side = 0;  // TeamSide
+  bool summon = false;
+  double summoner = 0;  // myid, 0 for none
+  double hurt_dealt = 0;
+  double hurt_taken = 0;
+  double heals_given = 0;
+  double heals_received = 0;
+  double kills = 0;
+  double ultras = 0;
+  double deaths = 0;
+  double hp = 0;  // at the end
+  double hptop = 0;
+};
+
+struct BattleResult {
+  int winner = 0;  // TeamSide of the winner, 0 when the tick limit ended it
+  double ticks = 0;
+  std::uint64_t seed = 0;
+  double cluster = 1;                       // the cluster the battle ended in
+  std::vector<CharacterResult> characters;  // by myid
+  std::map<double, double> hurt_by_skill;   // hurt dealt per skill id (0: effects)
+  double effects_running = 0;               // inner effects still running at the end
+  std::uint64_t digest = 0;
+};
+
+// What tests may see of a character between steps.
+struct CharacterView {
+  double myid = 0;
+  int side = 0;
+  double hp = 0;
+  double hptop = 0;
+  int action = 0;
+  bool dead = false;
+};
+
+class World;
+
+class Battle {
+ public:
+  // Boots a layer and sets the characters up. Throws ConfigError for a bad
+  // configuration and ScenarioError for a character the configuration lacks.
+  explicit Battle(const Scenario& scenario, const BattleOptions& options = {});
+  ~Battle();
+  Battle(const Battle&) = delete;
+  Battle& operator=(const Battle&) = delete;
+
+  // Plays one tick; false once the battle is over (then nothing is played).
+  bool step();
+  // Plays to the end and answers the result.
+  const BattleResult& run();
+  bool finished() const;
+  double tick() const;
+  // The characters now, by myid.
+  std::vector<CharacterView> characters() const;
+  // The result; complete once finished.
+  const BattleResult& result() const;
+
+ private:
+  std::unique_ptr<World> world_;
+};
+
+// A readable summary: the winner, the duration and one line per character.
+std::string format_summary(const Scenario& scenario, const BattleResult& result);
+
+}  // namespace battleai::engine

@@ -1,0 +1,134 @@
+// The battle's event stream and the sinks that take it. A battle reports
+// every event to one TraceSink, in the order it happens; sinks never call
+// back into the battle.
+//
+// Each event is one flat record; what its fields mean depends on its kind
+// (fields not named are 0). Kind: actor, other, id, a, b, code, text.
+// - kAction: character, its target or 0, skill id or 0, total ticks, -,
+//   the ActionType entered.
+// - kExec: source, target, exec id, skill id, skill level, where it came
+//   from (0 a skill exec at its tick, 1 a scheduled exec, 2 handed over by
+//   the layer).
+// - kHurt: source, target, hurt exec id (0 for an inner effect's change),
+//   hit points lost (negative: gained), hit points left, hit type (0
+//   nothing landed, 100000 normal, 100001 critical).
+// - kStat: source, target, hurt type (2 heal), amount, as the layer counts.
+// - kLabel: character, -, hit label id, number.
+// - kEffectEnter, kEffectExit: origin, target, effect exec id, inner effect
+//   uid, position in the record, effect number; text "layer" or "host"
+//   (enter only) for who runs it.
+// - kDeath: character, killer or 0, -, -, -, the dead action.
+// - kSummon: summoner, summon, summon id.
+// - kUltra: character, -, ultra skill id, result type.
+// - kProjectile: origin, target, projectile exec id, x, state (0 thrown,
+//   1 landed, 2 lost with its target).
+// - kCluster: -, -, -, our cluster, enemy cluster.
+// - kDraw: the character the running hook is for (0 none), -, n (100 for
+//   a percent draw), value; text the hook ("executehurt", ...).
+// - kEnd: -, -, -, ticks played, -, winning TeamSide (0 none).
+//
+// Myids are the battle's character ids (1 upward); ticks count from 1.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace battleai::engine {
+
+enum class EventKind : std::uint8_t {
+  kAction,
+  kExec,
+  kHurt,
+  kStat,
+  kLabel,
+  kEffectEnter,
+  kEffectExit,
+  kDeath,
+  kSummon,
+  kUltra,
+  kProjectile,
+  kCluster,
+  kDraw,
+  kEnd,
+};
+
+// The name of a kind in the event log ("action", "exec", ...).
+std::string_view event_kind_name(EventKind kind);
+
+struct Event {
+  EventKind kind = EventKind::kAction;
+  double tick = 0;
+  double actor = 0;
+  double other = 0;
+  double id = 0;
+  double a = 0;
+  double b = 0;
+  int code = 0;
+  std::string_view text;  // valid for the call only
+};
+
+// Takes the events of a battle. Implementations must not throw.
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  virtual void record(const Event& event) = 0;
+};
+
+// Passes every event to two sinks, the first first; either may be nullptr.
+class TeeSink : public TraceSink {
+ public:
+  TeeSink(TraceSink* first, TraceSink* second) : first_(first), second_(second) {}
+  void record(const Event& event) override {
+    if (first_ != nullptr) first_->record(event);
+    if (second_ != nullptr) second_->record(event);
+  }
+
+ private:
+  TraceSink* first_;
+  TraceSink* second_;
+};
+
+// The event log: one JSON object per line, fields named by the kind (see
+// the table above), numbers written exactly (shortest round-trip form).
+// The file is not owned.
+class EventLog : public TraceSink {
+ public:
+  explicit EventLog(std::FILE* out) : out_(out) {}
+  void record(const Event& event) override;
+  // One event as its log line, without the newline.
+  static std::string format(const Event& event);
+
+ private:
+  std::FILE* out_;
+  std::string line_;
+};
+
+// The battle digest: XXH64 (seed 0) over a fixed binary encoding of every
+// event: the kind as one byte, then tick, actor, other, id, a and b as the
+// little-endian bytes of their IEEE-754 doubles, code as 4 little-endian
+// bytes, the text's length as 4 little-endian bytes and its bytes. Battle
+// adds its final state through add_number before it reads value().
+class DigestSink : public TraceSink {
+ public:
+  DigestSink();
+  ~DigestSink() override;
+  DigestSink(const DigestSink&) = delete;
+  DigestSink& operator=(const DigestSink&) = delete;
+
+  void record(const Event& event) override;
+  // Adds one number (8 little-endian bytes of its double).
+  void add_number(double value);
+  // The digest of everything added so far.
+  std::uint64_t value() const;
+  // The digest as 16 lower-case hex digits.
+  static std::string hex(std::uint64_t digest);
+
+ private:
+  void add_bytes(const void* data, std::size_t size);
+  void add_u32(std::uint32_t value);
+  void* state_;  // XXH64_state_t
+};
+
+}  // namespace battleai::engine
