@@ -1,8 +1,8 @@
 // Golden flows of hurts through the layer's own hurt on target, heal and
 // redirections: a healing hurt on a friend, a lethal hit that enters the
-// dead action, a hurt shared among friends, and a rebound (alone and netted
-// against an absorb). Fighting parameters and fighters are those of the
-// typical hit (support/hurt_rig.h).
+// dead action, a hurt shared among friends, a rebound (alone and netted
+// against an absorb), a fatal transfer, a resisted hurt and a restore. Fighting parameters and
+// fighters are those of the typical hit (support/hurt_rig.h).
 #include "golden/golden.h"
 #include "support/hurt_rig.h"
 
@@ -88,6 +88,35 @@ BATTLEAI_GOLDEN_FLOW(hurt_rebound) {
   flow.step("again with the attacker's absorb 100: absorb at 0.5 outweighs the rebound");
   f.target->state.attrs[AttrType::HP] = 20000;
   f.attacker->state.attrs[AttrType::HPAdd1] = 100;
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(f.hit(20001, f.target), NORMAL_HIT);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_transfer_resist_restore) {
+  ApplyFlow f(flow);
+  TestCharacter& receiver = f.mate(3);
+  TestInnerEffect& transfer = flow.host.add_innereffect(*f.target, eEFFECT_FATAL_HURT_TRANS);
+  transfer.state.origin = &receiver;
+  AiEffectCasterState& effects = flow.host.aieffectcaster.state;
+  flow.step("a fatal hit on 500 hit points passed on to the transfer's origin, who dies");
+  f.target->state.attrs[AttrType::HP] = 500;
+  flow.host.aieffectcaster.set_special(f.target, eEFFECT_FATAL_HURT_TRANS, 1);
+  flow.host.aieffectcaster.set_innereffect_answer("eff172_get_valid_eff", f.target, &transfer);
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(f.hit(20001, f.target), NORMAL_HIT);
+  EXPECT_EQ(receiver.state.currentaction, DEAD_ACTION1);
+  effects.special.clear();
+  effects.innereffect_answers.clear();
+
+  flow.step("the target resists and rebounds 40: the attacker hurts itself");
+  f.target->state.attrs[AttrType::HP] = 20000;
+  flow.host.aieffectcaster.set_special(f.target, eEFFECT_RESIST_N_REBOUND, 40);
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(f.hit(20001, f.target), 0);
+
+  flow.step("a restore of 300 turns the hurt into a heal");
+  f.target->state.attrs[AttrType::HP] = 10000;
+  flow.host.aieffectcaster.set_special(f.target, eEFFECT_RESTORE_TMP, 300);
   flow.host.aicontext.script_randomnumber({50});
   EXPECT_EQ(f.hit(20001, f.target), NORMAL_HIT);
 }
