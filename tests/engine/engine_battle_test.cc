@@ -1,0 +1,208 @@
+// Whole battles of the sample scenarios: pinned digests, determinism and
+// the invariants every battle keeps, over many seeds.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battleai/actions/actiontype.h"
+#include "battleai/datadefs/teamside.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+
+namespace battleai::engine {
+namespace {
+
+std::string battle_path(const std::string& name) {
+  return std::string(BATTLEAI_BATTLES_DIR) + name + ".json";
+}
+
+// Keeps the events a test looks at.
+class Recorder : public TraceSink {
+ public:
+  void record(const Event& e) override {
+    events.push_back(e);
+    texts.emplace_back(e.text);
+  }
+  std::vector<Event> events;
+  std::vector<std::string> texts;
+};
+
+// The digests of the sample battles at their own seeds, the same for every
+// compiler. A change to any rule that changes a battle changes them: check
+// that the new battle is right, then update the value here (and the README's
+// summary when the 5v5 changes).
+struct Pinned {
+  const char* scenario;
+  const char* digest;
+  int winner;
+};
+
+constexpr Pinned kPinned[] = {
+    {"duel", "edb24325d6b590c5", kOur},
+    {"5v5", "af1856826840f42c", kEnemy},
+    {"waves", "5b8811d9fac5983a", kOur},
+};
+
+TEST(EngineBattleTest, SampleBattlesKeepTheirDigests) {
+  for (const Pinned& p : kPinned) {
+    SCOPED_TRACE(p.scenario);
+    const Scenario scenario = load_scenario(battle_path(p.scenario));
+    Battle battle(scenario);
+    const BattleResult& result = battle.run();
+    EXPECT_EQ(DigestSink::hex(result.digest), p.digest);
+    EXPECT_EQ(result.winner, p.winner);
+  }
+}
+
+TEST(EngineBattleTest, SameSeedSameBattleOtherSeedOtherBattle) {
+  const Scenario scenario = load_scenario(battle_path("5v5"));
+  BattleOptions options;
+  options.seed = 11;
+  Battle first(scenario, options);
+  Battle second(scenario, options);
+  const std::uint64_t a = first.run().digest;
+  const std::uint64_t b = second.run().digest;
+  EXPECT_EQ(a, b);
+  options.seed = 12;
+  Battle other(scenario, options);
+  EXPECT_NE(other.run().digest, a);
+}
+
+TEST(EngineBattleTest, TheEventLogIsWhatTheDigestHashes) {
+  // Two runs, one with a recorder: the recorder does not change the battle.
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  Recorder recorder;
+  BattleOptions options;
+  options.trace = &recorder;
+  Battle traced(scenario, options);
+  Battle plain(scenario);
+  EXPECT_EQ(traced.run().digest, plain.run().digest);
+  ASSERT_FALSE(recorder.events.empty());
+  EXPECT_EQ(recorder.events.back().kind, EventKind::kEnd);
+  // Every draw names the hook it was drawn in.
+  for (std::size_t i = 0; i < recorder.events.size(); ++i) {
+    if (recorder.events[i].kind == EventKind::kDraw) {
+      EXPECT_FALSE(recorder.texts[i].empty());
+    }
+  }
+}
+
+// The invariants of one battle, checked tick by tick and over its events.
+void check_invariants(const Scenario& scenario, std::uint64_t seed) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  Recorder recorder;
+  BattleOptions options;
+  options.seed = seed;
+  options.trace = &recorder;
+  Battle battle(scenario, options);
+  std::size_t seen = 0;
+  std::set<double> dead;
+  double entered = 0;
+  double left = 0;
+  auto drain = [&] {
+    for (; seen < recorder.events.size(); ++seen) {
+      const Event& e = recorder.events[seen];
+      switch (e.kind) {
+        case EventKind::kDeath:
+          dead.insert(e.actor);
+          break;
+        case EventKind::kAction:
+          ASSERT_FALSE(e.code == ATTACK_ACTION && dead.count(e.actor) > 0)
+              << "dead myid " << e.actor << " attacks at tick " << e.tick;
+          break;
+        case EventKind::kExec:
+          ASSERT_FALSE(e.code != 2 && dead.count(e.actor) > 0)
+              << "dead myid " << e.actor << " executes at tick " << e.tick;
+          break;
+        case EventKind::kEffectEnter:
+          entered += 1;
+          break;
+        case EventKind::kEffectExit:
+          left += 1;
+          break;
+        default:
+          break;
+      }
+    }
+  };
+  bool more = true;
+  while (more) {
+    more = battle.step();
+    for (const CharacterView& c : battle.characters()) {
+      ASSERT_GE(c.hp, 0) << "myid " << c.myid;
+      ASSERT_LE(c.hp, c.hptop) << "myid " << c.myid;
+    }
+    ASSERT_LE(battle.tick(), scenario.tick_limit);
+    drain();
+  }
+  ASSERT_TRUE(battle.finished());
+  EXPECT_EQ(entered, left + battle.result().effects_running);
+}
+
+TEST(EngineBattleTest, InvariantsHoldOverManySeeds) {
+  for (const char* name : {"duel", "5v5", "waves"}) {
+    SCOPED_TRACE(name);
+    const Scenario scenario = load_scenario(battle_path(name));
+    for (std::uint64_t seed = 1; seed <= 25; ++seed)
+      check_invariants(scenario, seed);
+  }
+}
+
+TEST(EngineBattleTest, TheTickLimitEndsABattleWithoutAWinner) {
+  Scenario scenario = load_scenario(battle_path("5v5"));
+  scenario.tick_limit = 50;
+  Battle battle(scenario);
+  const BattleResult& result = battle.run();
+  EXPECT_EQ(result.winner, 0);
+  EXPECT_EQ(result.ticks, 50);
+  EXPECT_FALSE(battle.step());
+}
+
+TEST(EngineBattleTest, WavesMoveTheBattleThroughTheClusters) {
+  Recorder recorder;
+  BattleOptions options;
+  options.trace = &recorder;
+  Battle battle(load_scenario(battle_path("waves")), options);
+  const BattleResult& result = battle.run();
+  int changes = 0;
+  for (const Event& e : recorder.events) {
+    if (e.kind == EventKind::kCluster) ++changes;
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(result.cluster, 3);
+}
+
+TEST(EngineBattleTest, TheSamplesUseEveryKindOfContent) {
+  // The 5v5 shows heals, shields (layer-run 273), host-run effects,
+  // summons, projectiles and ultras.
+  Recorder recorder;
+  BattleOptions options;
+  options.trace = &recorder;
+  Battle battle(load_scenario(battle_path("5v5")), options);
+  battle.run();
+  std::set<int> layer_effects, host_effects;
+  int summons = 0, ultras = 0, projectiles = 0, heals = 0;
+  for (std::size_t i = 0; i < recorder.events.size(); ++i) {
+    const Event& e = recorder.events[i];
+    if (e.kind == EventKind::kEffectEnter)
+      (recorder.texts[i] == "layer" ? layer_effects : host_effects).insert(e.code);
+    if (e.kind == EventKind::kSummon) ++summons;
+    if (e.kind == EventKind::kUltra) ++ultras;
+    if (e.kind == EventKind::kProjectile && e.b == 1) ++projectiles;
+    if (e.kind == EventKind::kStat && e.id == 2 && e.a > 0) ++heals;
+  }
+  EXPECT_TRUE(layer_effects.count(273) > 0);
+  EXPECT_TRUE(host_effects.count(266) > 0);
+  EXPECT_TRUE(host_effects.count(101) > 0);
+  EXPECT_TRUE(host_effects.count(125) > 0);
+  EXPECT_TRUE(host_effects.count(121) > 0);
+  EXPECT_GT(summons, 0);
+  EXPECT_GT(ultras, 0);
+  EXPECT_GT(projectiles, 0);
+  EXPECT_GT(heals, 0);
+}
+
+}  // namespace
+}  // namespace battleai::engine
