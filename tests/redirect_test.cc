@@ -429,6 +429,15 @@ TEST(TransferTest, FatalHurtIsPassedOn) {
   EXPECT_EQ(rig.count("eff172_trigger(char 2, 1000, char 1, ie "), 1u);
 }
 
+TEST(TransferTest, TransferWithoutAReceiverKeepsTheHurt) {
+  TransferRig rig;
+  rig.valid(rig.target, nullptr);
+  rig.answer("eff172_has_activated_eff", rig.target, true);
+  EXPECT_EQ(rig.hit(TargetRig::param(100)).amount, 100);
+  EXPECT_EQ(rig.hp(rig.target), 20000 - 100);
+  EXPECT_EQ(rig.count("eff172_trigger"), 0u);
+}
+
 TEST(TransferTest, AReceiverAlreadyDeadIsNotPutToDeathAgain) {
   TransferRig rig;
   TestCharacter* receiver = rig.others[0];

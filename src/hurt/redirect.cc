@@ -43,6 +43,7 @@ bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam&
   if (valideff == nullptr) return false;
   if (param.is_simu) return true;
   Character* receiver = valideff->get_origin();
+  if (receiver == nullptr) return false;  // nobody left to receive it
 
   // The chain of characters passing this hurt on: the receiver must not be
   // one of them, or two transfers onto each other would never end.
