@@ -1,13 +1,63 @@
-// Golden flows of the layer-run hurt effects inside the hurt pipeline: the
-// typical hit (see support/hurt_rig.h) on a target that carries extra hurt
-// (291), an absorb shield (273) and a hurt tally (288), twice: the first
-// breaks the shield, the second meets the tally alone.
+// Golden flows of the layer-run hurt effects inside the hurt pipeline, on
+// the typical hit (see support/hurt_rig.h): a target that carries extra
+// hurt (291), an absorb shield (273) and a hurt tally (288); a tally paid
+// back (289), searched (type 67) and cleared (301); a rebound (283), one-time
+// hurts counted (287) and the heal by the last one (286).
+#include "battleai/targets/searchparams.h"
+#include "battleai/targets/targethelper.h"
 #include "golden/golden.h"
 #include "support/hurt_effects_world.h"
 #include "support/hurt_rig.h"
 
 namespace battleai::testing::golden {
 namespace {
+
+struct EffectHurtFlow {
+  explicit EffectHurtFlow(GoldenFlow& flow)
+      : flow(flow),
+        layer((flow.layer = BootHurtLayer(flow.host, flow.console, reader, FightTable::typical()),
+               *flow.layer)),
+        attacker(flow.host.add_character(1, kOur)),
+        target(flow.host.add_character(2, kEnemy)) {
+    SetUpTypicalFighters(flow.host, attacker, target);
+    AddHurt(flow.host, HurtSpec{});
+  }
+
+  // An inner effect of `spec` on `on`, cast by `origin`, entered.
+  TestInnerEffect& enter(InnerEffectSpec spec, TestCharacter& on, TestCharacter& origin) {
+    ++execid;
+    flow.host.aicontext.state.configdata_json[{static_cast<int>(RecordKind::kEffect), execid}] =
+        spec.json();
+    const int effect = static_cast<int>(spec.effect);
+    TestInnerEffect& ie = flow.host.add_innereffect(on, effect);
+    ie.state.innerexec = {execid, effect, 0};
+    ie.state.origin = &origin;
+    ie.state.skill_id = 1001;
+    ie.state.skill_level = 1;
+    ie.state.parentcaster = &flow.host.add_effectcaster(on, execid + 0.5, execid);
+    EXPECT_TRUE(layer.g_effecthelper().on_enter(effect, &ie));
+    return ie;
+  }
+  double hit() {
+    return layer.g_hurthelper().executehurt(&attacker, nullptr, 20001, 1001, 10, &target, 0);
+  }
+  Character* search67() {
+    SearchParams params;
+    params.skillcaster = &target;
+    params.source = &target;
+    params.search_type = 67;
+    TargetList out;
+    layer.g_targethelper().search(params, out);
+    return out.empty() ? nullptr : out.front();
+  }
+
+  GoldenFlow& flow;
+  MapFileReader reader;
+  Layer& layer;
+  TestCharacter& attacker;
+  TestCharacter& target;
+  double execid = 61000;
+};
 
 BATTLEAI_GOLDEN_FLOW(hurt_shield_tally_extra) {
   MapFileReader reader;
@@ -27,6 +77,66 @@ BATTLEAI_GOLDEN_FLOW(hurt_shield_tally_extra) {
   EXPECT_EQ(flow.layer->g_hurthelper().executehurt(&attacker, nullptr, 20001, 1001, 10, &target, 0),
             NORMAL_HIT);
   EXPECT_EQ(target.state.attrs[AttrType::HP], 20000 - 660 - 900);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_tally_payback) {
+  EffectHurtFlow hurt(flow);
+  InnerEffectSpec tally;
+  tally.effect = 288;
+  tally.changevalue = 2000;
+  tally.targetattribute = 5;
+  flow.step("288 enters on the target: 20% in group 5");
+  hurt.enter(tally, hurt.target, hurt.attacker);
+  flow.step("the typical hit, drawn 50: the tally counts 1095 and takes 219");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+  flow.step("search type 67 for the target: its attacker");
+  EXPECT_EQ(hurt.search67(), &hurt.attacker);
+  flow.step("the target pays group 5 back on the attacker: half of 1095, cut to 300");
+  InnerEffectSpec payback;
+  payback.effect = 289;
+  payback.targetattribute = 5;
+  payback.hurttype = 1;
+  payback.changevalue = 5000;
+  payback.valuebase = 1;
+  payback.limitvalupperbase = 300;
+  payback.label = 100050;
+  hurt.enter(payback, hurt.attacker, hurt.target);
+  flow.step("301 clears group 5: search type 67 takes the current target");
+  InnerEffectSpec clear;
+  clear.effect = 301;
+  clear.targetattribute = 5;
+  hurt.enter(clear, hurt.target, hurt.target);
+  hurt.target.state.currenttarget = &hurt.attacker;
+  EXPECT_EQ(hurt.search67(), &hurt.attacker);
+}
+
+BATTLEAI_GOLDEN_FLOW(hurt_rebound_onetime_heal) {
+  EffectHurtFlow hurt(flow);
+  InnerEffectSpec rebound;  // 10% of any hurt, before avoidance
+  rebound.effect = 283;
+  rebound.changevalue = 1000;
+  rebound.changetype = 1;
+  rebound.valuebase = -1;
+  InnerEffectSpec counter;  // execution 40002 every second one-time hurt
+  counter.effect = 287;
+  counter.changevalue = 200;
+  counter.params = {40002};
+  flow.step("283 and 287 enter on the target");
+  hurt.enter(rebound, hurt.target, hurt.target);
+  hurt.enter(counter, hurt.target, hurt.target);
+  flow.step(
+      "the typical hit, drawn 50: 146 (10% of 1460) rebound on the attacker; one one-time hurt");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+  flow.step("again: the second one-time hurt runs 40002");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+  flow.step("286 enters on the target: half of the last one-time hurt healed");
+  InnerEffectSpec heal;
+  heal.effect = 286;
+  heal.changevalue = 5000;
+  hurt.enter(heal, hurt.target, hurt.target);
 }
 
 }  // namespace
