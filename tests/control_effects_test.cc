@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battleai/actions/actionhelper.h"
+#include "battleai/actions/pickskill.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/innereffconfig.h"
 #include "battleai/error.h"
@@ -85,6 +87,23 @@ TEST(Eff294, OneCharactersAnswerDecidesNothingForAnother) {
     }
     EXPECT_FALSE(blocker.is_skillidblocked(&w.rival, 5003)) << blocked_first;
     EXPECT_TRUE(blocker.is_skillidblocked(&w.me, 5003)) << blocked_first;
+  }
+}
+
+// Under effect 294 the picker steps over a whole sequence, judging an index
+// beyond the record's `sk` list by the normal skill (which an attack there
+// casts instead), without an assertion.
+TEST(Eff294, PickerJudgesAnIndexBeyondTheSkillListByTheNormalSkill) {
+  for (bool normal_moves : {false, true}) {
+    DecisionWorld w;
+    w.set_character_record(R"({"sk":[5001,5002,5003],"seq":[2,4]})");
+    if (normal_moves) w.set_skill(5001, 0, "0", 1, 300, "[30001,0,1,0]");
+    w.me.state.effects.insert(294);
+    w.me.state.skillseqindex = 0;
+    SkillPick pick;
+    ASSERT_NO_THROW(pick = w.layer->g_actionhelper().pickskill(&w.me));
+    EXPECT_EQ(pick, normal_moves ? (SkillPick{2, 0, -1, -1}) : (SkillPick{4, 1, -1, -1}))
+        << normal_moves;
   }
 }
 

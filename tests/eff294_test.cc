@@ -81,15 +81,18 @@ TEST(Eff294, RemembersMovingSkillsButNotWhoseEffectListedThem) {
   EXPECT_FALSE(Blocker(w).is_skillidblocked(&w.me, kSkill));
 }
 
-// A sequence index beyond the `sk` list names no skill: nothing is blocked
-// (the attack would fall back to the normal one). An index that is no
-// position at all is a fault of the caller.
-TEST(Eff294, SkillIndexBeyondTheListIsNotBlocked) {
-  DecisionWorld w;
-  w.me.state.effects.insert(294);
-  EXPECT_FALSE(Blocker(w).is_skillblocked(&w.me, 7));
-  EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, -1), AssertionError);
-  EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, 1.5), AssertionError);
+// A sequence index beyond the `sk` list is judged by the normal skill (the
+// attack would cast it instead). An index that is no position at all is a
+// fault of the caller.
+TEST(Eff294, SkillIndexBeyondTheListIsJudgedByTheNormalSkill) {
+  for (bool normal_moves : {false, true}) {
+    DecisionWorld w;
+    if (normal_moves) w.set_skill(5001, 0, "0", 1, 300, "[30001,0,1,0]");
+    w.me.state.effects.insert(294);
+    EXPECT_EQ(Blocker(w).is_skillblocked(&w.me, 7), normal_moves);
+    EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, -1), AssertionError);
+    EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, 1.5), AssertionError);
+  }
 }
 
 }  // namespace

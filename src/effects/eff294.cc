@@ -43,10 +43,11 @@ bool Eff294::is_skillblocked(Character* character, double skillindex) {
   }
   const double id = character->get_attr(AttrType::ID);
   const CharacterRecord* record = layer_.g_datahelper().get_characterdata(id);
-  // An index that names no skill of the record (beyond its `sk` list, or no
-  // record) has nothing to block; the attack falls back to the normal one.
-  const OptNum skillid =
-      record != nullptr ? record->sk.num(static_cast<std::size_t>(position)) : OptNum();
+  if (record == nullptr) return false;
+  // An index beyond the `sk` list is judged by the normal skill, which an
+  // attack at that index casts instead.
+  OptNum skillid = record->sk.num(static_cast<std::size_t>(position));
+  if (!skillid) skillid = record->sk.num(1);
   if (!skillid) return false;
   return is_skillidblocked(character, *skillid);
 }

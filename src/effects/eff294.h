@@ -22,8 +22,10 @@ class Eff294 : public EffectModule {
   // anybody under the character's effects 294.
   bool is_skillidblocked(Character* character, double skillid);
   // The same for the skill at `skillindex` (from 0) of the character
-  // record's `sk` list; false when the list has no skill there. An index
-  // that is not a whole number from 0 raises AssertionError "skillid is nil!".
+  // record's `sk` list; an index beyond the list is judged by the normal
+  // skill (the first of the list), which an attack at that index casts. An
+  // index that is not a whole number from 0 raises AssertionError
+  // "skillid is nil!".
   bool is_skillblocked(Character* character, double skillindex);
 
  private:
