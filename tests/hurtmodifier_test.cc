@@ -336,6 +336,24 @@ TEST_F(ModifierTest, Effect287RunsItsExecutionsEveryNOneTimeHurts) {
   EXPECT_EQ(third.state.innerdata["c"], Value(0));
 }
 
+// An execution that adds an inner effect 287 to the holder: the one-time
+// hurt goes on over the inner effects it started with.
+TEST_F(ModifierTest, Effect287ExecutionsThatAddCountersDoNotJoinTheRunningCount) {
+  InnerEffectSpec every1;
+  every1.changevalue = 100;
+  every1.params = {40001};
+  enter(287, every1);
+  enter(287, every1);
+  TestInnerEffect* added = nullptr;
+  host.aicontext.state.on_execute_exec = [&](double, Character*, Character*) {
+    if (added == nullptr) added = &add(287, 100, {{"x", Value(1)}});
+  };
+  effects().get_eff<Eff287>().on_onetimehurt(&holder);
+  EXPECT_EQ(calls("execute_exec(").size(), 2u);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->state.innerdata.count("c"), 0u);
+}
+
 TEST_F(ModifierTest, ModifiersWithoutInnerEffectsAnswerNothing) {
   EXPECT_EQ(effects().get_eff<Eff282>().check_do(&holder, &attacker), 0);
   EXPECT_EQ(effects().get_eff<Eff283>().check_do(&holder, 0, 40), 0);

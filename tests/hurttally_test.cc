@@ -320,6 +320,20 @@ TEST_F(PayBackTest, PaysTheCountedHurtOrAbsorptionScaledAndLimited) {
   EXPECT_EQ(tally(5).attackers, (std::vector<std::pair<double, double>>{{3, 301}}));
 }
 
+// A holder that pays its tally back on itself deals a hurt of its own side:
+// the hurt lands, and the tally it was paid from does not count it.
+TEST_F(PayBackTest, PayingBackOnTheHolderItselfDoesNotTallyIt) {
+  add_tally(2000, 5);
+  eff288().check_do(&holder, &b, 200);
+  const double hp = holder.state.attrs[AttrType::HP];
+  TestInnerEffect& ie = cast(289, 60289, payback(5, 1, 0.5, 0, 1000), holder);
+  EXPECT_TRUE(rig.layer->g_effecthelper().on_enter(289, &ie));
+  EXPECT_EQ(holder.state.attrs[AttrType::HP], hp - 100);
+  EXPECT_EQ(tally(5).allhpdelta, 200);
+  EXPECT_EQ(tally(5).hpdeltareduce, 40);
+  EXPECT_EQ(tally(5).attackers, (std::vector<std::pair<double, double>>{{3, 200}}));
+}
+
 TEST_F(PayBackTest, TheHurtRecordPassedToHurtOnTarget) {
   add_tally(0, 5);
   eff288().check_do(&holder, &b, 40);
