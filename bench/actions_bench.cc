@@ -5,58 +5,21 @@
 // the sequence position, so that successive runs walk the whole sequence.
 //
 // Reports ns per call and heap allocations per call (counted by the
-// replaced global operator new of this program; the goal is 0 once warm).
+// replaced global operator new of bench_support.cc; the goal is 0 once warm).
 //
 // Run: build/bench/actions_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/boot/boot.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC takes free in a replaced
-// operator delete for a mismatch with operator new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench_support.h"
 
 namespace battleai::bench {
 namespace {
@@ -134,25 +97,15 @@ class Controller : public NullAiActionController {
   long long idles = 0;
 };
 
-class NoConsole : public Console {
- public:
-  void print(std::string_view) override {}
-};
-
 void BM_ActionSelectorFreeCharacter(benchmark::State& state) {
   NullHost host;
   Context context;
   Controller controller;
-  NoConsole console;
-  BootOptions options;
-  options.platform = "SERVER";
-  options.mainfilepath = "/srv/battleai/ai/main.mod";
-  options.host = host.services();
-  options.host.aicontext = &context;
-  options.host.aiactioncontroller = &controller;
-  options.console = &console;
-  options.configfolder = BATTLEAI_EXAMPLES_DIR;
-  std::unique_ptr<Layer> layer = boot(options);
+  QuietConsole console;
+  HostServices services = host.services();
+  services.aicontext = &context;
+  services.aiactioncontroller = &controller;
+  std::unique_ptr<Layer> layer = boot(SampleBootOptions(services, console));
   ActionHelper& actions = layer->g_actionhelper();
 
   // Character 101 of the sample: sequence [0, 2, 0, 3], every skill in range.
@@ -169,14 +122,13 @@ void BM_ActionSelectorFreeCharacter(benchmark::State& state) {
     actions.action_selector(&me);
   }
   const long long attacks_before = controller.attacks;
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const AllocationMeter meter;
   for (auto _ : state) {
     me.set_currentaction(0);
     actions.action_selector(&me);
   }
-  const long long allocations = g_allocations.load(std::memory_order_relaxed) - before;
   const double runs = static_cast<double>(state.iterations());
-  state.counters["allocs_per_call"] = static_cast<double>(allocations) / runs;
+  state.counters["allocs_per_call"] = meter.per_iteration(state);
   state.counters["attacks_per_call"] =
       static_cast<double>(controller.attacks - attacks_before) / runs;
 }

@@ -5,17 +5,13 @@
 // values and tags in flat arrays indexed by key id, as a real host may.
 //
 // Reports ns per call and heap allocations per call (counted by the
-// replaced global operator new of this program; the goal is 0 once warm).
+// replaced global operator new of bench_support.cc; the goal is 0 once warm).
 //
 // Run: build/bench/attack_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string_view>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/attackaction.h"
@@ -24,39 +20,7 @@
 #include "battleai/host/keys.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC takes free in a replaced
-// operator delete for a mismatch with operator new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench_support.h"
 
 namespace battleai::bench {
 namespace {
@@ -129,27 +93,16 @@ class Fighter : public NullCharacter {
   double totaltick_ = 0;
 };
 
-class NoConsole : public Console {
- public:
-  void print(std::string_view) override {}
-};
-
 // A layer on the sample configuration over the null host.
 struct World {
   World() : me(1), rival(2) {
-    BootOptions options;
-    options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.mod";
-    options.host = host.services();
-    options.console = &console;
-    options.configfolder = BATTLEAI_EXAMPLES_DIR;
-    layer = boot(options);
+    layer = boot(SampleBootOptions(host.services(), console));
     me.target_ = &rival;
   }
   AttackAction& attack() { return layer->g_actionhelper().attackaction(); }
 
   NullHost host;
-  NoConsole console;
+  QuietConsole console;
   std::unique_ptr<Layer> layer;
   Fighter me;
   Fighter rival;
@@ -161,12 +114,10 @@ template <typename Tick>
 void Measure(benchmark::State& state, Tick tick) {
   for (int i = 0; i < 64; ++i)
     tick();
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const AllocationMeter meter;
   for (auto _ : state)
     tick();
-  const long long allocations = g_allocations.load(std::memory_order_relaxed) - before;
-  state.counters["allocs_per_call"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_call"] = meter.per_iteration(state);
 }
 
 // Sample skill 1001: an ordinary skill, 3 ticks into its time.

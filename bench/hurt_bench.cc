@@ -11,7 +11,8 @@
 // Fighting parameters as the hurt issue gives them.
 //
 // Reports per hit: ns (the benchmark's time), host calls, heap allocations
-// (counted by the replaced global operator new; the goal is 0 once warm).
+// (counted by the replaced global operator new of bench_support.cc; the goal
+// is 0 once warm).
 // HostCallFloor replays the host calls recorded from one typical hit in a
 // plain loop with no layer logic between them: executehurt's time over the
 // floor's is the layer's own cost.
@@ -32,13 +33,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <bitset>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,39 +47,7 @@
 #include "battleai/host/nullhost.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC takes free in a replaced
-// operator delete for a mismatch with operator new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench_support.h"
 
 namespace battleai::bench {
 namespace {
@@ -435,11 +401,6 @@ class Stats : public NullAiBattleStat {
   Tape& tape_;
 };
 
-class QuietConsole : public Console {
- public:
-  void print(std::string_view) override {}
-};
-
 // A booted layer over the flat host with the two fighters of the typical hit.
 struct Battle {
   Battle()
@@ -450,12 +411,9 @@ struct Battle {
         summons(tape),
         labels(tape),
         stats(tape) {
-    BootOptions options;
-    options.platform = "SERVER";
-    options.mainfilepath = "/srv/battleai/ai/main.mod";
-    options.host = {&context, &actions, &skills, &effects, &summons,
-                    &marks,   &labels,  &stats,  &audio};
-    options.console = &console;
+    BootOptions options = SampleBootOptions(
+        {&context, &actions, &skills, &effects, &summons, &marks, &labels, &stats, &audio},
+        console);
     options.file_reader = &files;
     options.configfolder = "cfg/";
     layer = boot(options);
@@ -520,12 +478,11 @@ void RunHits(benchmark::State& state, Battle& battle, double expected) {
     battle.hit();  // warm: records fetched, lists grown
   if (battle.hit() != expected) state.SkipWithError("unexpected hit type");
   const long long calls_before = battle.tape.calls;
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const AllocationMeter meter;
   for (auto _ : state)
     benchmark::DoNotOptimize(battle.hit());
   const double runs = static_cast<double>(state.iterations());
-  state.counters["allocs_per_hit"] =
-      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / runs;
+  state.counters["allocs_per_hit"] = meter.per_iteration(state);
   state.counters["host_calls_per_hit"] =
       static_cast<double>(battle.tape.calls - calls_before) / runs;
 }
@@ -562,16 +519,14 @@ void BM_HostCallFloor(benchmark::State& state) {
   battle.hit();
   battle.tape.recording = false;
   const std::vector<std::function<void()>> replay = std::move(battle.tape.replay);
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const AllocationMeter meter;
   for (auto _ : state) {
     battle.target.attrs[AttrType::HP] = 20000;
     battle.target.attrs[AttrType::Energy] = 0;
     for (const std::function<void()>& call : replay)
       call();
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["allocs_per_hit"] =
-      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) / runs;
+  state.counters["allocs_per_hit"] = meter.per_iteration(state);
   state.counters["host_calls_per_hit"] = static_cast<double>(replay.size());
 }
 BENCHMARK(BM_HostCallFloor);

@@ -4,17 +4,13 @@
 // and answer every findability question yes; the draw is always 0.
 //
 // Reports ns per search and heap allocations per search (counted by the
-// replaced global operator new of this program; the goal is 0 once warm).
+// replaced global operator new of bench_support.cc; the goal is 0 once warm).
 //
 // Run: build/bench/search_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-#include <string_view>
 #include <vector>
 
 #include "battleai/boot/boot.h"
@@ -23,39 +19,7 @@
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC takes free in a replaced
-// operator delete for a mismatch with operator new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "bench_support.h"
 
 namespace battleai::bench {
 namespace {
@@ -93,20 +57,10 @@ class Fighter : public NullCharacter {
   std::array<double, 38> attrs_{};
 };
 
-class NoConsole : public Console {
- public:
-  void print(std::string_view) override {}
-};
-
 class SearchBench {
  public:
   SearchBench() : source_(1, 0, 0) {
-    options_.platform = "SERVER";
-    options_.mainfilepath = "/srv/battleai/ai/main.mod";
-    options_.host = host_.services();
-    options_.console = &console_;
-    options_.configfolder = BATTLEAI_EXAMPLES_DIR;
-    layer_ = boot(options_);
+    layer_ = boot(SampleBootOptions(host_.services(), console_));
     source_.friends_.push_back(&source_);
     for (int i = 0; i < kRivals; ++i) {
       rivals_.push_back(std::make_unique<Fighter>(100 + i, 20.0 * i, (i % 7) * 10.0 - 30));
@@ -130,8 +84,7 @@ class SearchBench {
 
  private:
   NullHost host_;
-  NoConsole console_;
-  BootOptions options_;
+  QuietConsole console_;
   std::unique_ptr<Layer> layer_;
   Fighter source_;
   std::vector<std::unique_ptr<Fighter>> rivals_;
@@ -148,16 +101,15 @@ void BM_Search(benchmark::State& state) {
     helper.search(params, out);
   }
   std::size_t found = 0;
-  const long long before = g_allocations.load(std::memory_order_relaxed);
+  const AllocationMeter meter;
   for (auto _ : state) {
     SearchParams params = bench.params(type);
     helper.search(params, out);
     found += out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  const long long allocations = g_allocations.load(std::memory_order_relaxed) - before;
   const double runs = static_cast<double>(state.iterations());
-  state.counters["allocs_per_call"] = static_cast<double>(allocations) / runs;
+  state.counters["allocs_per_call"] = meter.per_iteration(state);
   state.counters["found_per_call"] = static_cast<double>(found) / runs;
 }
 BENCHMARK(BM_Search)->Arg(7)->Arg(8)->Arg(19)->ArgName("type");

@@ -1,0 +1,45 @@
+// What the benchmark programs share: a count of the program's heap
+// allocations, a console that drops every line, and the boot options of a
+// server layer on the sample configuration.
+//
+// A program that links bench_support.cc has its global operator new and
+// delete replaced by ones that count every allocation; a benchmark reads the
+// count before and after its timed loop (see AllocationMeter).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "battleai/boot/boot.h"
+#include "battleai/platform.h"
+
+namespace battleai::bench {
+
+// Heap allocations made by this program so far.
+long long allocations();
+
+// Counts the allocations from its construction on.
+class AllocationMeter {
+ public:
+  AllocationMeter() : start_(allocations()) {}
+
+  // Allocations since construction per iteration of `state`'s timed loop.
+  double per_iteration(const benchmark::State& state) const {
+    return static_cast<double>(allocations() - start_) / static_cast<double>(state.iterations());
+  }
+
+ private:
+  long long start_;
+};
+
+class QuietConsole : public Console {
+ public:
+  void print(std::string_view) override {}
+};
+
+// Options that boot a server layer over `host` on the sample configuration,
+// printing on `console` (which must outlive the layer).
+BootOptions SampleBootOptions(const HostServices& host, Console& console);
+
+}  // namespace battleai::bench
