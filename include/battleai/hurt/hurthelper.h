@@ -99,7 +99,13 @@ class HurtHelper {
   double healtarget(Character* source, Character* target, double originhealvalue, double hitlabel,
                     double skillid, bool is_simu, double markid);
   // Rebound of a hurt on the source, or absorb by it, after the hurt's hit
-  // points changed.
+  // points changed: the target's rebound (113/135/136, 283) against the
+  // source's absorb (its absorb curve times param.hpdelta), netted; a rebound
+  // is dealt as a hurt that is not rebounded again and credits the target,
+  // an absorb raises the source's hit points. Only an amount above 0 is
+  // absorbed from, and a curve whose denominator is 0 absorbs at no rate
+  // (before its bounds). A record that did not pass hurttarget (no
+  // hpdelta_beforeavoidhurt) raises AssertionError.
   void reboundandabsorb(Character* source, Character* target, HurtParam& param);
   // Runs the talents of `source` and then of `target` (either may be
   // nullptr) for `triggertype` (TalentTrigger).
