@@ -2,9 +2,12 @@
 // the typical hit (see support/hurt_rig.h): a target that carries extra
 // hurt (291), an absorb shield (273) and a hurt tally (288); a tally paid
 // back (289), searched (type 67) and cleared (301); a rebound (283), one-time
-// hurts counted (287) and the heal by the last one (286).
+// hurts counted (287) and the heal by the last one (286); and the absorb
+// shields alone: entering, simulated and real absorbing, expiring.
+#include "battleai/datadefs/attrtype.h"
 #include "battleai/targets/searchparams.h"
 #include "battleai/targets/targethelper.h"
+#include "effects/effects.h"
 #include "golden/golden.h"
 #include "support/hurt_effects_world.h"
 #include "support/hurt_rig.h"
@@ -137,6 +140,42 @@ BATTLEAI_GOLDEN_FLOW(hurt_rebound_onetime_heal) {
   heal.effect = 286;
   heal.changevalue = 5000;
   hurt.enter(heal, hurt.target, hurt.target);
+}
+
+BATTLEAI_GOLDEN_FLOW(effect_shields_enter_absorb_expire) {
+  EffectHurtFlow hurt(flow);
+  InnerEffectSpec bytop;  // 273: 1% of HPTop per level 1 + 2, plus 50
+  bytop.effect = 273;
+  bytop.changetype = AttrType::HPTop;
+  bytop.targetattribute = 1;
+  bytop.valuebase = 2;
+  bytop.changevalue = 5000;
+  bytop.params = {40001, 0, 0, 0, 0, 40006, 40007};
+  InnerEffectSpec flat;  // 312: 120 + 10 per level, limited to 100
+  flat.effect = 312;
+  flat.changevalue = 120;
+  flat.levelup = 10;
+  flat.limitonoff = 1;
+  flat.limitvalupperbase = 10000;
+  flat.params = {40011, 0, 0, 0, 0, 40016};
+  flow.step("273 enters: 20000 x 3% + 50 = 650; 312 enters: 130 cut to 100");
+  TestInnerEffect& shield273 = hurt.enter(bytop, hurt.target, hurt.attacker);
+  TestInnerEffect& shield312 = hurt.enter(flat, hurt.target, hurt.attacker);
+  flow.step("simulated 700 on 273: 650 absorbed, nothing changes");
+  EXPECT_EQ(
+      hurt.layer.g_effecthelper().get_eff<Eff273>().trigger_withparam(&hurt.target, 700, true),
+      650);
+  flow.step("120 on 312: 100 absorbed, the shield breaks and runs 40011");
+  EXPECT_EQ(hurt.layer.g_effecthelper().get_eff<Eff312>().trigger(&hurt.target, 0, 120, false),
+            100);
+  flow.step("273 ends with 650 left: expiry executions 40006 and 40007");
+  hurt.layer.g_effecthelper().on_exit(273, &shield273);
+  flow.step("312 ends broken: nothing");
+  hurt.layer.g_effecthelper().on_exit(312, &shield312);
+  flow.step("another 273 ends after the battle is decided: nothing");
+  TestInnerEffect& late = hurt.enter(bytop, hurt.target, hurt.attacker);
+  flow.host.aicontext.state.winlose = true;
+  hurt.layer.g_effecthelper().on_exit(273, &late);
 }
 
 }  // namespace
