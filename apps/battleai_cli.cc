@@ -7,20 +7,34 @@
 //                             play one battle of a scenario with the
 //                             reference engine: its summary and digest, the
 //                             event log (JSON lines) on request
+//   battleai batch <scenario> --seeds N [--threads T] [--json FILE] [--shard K/N]
+//                             many seeds on several threads: win rates,
+//                             duration, hurt per skill (text, and JSON)
+//   battleai merge <files>... combine the JSON results of shards
+//   battleai verify <log>     replay the battle of an event log and report
+//                             the first event where the two part
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "battleai/boot/boot.h"
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/loadconfig.h"
+#include "battleai/engine/batch.h"
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
+#include "battleai/engine/verify.h"
 #include "battleai/error.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
@@ -105,6 +119,11 @@ int simulate(const SimulateArgs& args) {
         return 1;
       }
     }
+    if (log != nullptr) {
+      const std::string header =
+          engine::log_header(args.scenario, args.seed.value_or(scenario.seed)) + "\n";
+      std::fwrite(header.data(), 1, header.size(), log);
+    }
     engine::EventLog events(log);
     engine::BattleOptions options;
     options.seed = args.seed;
@@ -120,6 +139,101 @@ int simulate(const SimulateArgs& args) {
     return 0;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai simulate: {}\n", e.what());
+    return 1;
+  }
+}
+
+struct BatchArgs {
+  std::string scenario;
+  std::uint64_t seeds = 0;
+  unsigned threads = 1;
+  std::string json;
+  std::string shard = "1/1";
+};
+
+bool write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+int batch(const BatchArgs& args) {
+  namespace engine = battleai::engine;
+  try {
+    engine::BatchOptions options;
+    options.seeds = args.seeds;
+    options.threads = args.threads;
+    const auto slash = args.shard.find('/');
+    try {
+      if (slash == std::string::npos) throw std::invalid_argument("no slash");
+      options.shard = std::stoull(args.shard.substr(0, slash));
+      options.shards = std::stoull(args.shard.substr(slash + 1));
+    } catch (const std::exception&) {
+      fmt::print(stderr, "battleai batch: --shard {}: expected K/N\n", args.shard);
+      return 1;
+    }
+    if (isatty(fileno(stderr))) {
+      options.progress = [](std::uint64_t done, std::uint64_t total) {
+        const int width = 40;
+        const int filled = total > 0 ? static_cast<int>(width * done / total) : width;
+        fmt::print(stderr, "\r[{:<{}}] {}/{}", std::string(static_cast<std::size_t>(filled), '#'),
+                   width, done, total);
+        if (done == total) fmt::print(stderr, "\n");
+      };
+    }
+    const engine::Scenario scenario = engine::load_scenario(args.scenario);
+    const engine::BatchResult result = engine::run_batch(scenario, options);
+    fmt::print("{}", engine::format_batch(result));
+    if (!args.json.empty() && !write_file(args.json, engine::batch_to_json(result))) {
+      fmt::print(stderr, "battleai batch: {}: cannot be written\n", args.json);
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai batch: {}\n", e.what());
+    return 1;
+  }
+}
+
+int merge(const std::vector<std::string>& files, const std::string& json) {
+  namespace engine = battleai::engine;
+  try {
+    std::vector<engine::BatchResult> parts;
+    for (const std::string& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) throw engine::ScenarioError(file + ": cannot be read");
+      std::ostringstream text;
+      text << in.rdbuf();
+      parts.push_back(engine::batch_from_json(file, text.str()));
+    }
+    const engine::BatchResult result = engine::merge_batches(parts);
+    fmt::print("{}", engine::format_batch(result));
+    if (!json.empty() && !write_file(json, engine::batch_to_json(result))) {
+      fmt::print(stderr, "battleai merge: {}: cannot be written\n", json);
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai merge: {}\n", e.what());
+    return 1;
+  }
+}
+
+int verify(const std::string& log) {
+  namespace engine = battleai::engine;
+  try {
+    const engine::VerifyResult r = engine::verify_log(log);
+    if (r.agree) {
+      fmt::print("{}: the replay agrees ({} events)\n", log, r.events);
+      return 0;
+    }
+    fmt::print("{}: the replay parts at line {} (tick {}, character {}, event {})\n", log, r.line,
+               r.tick, r.character, r.event);
+    fmt::print("  logged:   {}\n  replayed: {}\n", r.logged.empty() ? "(no more events)" : r.logged,
+               r.replayed.empty() ? "(no more events)" : r.replayed);
+    return 2;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai verify: {}\n", e.what());
     return 1;
   }
 }
@@ -147,7 +261,30 @@ int main(int argc, char** argv) {
   simulate_cmd->add_option("--log", sim.log, "Write the event log (JSON lines) to FILE");
   simulate_cmd->add_flag("--digest", sim.digest_only, "Print only the battle digest");
 
+  BatchArgs batch_args;
+  batch_args.threads = std::max(1u, std::thread::hardware_concurrency());
+  CLI::App* batch_cmd = app.add_subcommand("batch", "Play many seeds of a scenario");
+  batch_cmd->add_option("scenario", batch_args.scenario, "Scenario file (JSON)")->required();
+  batch_cmd->add_option("--seeds", batch_args.seeds, "Number of battles (seeds)")->required();
+  batch_cmd->add_option("--threads", batch_args.threads, "Threads (default: the cores)");
+  batch_cmd->add_option("--json", batch_args.json, "Also write the result as JSON to FILE");
+  batch_cmd->add_option("--shard", batch_args.shard, "Play only shard K of N (K/N)");
+
+  std::vector<std::string> merge_files;
+  std::string merge_json;
+  CLI::App* merge_cmd = app.add_subcommand("merge", "Combine the JSON results of shards");
+  merge_cmd->add_option("files", merge_files, "Shard results (JSON)")->required();
+  merge_cmd->add_option("--json", merge_json, "Also write the merged result to FILE");
+
+  std::string verify_log;
+  CLI::App* verify_cmd =
+      app.add_subcommand("verify", "Replay the battle of an event log and compare");
+  verify_cmd->add_option("log", verify_log, "Event log written by simulate --log")->required();
+
   CLI11_PARSE(app, argc, argv);
+  if (batch_cmd->parsed()) return batch(batch_args);
+  if (merge_cmd->parsed()) return merge(merge_files, merge_json);
+  if (verify_cmd->parsed()) return verify(verify_log);
   if (check_cmd->parsed()) return check(folder, verbose);
   if (simulate_cmd->parsed()) {
     if (seed_opt->count() > 0) sim.seed = seed;

@@ -1,0 +1,296 @@
+// Batches of battles on several threads, their report and shard merging.
+#include "battleai/engine/batch.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "battleai/config/loadconfig.h"
+#include "battleai/datadefs/teamside.h"
+#include "battleai/engine/battle.h"
+#include "world.h"
+
+namespace battleai::engine {
+
+namespace {
+
+// What one battle adds to the statistics.
+struct Outcome {
+  int winner = 0;
+  double ticks = 0;
+  std::map<double, double> hurt_by_skill;
+};
+
+std::string number(double v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
+void add(BatchResult& into, const Outcome& o) {
+  into.battles += 1;
+  if (o.winner == kOur) {
+    into.wins_our += 1;
+  } else if (o.winner == kEnemy) {
+    into.wins_enemy += 1;
+  } else {
+    into.draws += 1;
+  }
+  into.ticks_sum += o.ticks;
+  into.ticks_sq_sum += o.ticks * o.ticks;
+  for (const auto& [skill, hurt] : o.hurt_by_skill)
+    into.hurt_by_skill[skill] += hurt;
+}
+
+}  // namespace
+
+BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
+  if (options.shards == 0 || options.shard == 0 || options.shard > options.shards)
+    throw ScenarioError("shard " + std::to_string(options.shard) + "/" +
+                        std::to_string(options.shards) + ": expected K/N with 1 <= K <= N");
+  // The shard's seeds: every index i with i % shards == shard - 1.
+  std::vector<std::uint64_t> indexes;
+  for (std::uint64_t i = options.shard - 1; i < options.seeds; i += options.shards)
+    indexes.push_back(i);
+
+  BattleOptions battle_options;
+  SilentConsole silent;
+  battle_options.config = load_config(scenario.configfolder, nullptr, &silent);
+  std::vector<Outcome> outcomes(indexes.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> done{0};
+  std::mutex error_mutex;
+  std::exception_ptr error;
+
+  auto worker = [&] {
+    for (;;) {
+      const std::size_t k = next.fetch_add(1);
+      if (k >= indexes.size()) return;
+      try {
+        BattleOptions o = battle_options;
+        o.seed = scenario.seed + indexes[k];
+        Battle battle(scenario, o);
+        const BattleResult& r = battle.run();
+        outcomes[k].winner = r.winner;
+        outcomes[k].ticks = r.ticks;
+        outcomes[k].hurt_by_skill = r.hurt_by_skill;
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(error_mutex);
+        if (!error) error = std::current_exception();
+        next.store(indexes.size());
+      }
+      done.fetch_add(1);
+    }
+  };
+  const unsigned threads = std::max(1u, std::min<unsigned>(options.threads, 256));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t)
+    pool.emplace_back(worker);
+  if (options.progress) {
+    // The calling thread reports while the pool plays, then plays too.
+    std::thread reporter([&] {
+      std::uint64_t last = ~0ULL;
+      while (done.load() < indexes.size() && !error) {
+        const std::uint64_t now = done.load();
+        if (now != last) options.progress(now, indexes.size());
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    worker();
+    for (std::thread& t : pool)
+      t.join();
+    reporter.join();
+    options.progress(done.load(), indexes.size());
+  } else {
+    worker();
+    for (std::thread& t : pool)
+      t.join();
+  }
+  if (error) std::rethrow_exception(error);
+
+  BatchResult result;
+  result.scenario = scenario.name;
+  result.first_seed = scenario.seed;
+  result.seeds = options.seeds;
+  result.shards = options.shards;
+  result.shards_done = {options.shard};
+  for (const Outcome& o : outcomes)
+    add(result, o);  // in seed order
+  return result;
+}
+
+BatchResult merge_batches(const std::vector<BatchResult>& parts) {
+  if (parts.empty()) throw ScenarioError("merge: no results");
+  BatchResult out;
+  out.scenario = parts.front().scenario;
+  out.first_seed = parts.front().first_seed;
+  out.seeds = parts.front().seeds;
+  out.shards = parts.front().shards;
+  for (const BatchResult& p : parts) {
+    if (p.scenario != out.scenario || p.first_seed != out.first_seed || p.seeds != out.seeds ||
+        p.shards != out.shards)
+      throw ScenarioError("merge: results of different runs (scenario, seeds or shard count)");
+    for (std::uint64_t s : p.shards_done) {
+      if (std::find(out.shards_done.begin(), out.shards_done.end(), s) != out.shards_done.end())
+        throw ScenarioError("merge: shard " + std::to_string(s) + " given twice");
+      out.shards_done.push_back(s);
+    }
+    out.battles += p.battles;
+    out.wins_our += p.wins_our;
+    out.wins_enemy += p.wins_enemy;
+    out.draws += p.draws;
+    out.ticks_sum += p.ticks_sum;
+    out.ticks_sq_sum += p.ticks_sq_sum;
+    for (const auto& [skill, hurt] : p.hurt_by_skill)
+      out.hurt_by_skill[skill] += hurt;
+  }
+  std::sort(out.shards_done.begin(), out.shards_done.end());
+  // Every shard present: the result is the whole run's, as one run gives it.
+  bool whole = out.shards_done.size() == out.shards;
+  for (std::size_t i = 0; whole && i < out.shards_done.size(); ++i)
+    whole = out.shards_done[i] == i + 1;
+  if (whole) {
+    out.shards = 1;
+    out.shards_done = {1};
+  }
+  return out;
+}
+
+Interval wilson95(std::uint64_t wins, std::uint64_t n) {
+  if (n == 0) return {0, 1};
+  const double z = 1.959963984540054;
+  const double nn = static_cast<double>(n);
+  const double p = static_cast<double>(wins) / nn;
+  const double z2 = z * z;
+  const double centre = (p + z2 / (2 * nn)) / (1 + z2 / nn);
+  const double half = z * std::sqrt(p * (1 - p) / nn + z2 / (4 * nn * nn)) / (1 + z2 / nn);
+  return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+std::string format_batch(const BatchResult& r) {
+  std::string out;
+  char line[256];
+  std::snprintf(line, sizeof line, "batch %s: %llu battles (seeds %llu to %llu", r.scenario.c_str(),
+                static_cast<unsigned long long>(r.battles),
+                static_cast<unsigned long long>(r.first_seed),
+                static_cast<unsigned long long>(r.first_seed + (r.seeds > 0 ? r.seeds - 1 : 0)));
+  out += line;
+  if (r.shards > 1) {
+    out += ", shards";
+    for (std::uint64_t s : r.shards_done)
+      out += " " + std::to_string(s);
+    out += " of " + std::to_string(r.shards);
+  }
+  out += ")\n";
+  const struct {
+    const char* name;
+    std::uint64_t count;
+  } rows[] = {
+      {"our side wins", r.wins_our}, {"enemy side wins", r.wins_enemy}, {"no winner", r.draws}};
+  for (const auto& row : rows) {
+    const double rate = r.battles > 0 ? static_cast<double>(row.count) / r.battles : 0;
+    const Interval ci = wilson95(row.count, r.battles);
+    std::snprintf(line, sizeof line, "  %-16s %6llu  %6.2f%%  (95%% CI %.2f%% to %.2f%%)\n",
+                  row.name, static_cast<unsigned long long>(row.count), 100 * rate, 100 * ci.low,
+                  100 * ci.high);
+    out += line;
+  }
+  const double n = static_cast<double>(r.battles);
+  const double mean = n > 0 ? r.ticks_sum / n : 0;
+  const double var = n > 1 ? std::max(0.0, (r.ticks_sq_sum - n * mean * mean) / (n - 1)) : 0;
+  std::snprintf(line, sizeof line, "  duration         mean %.1f ticks, standard deviation %.1f\n",
+                mean, std::sqrt(var));
+  out += line;
+  double total = 0;
+  for (const auto& [skill, hurt] : r.hurt_by_skill)
+    total += hurt;
+  out += "  hurt by skill (share of all hurt dealt)\n";
+  for (const auto& [skill, hurt] : r.hurt_by_skill) {
+    std::snprintf(line, sizeof line, "    %-8s %14.0f  %6.2f%%\n",
+                  skill > 0 ? number(skill).c_str() : "effects", hurt,
+                  total > 0 ? 100 * hurt / total : 0);
+    out += line;
+  }
+  return out;
+}
+
+std::string batch_to_json(const BatchResult& r) {
+  std::string out = "{\"scenario\":\"";
+  for (char c : r.scenario) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += "\",\"first_seed\":" + std::to_string(r.first_seed);
+  out += ",\"seeds\":" + std::to_string(r.seeds);
+  out += ",\"shards\":" + std::to_string(r.shards);
+  out += ",\"shards_done\":[";
+  for (std::size_t i = 0; i < r.shards_done.size(); ++i)
+    out += (i > 0 ? "," : "") + std::to_string(r.shards_done[i]);
+  out += "],\"battles\":" + std::to_string(r.battles);
+  out += ",\"wins_our\":" + std::to_string(r.wins_our);
+  out += ",\"wins_enemy\":" + std::to_string(r.wins_enemy);
+  out += ",\"draws\":" + std::to_string(r.draws);
+  out += ",\"ticks_sum\":" + number(r.ticks_sum);
+  out += ",\"ticks_sq_sum\":" + number(r.ticks_sq_sum);
+  out += ",\"hurt_by_skill\":[";
+  bool first = true;
+  for (const auto& [skill, hurt] : r.hurt_by_skill) {
+    out += (first ? "[" : ",[") + number(skill) + "," + number(hurt) + "]";
+    first = false;
+  }
+  out += "]}\n";
+  return out;
+}
+
+BatchResult batch_from_json(const std::string& file, const std::string& text) {
+  auto fail = [&](const std::string& field) -> void {
+    throw ScenarioError(file + ": " + field + ": missing or of the wrong kind");
+  };
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text).get(root) || !root.is_object())
+    throw ScenarioError(file + ": not a batch result (JSON object)");
+  BatchResult r;
+  std::string_view name;
+  if (root["scenario"].get(name)) fail("scenario");
+  r.scenario = std::string(name);
+  auto whole = [&](const char* field, std::uint64_t& out) {
+    if (root[field].get(out)) fail(field);
+  };
+  whole("first_seed", r.first_seed);
+  whole("seeds", r.seeds);
+  whole("shards", r.shards);
+  whole("battles", r.battles);
+  whole("wins_our", r.wins_our);
+  whole("wins_enemy", r.wins_enemy);
+  whole("draws", r.draws);
+  if (root["ticks_sum"].get(r.ticks_sum)) fail("ticks_sum");
+  if (root["ticks_sq_sum"].get(r.ticks_sq_sum)) fail("ticks_sq_sum");
+  simdjson::dom::array done;
+  if (root["shards_done"].get(done)) fail("shards_done");
+  for (simdjson::dom::element e : done) {
+    std::uint64_t s = 0;
+    if (e.get(s)) fail("shards_done");
+    r.shards_done.push_back(s);
+  }
+  simdjson::dom::array hurts;
+  if (root["hurt_by_skill"].get(hurts)) fail("hurt_by_skill");
+  for (simdjson::dom::element e : hurts) {
+    simdjson::dom::array pair;
+    double skill = 0, hurt = 0;
+    if (e.get(pair) || pair.size() != 2 || pair.at(0).get(skill) || pair.at(1).get(hurt))
+      fail("hurt_by_skill");
+    r.hurt_by_skill[skill] += hurt;
+  }
+  return r;
+}
+
+}  // namespace battleai::engine

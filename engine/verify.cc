@@ -1,0 +1,95 @@
+// verify: replays the battle of an event log and compares the events.
+#include "battleai/engine/verify.h"
+
+#include <simdjson.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/trace.h"
+
+namespace battleai::engine {
+
+namespace {
+
+// Compares the replayed events with the logged lines as they come.
+class Comparer final : public TraceSink {
+ public:
+  explicit Comparer(const std::vector<std::string>& lines) : lines_(lines) {}
+  void record(const Event& e) override {
+    if (!result.agree) return;
+    const std::string line = EventLog::format(e);
+    const std::size_t at = next_++;
+    if (at >= lines_.size() || line != lines_[at]) {
+      result.agree = false;
+      result.line = at + 2;  // after the header, counted from 1
+      result.tick = e.tick;
+      result.character = e.actor;
+      result.event = std::string(event_kind_name(e.kind));
+      result.logged = at < lines_.size() ? lines_[at] : "";
+      result.replayed = line;
+      return;
+    }
+    result.events += 1;
+  }
+  void finish() {
+    if (result.agree && next_ < lines_.size()) {
+      result.agree = false;
+      result.line = next_ + 2;
+      result.logged = lines_[next_];
+      result.event = "end of the replay";
+    }
+  }
+  VerifyResult result;
+
+ private:
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
+  std::string path = std::filesystem::absolute(scenario_path).lexically_normal().string();
+  std::string escaped;
+  for (char c : path) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return "{\"event\":\"battle\",\"scenario\":\"" + escaped + "\",\"seed\":" + std::to_string(seed) +
+         "}";
+}
+
+VerifyResult verify_log(const std::string& log_path) {
+  std::ifstream in(log_path, std::ios::binary);
+  if (!in) throw ScenarioError(log_path + ": cannot be read");
+  std::string header;
+  if (!std::getline(in, header)) throw ScenarioError(log_path + ": empty log");
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  std::string_view event, scenario_path;
+  std::uint64_t seed = 0;
+  if (parser.parse(header).get(root) || root["event"].get(event) || event != "battle" ||
+      root["scenario"].get(scenario_path) || root["seed"].get(seed)) {
+    throw ScenarioError(log_path +
+                        ": line 1: not a battle header (write the log with simulate --log)");
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+
+  const Scenario scenario = load_scenario(std::string(scenario_path));
+  Comparer comparer(lines);
+  BattleOptions options;
+  options.seed = seed;
+  options.trace = &comparer;
+  Battle battle(scenario, options);
+  battle.run();
+  comparer.finish();
+  return comparer.result;
+}
+
+}  // namespace battleai::engine

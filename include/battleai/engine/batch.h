@@ -1,0 +1,67 @@
+// Many battles of one scenario: seeds scenario.seed + i for i from 0 to
+// seeds - 1, played on several threads (one battle at a time per thread,
+// every battle booted on one shared configuration), and their statistics.
+//
+// The statistics are sums of whole numbers (ticks, hurt amounts, counts), so
+// they do not depend on the number of threads nor on the order in which
+// shards are merged: a run split into shards and merged gives the same
+// result, text and JSON, as one run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battleai/engine/scenario.h"
+
+namespace battleai::engine {
+
+struct BatchOptions {
+  std::uint64_t seeds = 1;   // battles in the whole run
+  unsigned threads = 1;      // 0: one
+  std::uint64_t shard = 1;   // this shard, 1 to shards
+  std::uint64_t shards = 1;  // the run is split into this many shards
+  // Called on the calling thread now and then with the battles done and
+  // the battles of this shard; may be empty.
+  std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+};
+
+struct BatchResult {
+  std::string scenario;  // the scenario's name
+  std::uint64_t first_seed = 0;
+  std::uint64_t seeds = 0;                 // battles of the whole run
+  std::uint64_t shards = 1;                // shards of the whole run
+  std::vector<std::uint64_t> shards_done;  // which shards this result holds (1-based)
+  std::uint64_t battles = 0;
+  std::uint64_t wins_our = 0;
+  std::uint64_t wins_enemy = 0;
+  std::uint64_t draws = 0;  // ended by the tick limit
+  double ticks_sum = 0;
+  double ticks_sq_sum = 0;
+  std::map<double, double> hurt_by_skill;  // skill id (0 effects) -> hurt dealt
+};
+
+// Plays the shard's battles. Throws what Battle throws.
+BatchResult run_batch(const Scenario& scenario, const BatchOptions& options);
+
+// Combines shard results of one run; throws ScenarioError when they are of
+// different runs or hold a shard twice.
+BatchResult merge_batches(const std::vector<BatchResult>& parts);
+
+// The report as text: win rates with 95% confidence intervals (Wilson),
+// mean and standard deviation of the duration, hurt per skill.
+std::string format_batch(const BatchResult& result);
+// The result as JSON, and back (`file` names the text in errors).
+std::string batch_to_json(const BatchResult& result);
+BatchResult batch_from_json(const std::string& file, const std::string& text);
+
+// The Wilson 95% interval of `wins` out of `n`, as fractions.
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+Interval wilson95(std::uint64_t wins, std::uint64_t n);
+
+}  // namespace battleai::engine

@@ -1,0 +1,148 @@
+// Batches, shards and replays.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "battleai/engine/batch.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/verify.h"
+
+namespace battleai::engine {
+namespace {
+
+std::string battle_path(const std::string& name) {
+  return std::string(BATTLEAI_BATTLES_DIR) + name + ".json";
+}
+
+TEST(EngineBatchTest, TheResultDoesNotDependOnTheThreads) {
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  BatchOptions options;
+  options.seeds = 24;
+  options.threads = 1;
+  const std::string one = batch_to_json(run_batch(scenario, options));
+  options.threads = 4;
+  const std::string four = batch_to_json(run_batch(scenario, options));
+  EXPECT_EQ(one, four);
+}
+
+TEST(EngineBatchTest, FourShardsMergedAreTheSingleRun) {
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  BatchOptions options;
+  options.seeds = 22;  // shards of unequal size
+  options.threads = 2;
+  const BatchResult single = run_batch(scenario, options);
+  std::vector<BatchResult> parts;
+  options.shards = 4;
+  for (std::uint64_t k = 4; k >= 1; --k) {  // in any order
+    options.shard = k;
+    // Through JSON, as the files of an array job travel.
+    parts.push_back(batch_from_json("shard.json", batch_to_json(run_batch(scenario, options))));
+  }
+  const BatchResult merged = merge_batches(parts);
+  EXPECT_EQ(batch_to_json(merged), batch_to_json(single));
+  EXPECT_EQ(format_batch(merged), format_batch(single));
+  EXPECT_EQ(merged.battles, 22u);
+}
+
+TEST(EngineBatchTest, MergeRefusesMixedRunsAndRepeatedShards) {
+  BatchResult a;
+  a.scenario = "duel";
+  a.seeds = 10;
+  a.shards = 2;
+  a.shards_done = {1};
+  BatchResult b = a;
+  EXPECT_THROW(merge_batches({a, b}), ScenarioError);
+  b.shards_done = {2};
+  b.seeds = 11;
+  EXPECT_THROW(merge_batches({a, b}), ScenarioError);
+  EXPECT_THROW(merge_batches({}), ScenarioError);
+  EXPECT_THROW(batch_from_json("x.json", "{\"scenario\":1}"), ScenarioError);
+}
+
+TEST(EngineBatchTest, WilsonIntervals) {
+  const Interval half = wilson95(50, 100);
+  EXPECT_NEAR(half.low, 0.4038, 1e-4);
+  EXPECT_NEAR(half.high, 0.5962, 1e-4);
+  const Interval none = wilson95(0, 10);
+  EXPECT_EQ(none.low, 0);
+  EXPECT_NEAR(none.high, 0.2775, 1e-4);
+}
+
+// Writes the log of a battle as simulate --log does.
+std::vector<std::string> write_log(const std::string& path, std::uint64_t seed) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  const std::string header = log_header(battle_path("duel"), seed) + "\n";
+  std::fwrite(header.data(), 1, header.size(), f);
+  EventLog log(f);
+  BattleOptions options;
+  options.seed = seed;
+  options.trace = &log;
+  Battle battle(load_scenario(battle_path("duel")), options);
+  battle.run();
+  std::fclose(f);
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  for (const std::string& line : lines)
+    out << line << "\n";
+}
+
+TEST(EngineBatchTest, VerifyAgreesWithItsOwnLogAndFindsAPlantedDifference) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "battleai_verify_test.jsonl").string();
+  std::vector<std::string> lines = write_log(path, 5);
+  const VerifyResult same = verify_log(path);
+  EXPECT_TRUE(same.agree);
+  EXPECT_EQ(same.events + 1, lines.size());
+
+  // Plant a difference in the 40th hurt.
+  std::size_t planted = 0;
+  for (std::size_t i = 1, hurts = 0; i < lines.size(); ++i) {
+    if (lines[i].find("\"event\":\"hurt\"") != std::string::npos && ++hurts == 40) {
+      planted = i;
+      break;
+    }
+  }
+  ASSERT_GT(planted, 0u);
+  const std::string original = lines[planted];
+  const std::size_t at = lines[planted].find("\"left\":");
+  lines[planted].insert(at + 7, "1");
+  write_lines(path, lines);
+  const VerifyResult parted = verify_log(path);
+  EXPECT_FALSE(parted.agree);
+  EXPECT_EQ(parted.line, planted + 1);
+  EXPECT_EQ(parted.event, "hurt");
+  EXPECT_EQ(parted.replayed, original);
+  EXPECT_EQ(parted.logged, lines[planted]);
+
+  // A log cut short: the replay has more events.
+  lines[planted] = original;
+  lines.resize(lines.size() - 3);
+  write_lines(path, lines);
+  const VerifyResult cut = verify_log(path);
+  EXPECT_FALSE(cut.agree);
+  EXPECT_EQ(cut.logged, "");
+  std::filesystem::remove(path);
+}
+
+TEST(EngineBatchTest, VerifyNeedsAHeader) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "battleai_verify_noheader.jsonl").string();
+  write_lines(path, {"{\"tick\":1,\"event\":\"end\"}"});
+  EXPECT_THROW(verify_log(path), ScenarioError);
+  std::filesystem::remove(path);
+  EXPECT_THROW(verify_log(path), ScenarioError);
+}
+
+}  // namespace
+}  // namespace battleai::engine
