@@ -166,6 +166,12 @@ TEST_F(ModifierTest, Effect291ExtraHurtByAttackerAndSide) {
       {"side 0 and a rival", {{2000, 1, -1, 0}}, false, 55, 0},
       {"summed, then floored", {{550, 0, -1, 2}, {550, 0, -1, 2}}, false, 55, 11},
   };
+  // An inner effect 291 without its choice of attacker matches nobody.
+  {
+    holder.state.innereffects.clear();
+    add(291, 2000, {{"ct", Value(1)}, {"ts", Value(2)}});
+    EXPECT_EQ(effects().get_eff<Eff291>().check_do(&attacker, &holder, 55), 0);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     holder.state.innereffects.clear();
@@ -217,6 +223,13 @@ TEST_F(ModifierTest, Effect283Rebound) {
       {"summed, then floored", {{1250, 1, -1}, {1250, 1, -1}}, 0, 10, 0, 2},
       {"cooling down", {{5000, 1, -1}}, 0, 40, 1, 0},
   };
+  // A suspended inner effect 283 rebounds too.
+  {
+    holder.state.innereffects.clear();
+    holder.state.remaineffectcd[283] = 0;
+    add(283, 5000, {{"ct", Value(1)}, {"ht", Value(-1)}}).state.temp_invalid = true;
+    EXPECT_EQ(effects().get_eff<Eff283>().check_do(&holder, 0, 40), 20);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     holder.state.innereffects.clear();
