@@ -155,7 +155,7 @@ void EngineCharacter::set_data(int opcode, const Value& value) {
 
 namespace {
 
-std::string counter_key(Key key, std::span<const double> index) {
+std::string counter_text(Key key, std::span<const double> index) {
   std::string text(key.text());
   for (double i : index) {
     text += '|';
@@ -164,15 +164,34 @@ std::string counter_key(Key key, std::span<const double> index) {
   return text;
 }
 
+bool counter_key(Key key, std::span<const double> index, EngineCharacter::CounterKey& out) {
+  if (!key.is_fixed() || index.size() > out.index.size()) return false;
+  out.id = key.id();
+  out.size = index.size();
+  for (std::size_t i = 0; i < index.size(); ++i)
+    out.index[i] = index[i];
+  return true;
+}
+
 }  // namespace
 
 double EngineCharacter::get_val(Key key, std::span<const double> index) {
-  const auto it = counters.find(counter_key(key, index));
-  return it == counters.end() ? 0 : it->second;
+  CounterKey k;
+  if (counter_key(key, index, k)) {
+    const auto it = counters.find(k);
+    return it == counters.end() ? 0 : it->second;
+  }
+  const auto it = runtime_counters.find(counter_text(key, index));
+  return it == runtime_counters.end() ? 0 : it->second;
 }
 
 void EngineCharacter::set_val(Key key, std::span<const double> index, double value) {
-  counters[counter_key(key, index)] = value;
+  CounterKey k;
+  if (counter_key(key, index, k)) {
+    counters[k] = value;
+  } else {
+    runtime_counters[counter_text(key, index)] = value;
+  }
 }
 
 void EngineCharacter::add_tag(Key name) {

@@ -315,7 +315,16 @@ class EngineCharacter final : public NullCharacter {
   std::array<Value, 32> data{};
   KeyedValues vals;
   KeyedCounts tags;
-  std::map<std::string, double> counters;
+  // Counters under index keys: fixed keys by id and up to four index
+  // numbers (no allocation once a counter exists), others by text.
+  struct CounterKey {
+    int id = 0;
+    std::array<double, 4> index{};
+    std::size_t size = 0;
+    auto operator<=>(const CounterKey&) const = default;
+  };
+  std::map<CounterKey, double> counters;
+  std::map<std::string, double> runtime_counters;
   int action = IDLE_ACTION;
   double localtick = 0;
   double starttick = 0;

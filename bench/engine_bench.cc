@@ -1,0 +1,108 @@
+// Whole battles with the reference engine: battles per second of the 5v5
+// sample on one thread and on several, what booting a battle costs, and the
+// heap allocations per battle tick once the battle is warm (counted by the
+// replaced global operator new of bench_support.cc).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "battleai/config/loadconfig.h"
+#include "battleai/engine/batch.h"
+#include "battleai/engine/battle.h"
+#include "bench_support.h"
+
+namespace {
+
+using namespace battleai;
+using namespace battleai::engine;
+
+const Scenario& sample() {
+  static const Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "5v5.json");
+  return scenario;
+}
+
+SharedConfig shared_config() {
+  static bench::QuietConsole console;
+  static const SharedConfig config = load_config(sample().configfolder, nullptr, &console);
+  return config;
+}
+
+// One whole battle per iteration, a new seed each time; the configuration
+// is loaded once and shared, as batch does.
+void BM_Battle5v5(benchmark::State& state) {
+  BattleOptions options;
+  options.config = shared_config();
+  std::uint64_t seed = 1;
+  double ticks = 0;
+  for (auto _ : state) {
+    options.seed = seed++;
+    Battle battle(sample(), options);
+    ticks += battle.run().ticks;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["ticks_per_battle"] = ticks / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Battle5v5)->Unit(benchmark::kMillisecond);
+
+// Booting a battle alone: the layer and the characters, no tick.
+void BM_BattleSetUp(benchmark::State& state) {
+  BattleOptions options;
+  options.config = shared_config();
+  for (auto _ : state) {
+    Battle battle(sample(), options);
+    benchmark::DoNotOptimize(battle.tick());
+  }
+}
+BENCHMARK(BM_BattleSetUp)->Unit(benchmark::kMicrosecond);
+
+// Battles per second on T threads (items per second; divide by the
+// one-thread figure for the speedup).
+void BM_Batch5v5(benchmark::State& state) {
+  const unsigned threads = static_cast<unsigned>(state.range(0));
+  BatchOptions options;
+  options.seeds = 8 * threads;
+  options.threads = threads;
+  for (auto _ : state) {
+    const BatchResult result = run_batch(sample(), options);
+    benchmark::DoNotOptimize(result.battles);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(options.seeds));
+}
+BENCHMARK(BM_Batch5v5)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Heap allocations per tick after the first 200 ticks, engine and layer
+// together.
+void BM_TickAllocations(benchmark::State& state) {
+  BattleOptions options;
+  options.config = shared_config();
+  double allocs = 0;
+  double ticks = 0;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    options.seed = seed++;
+    Battle battle(sample(), options);
+    for (int i = 0; i < 200 && battle.step(); ++i) {
+    }
+    state.ResumeTiming();
+    const long long before = bench::allocations();
+    double steps = 0;
+    while (battle.step())
+      steps += 1;
+    allocs += static_cast<double>(bench::allocations() - before);
+    ticks += steps + 1;
+  }
+  state.counters["allocs_per_tick"] = allocs / ticks;
+}
+BENCHMARK(BM_TickAllocations)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+BENCHMARK_MAIN();
