@@ -10,6 +10,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "effects/innereffectlists.h"
+#include "effects/opening.h"
 
 namespace battleai {
 
@@ -21,6 +22,20 @@ constexpr InnerEffectRecord kNoRecord{};
 // Break executions are params 1 to 5, expiry executions 6 onward.
 constexpr std::size_t kLastBreakExec = 5;
 constexpr std::size_t kFirstExpiryExec = 6;
+
+// The target's attribute `changetype` x the ratio, plus the flat part.
+double shield_value(InnerEffect* innereffect, const InnerEffectRecord& record) {
+  const double level = innereffect->get_skill_level();
+  const double changetype = record.changetype.value_or(0);
+  double attribute = 0;
+  if (changetype > 0 && changetype < static_cast<double>(AttrType::ATTR_CNT)) {
+    attribute = innereffect->get_target()->get_attr(static_cast<int>(changetype));
+  }
+  const double ratio =
+      (record.targetattribute.value_or(0) + record.valuebase.value_or(0) * level) / 100;
+  const double flat = (record.changevalue.value_or(0) + record.levelup.value_or(0) * level) / 100;
+  return AbsorbShield::limited(attribute * ratio + flat, record, level);
+}
 
 }  // namespace
 
@@ -38,13 +53,6 @@ double AbsorbShield::limited(double value, const InnerEffectRecord& record, doub
                         record.limitvallowergrowth.value_or(0) * skill_level) /
                        100;
   return std::floor(std::max(std::min(value, upper), lower));
-}
-
-bool AbsorbShield::enter_with(InnerEffect* innereffect, double value) {
-  innereffect->set_changevalue(value);
-  Character* target = innereffect->get_target();
-  layer_.aieffectcaster().start_innereffect_cd(target, innereffect);
-  return true;
 }
 
 double AbsorbShield::absorb(Character* target, double hpdelta, bool is_simu) {
@@ -96,18 +104,11 @@ void AbsorbShield::on_exit(InnerEffect* innereffect) {
 }
 
 bool Eff273::on_enter(InnerEffect* innereffect) {
-  if (innereffect->get_is_debuffed()) return false;
-  const InnerEffectRecord& record = record_of(innereffect);
-  const double level = innereffect->get_skill_level();
-  const double changetype = record.changetype.value_or(0);
-  double attribute = 0;
-  if (changetype > 0 && changetype < static_cast<double>(AttrType::ATTR_CNT)) {
-    attribute = innereffect->get_target()->get_attr(static_cast<int>(changetype));
-  }
-  const double ratio =
-      (record.targetattribute.value_or(0) + record.valuebase.value_or(0) * level) / 100;
-  const double flat = (record.changevalue.value_or(0) + record.levelup.value_or(0) * level) / 100;
-  return enter_with(innereffect, limited(attribute * ratio + flat, record, level));
+  return open_innereffect(layer_, innereffect,
+                          {.changevalue = shield_value,
+                           .changevalue_at = ChangeValueAt::kBeforeCooldown,
+                           .clean_same_type = false,
+                           .ignore_hitlabel = false});
 }
 
 double Eff273::trigger_withparam(Character* target, double hpdelta, bool is_simu) {

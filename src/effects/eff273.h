@@ -24,15 +24,14 @@ class AbsorbShield : public EffectModule {
   // The expiry executions of a shield that ends with value left.
   void on_exit(InnerEffect* innereffect) override;
 
- protected:
   // The shield value of a new inner effect, floored only when limits apply:
   // `value` clamped to the upper limit, then to the lower one (the lower
   // wins when it lies above the upper), both / 100.
   static double limited(double value, const InnerEffectRecord& record, double skill_level);
+
+ protected:
   // The shield's record; every field absent when there is none.
   const InnerEffectRecord& record_of(InnerEffect* innereffect);
-  // Starts the cooldown after the value is set, as both shields do.
-  bool enter_with(InnerEffect* innereffect, double value);
   // The floored sum of the shield values taken in against `hpdelta`. A
   // simulation changes nothing and answers the same amount.
   double absorb(Character* target, double hpdelta, bool is_simu);
