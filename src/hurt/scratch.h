@@ -6,7 +6,7 @@
 
 #include "battleai/host/objects.h"
 #include "battleai/hurt/hurthelper.h"
-#include "hurt/leasedlists.h"
+#include "common/leasedlists.h"
 
 namespace battleai {
 
