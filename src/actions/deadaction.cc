@@ -2,9 +2,9 @@
 #include "battleai/actions/deadaction.h"
 
 #include <cmath>
-#include <type_traits>
 
 #include "actions/attackkeys.h"
+#include "actions/blockedskills.h"
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/attackaction.h"
 #include "battleai/bridges/casters.h"
@@ -33,21 +33,6 @@ bool is_kept_alive(Layer& layer, Character* character) {
   EffectHelper& effects = layer.g_effecthelper();
   if (effects.get_eff<eEFFECT_IGNORE_NO_DIE>().check_do(character)) return false;
   return effects.get_eff<eEFFECT_NO_DIE>().check_do(character, 0) > 0;
-}
-
-// Effect 294 blocks skills that move anybody. It is run by the layer; until
-// the build has its module, nothing is blocked.
-template <int N = eEFFECT_294>
-bool is_skillid_blocked(Layer& layer, Character* character, double skillid) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    (void)layer;
-    (void)character;
-    (void)skillid;
-    return false;
-  } else {
-    return character->has_effect(N) &&
-           layer.g_effecthelper().get_eff<N>().is_skillidblocked(character, skillid);
-  }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <type_traits>
 
 #include "actions/attackkeys.h"
+#include "actions/blockedskills.h"
 #include "battleai/actions/actiontype.h"
 #include "battleai/actions/attackaction.h"
 #include "battleai/config/configdatahelper.h"
@@ -51,20 +51,6 @@ bool is_forced_selfattack(Layer& layer, Character* character) {
 }
 bool is_findable_297(Layer& layer, Character* target, Character* searcher) {
   return layer.g_effecthelper().get_eff<eEFFECT_297>().is_findable(target, searcher);
-}
-// Effect 294 blocks skills that move anybody. It is run by the layer; until
-// the build has its module, nothing is blocked.
-template <int N = eEFFECT_294>
-bool is_skillid_blocked(Layer& layer, Character* character, double skillid) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    (void)layer;
-    (void)character;
-    (void)skillid;
-    return false;
-  } else {
-    return character->has_effect(N) &&
-           layer.g_effecthelper().get_eff<N>().is_skillidblocked(character, skillid);
-  }
 }
 // Silence (effect 114) keeps the ultra back unless the skill ignores it.
 bool is_silenced(Layer& layer, Character* character, double skillid) {
