@@ -77,6 +77,16 @@ double distance(const Point& a, const Point& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// A candidate's distance from the search's source, the candidate's position
+// read first.
+auto distance_from_source(const SearchParams& params) {
+  return [&params](Character* candidate) {
+    const Point at = position_of(candidate);
+    const Point source = position_of(params.source);
+    return distance(at, source);
+  };
+}
+
 // Whether `id` is listed for `wanted` (1 own side, 2 other side) in the
 // (side, id) pairs; side 0 lists an id for both. A last side without an id
 // is ignored.
@@ -91,6 +101,50 @@ bool is_listedid(std::span<const double> pairs, int wanted, double id) {
 
 bool is_attributenumber(double attr) {
   return attr >= 0 && attr < static_cast<double>(AttrType::ATTR_CNT) && attr == std::floor(attr);
+}
+
+// Pushes onto `out` the attackable candidate that `prefers` picks: each
+// attackable candidate's score is read in turn, and it becomes the pick when
+// prefers(score, best) holds, `best` being the pick's score so far (nullptr
+// before the first pick). False when nothing was picked.
+template <typename Score, typename Prefers>
+bool push_preferred(TargetHelper& helper, const TargetList& characterlist,
+                    const SearchParams& params, Score score, Prefers prefers, TargetList& out) {
+  Character* best = nullptr;
+  double best_score = 0;
+  for (Character* candidate : characterlist) {
+    if (!helper.is_attackable(candidate, params)) continue;
+    const double candidate_score = score(candidate);
+    if (prefers(candidate_score, best == nullptr ? nullptr : &best_score)) {
+      best = candidate;
+      best_score = candidate_score;
+    }
+  }
+  if (best == nullptr) return false;
+  out.push_back(best);
+  return true;
+}
+
+// The first of equal scores stays picked.
+bool prefers_higher(double score, const double* best) {
+  return best == nullptr || score > *best;
+}
+bool prefers_lower(double score, const double* best) {
+  return best == nullptr || score < *best;
+}
+// Measured from -1 before the first pick: a distance that is not a number
+// is never picked.
+bool prefers_farther(double distance, const double* best) {
+  return distance > (best == nullptr ? -1 : *best);
+}
+
+// Pushes onto `out` every attackable candidate inside `box`.
+void push_inbox(TargetHelper& helper, const TargetList& characterlist, const SearchParams& params,
+                const Box& box, TargetList& out) {
+  for (Character* candidate : characterlist) {
+    if (!helper.is_attackable(candidate, params)) continue;
+    if (is_inbox(candidate, box)) out.push_back(candidate);
+  }
 }
 
 bool shares_label(std::span<const double> labels, const NumList& own) {
@@ -133,37 +187,15 @@ bool TargetHelper::get_randomcharacter(const TargetList& characterlist, const Se
 bool TargetHelper::get_characterhighesthpratio(const TargetList& characterlist,
                                                const SearchParams& params, TargetList& out) {
   CharacterHelper& characters = layer_.g_characterhelper();
-  Character* best = nullptr;
-  double best_ratio = 0;
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    const double ratio = characters.gethpratio(candidate);
-    if (best == nullptr || ratio > best_ratio) {
-      best = candidate;
-      best_ratio = ratio;
-    }
-  }
-  if (best == nullptr) return false;
-  out.push_back(best);
-  return true;
+  const auto hpratio = [&](Character* candidate) { return characters.gethpratio(candidate); };
+  return push_preferred(*this, characterlist, params, hpratio, prefers_higher, out);
 }
 
 bool TargetHelper::get_lowesthpratiocharacter(const TargetList& characterlist,
                                               const SearchParams& params, TargetList& out) {
   CharacterHelper& characters = layer_.g_characterhelper();
-  Character* best = nullptr;
-  double best_ratio = 0;
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    const double ratio = characters.gethpratio(candidate);
-    if (best == nullptr || ratio < best_ratio) {
-      best = candidate;
-      best_ratio = ratio;
-    }
-  }
-  if (best == nullptr) return false;
-  out.push_back(best);
-  return true;
+  const auto hpratio = [&](Character* candidate) { return characters.gethpratio(candidate); };
+  return push_preferred(*this, characterlist, params, hpratio, prefers_lower, out);
 }
 
 bool TargetHelper::get_targetsinrange(const TargetList& characterlist, const SearchParams& params,
@@ -178,10 +210,7 @@ bool TargetHelper::get_targetsinrange(const TargetList& characterlist, const Sea
   }
   const Value direction = origin != nullptr ? origin->get_data(CD_DIRECTION) : Value();
   const Box box = facing_box(reference.x, reference.y, faces_growing_x(direction), params);
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    if (is_inbox(candidate, box)) out.push_back(candidate);
-  }
+  push_inbox(*this, characterlist, params, box, out);
   return true;
 }
 
@@ -229,49 +258,20 @@ bool TargetHelper::get_character_in_battlefield_absolute_range(const TargetList&
   box.y = Range{centre_y + params.y1, centre_y + params.y2};
   if (box.x.high < box.x.low) std::swap(box.x.low, box.x.high);
   if (box.y.high < box.y.low) std::swap(box.y.low, box.y.high);
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    if (is_inbox(candidate, box)) out.push_back(candidate);
-  }
+  push_inbox(*this, characterlist, params, box, out);
   return true;
 }
 
 bool TargetHelper::get_farthestcharacter(const TargetList& characterlist,
                                          const SearchParams& params, TargetList& out) {
-  Character* best = nullptr;
-  double best_distance = -1;
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    const Point at = position_of(candidate);
-    const Point source = position_of(params.source);
-    const double d = distance(at, source);
-    if (d > best_distance) {
-      best = candidate;
-      best_distance = d;
-    }
-  }
-  if (best == nullptr) return false;
-  out.push_back(best);
-  return true;
+  return push_preferred(*this, characterlist, params, distance_from_source(params), prefers_farther,
+                        out);
 }
 
 bool TargetHelper::get_nearestcharacter(const TargetList& characterlist, const SearchParams& params,
                                         TargetList& out) {
-  Character* best = nullptr;
-  double best_distance = 0;
-  for (Character* candidate : characterlist) {
-    if (!is_attackable(candidate, params)) continue;
-    const Point at = position_of(candidate);
-    const Point source = position_of(params.source);
-    const double d = distance(at, source);
-    if (best == nullptr || d < best_distance) {
-      best = candidate;
-      best_distance = d;
-    }
-  }
-  if (best == nullptr) return false;
-  out.push_back(best);
-  return true;
+  return push_preferred(*this, characterlist, params, distance_from_source(params), prefers_lower,
+                        out);
 }
 
 bool TargetHelper::get_allsummon(const TargetList& characterlist, const SearchParams& params,
