@@ -1,8 +1,10 @@
 // battleai: command-line tools for the battle-logic layer.
 //
 //   battleai check <folder>   check a configuration folder in file mode: list
-//                             every faulty record and file, or boot a layer
-//                             on it and print what each table holds
+//                             every faulty record and file (errors, exit 1)
+//                             and every dangling reference and unreached
+//                             record (warnings), then, without errors, boot
+//                             a layer on it and print what each table holds
 //   battleai simulate <scenario> [--seed S] [--log FILE] [--digest]
 //                             play one battle of a scenario with the
 //                             reference engine: its summary and digest, the
@@ -18,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -57,12 +60,19 @@ int check(std::string folder, bool verbose) {
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
 
+  // Errors (the folder does not load) and warnings (it loads, but a
+  // reference leads nowhere or a record is never reached) are all listed in
+  // one run; only errors make the exit code non-zero.
   const battleai::ConfigCheck checked = battleai::check_config(folder);
   for (const std::string& problem : checked.problems)
-    fmt::print(stderr, "battleai check: {}\n", problem);
+    fmt::print(stderr, "battleai check: error: {}\n", problem);
+  for (const std::string& warning : checked.warnings)
+    fmt::print(stderr, "battleai check: warning: {}\n", warning);
+  const auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
   if (!checked.problems.empty()) {
-    fmt::print(stderr, "battleai check: {} problem{} in {}\n", checked.problems.size(),
-               checked.problems.size() == 1 ? "" : "s", folder);
+    fmt::print(stderr, "battleai check: {} error{} and {} warning{} in {}\n",
+               checked.problems.size(), plural(checked.problems.size()), checked.warnings.size(),
+               plural(checked.warnings.size()), folder);
     return 1;
   }
 
@@ -97,6 +107,7 @@ int check(std::string folder, bool verbose) {
   fmt::print("  fighting parameters           {:>6} ({} values, divided by 100)\n",
              s.fightingparameters, s.fightingparameter_values);
   fmt::print("  talent levels                 {:>6}\n", s.talent_levels);
+  fmt::print("\n{} warning{}\n", checked.warnings.size(), plural(checked.warnings.size()));
   return 0;
 }
 

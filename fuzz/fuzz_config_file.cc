@@ -1,7 +1,7 @@
 // Configuration in file mode: the first input byte picks one of the eleven
-// tables, the rest is that table's file text; the other tables are empty. The strict load and the checking load must agree: the strict one
-// raises ConfigError exactly when the check reports a problem, and when both
-// load, they hold the same records. Anything else (another exception, a
+// tables, the rest is that table's file text; the other tables are empty. The strict load and the
+// checking load must agree: the strict one raises ConfigError exactly when the check reports a
+// problem, and when both load, they hold the same records. Anything else (another exception, a
 // sanitizer report, a hang) is a fault.
 #include <cstddef>
 #include <cstdint>

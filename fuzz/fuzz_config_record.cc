@@ -38,12 +38,26 @@ class RecordHost : public NullAiContext {
   std::string answer_;
 };
 
-constexpr std::string_view kHurtFields[] = {
-    "duration",      "freq",         "type",           "prop",
-    "baseapfactor",  "apbonus",      "baseextrahurt",  "extrahurtbonus",
-    "hitexeccondition", "hitexecparam", "hitstunp",    "hitspecialeffect",
-    "hitaudio",      "deadtype",     "dtrate",         "accuinterval",
-    "accuattaddperinterval", "hitdeadexecids", "hitlevelup", "hitexecs"};
+constexpr std::string_view kHurtFields[] = {"duration",
+                                            "freq",
+                                            "type",
+                                            "prop",
+                                            "baseapfactor",
+                                            "apbonus",
+                                            "baseextrahurt",
+                                            "extrahurtbonus",
+                                            "hitexeccondition",
+                                            "hitexecparam",
+                                            "hitstunp",
+                                            "hitspecialeffect",
+                                            "hitaudio",
+                                            "deadtype",
+                                            "dtrate",
+                                            "accuinterval",
+                                            "accuattaddperinterval",
+                                            "hitdeadexecids",
+                                            "hitlevelup",
+                                            "hitexecs"};
 constexpr std::string_view kEffectFields[] = {"target", "period", "ifreact", "innereffs"};
 
 volatile double g_sink;  // keeps the reads from being optimized away
@@ -54,19 +68,24 @@ void touch(const FieldValue& v) {
 }
 
 void read_hurt(const HurtRecord& r) {
-  for (std::string_view name : kHurtFields) touch(r.field(name));
+  for (std::string_view name : kHurtFields)
+    touch(r.field(name));
   if (r.has_conf) touch(r.field("conf"));
-  for (std::string_view name : r.otherfields) touch(r.field(name));
-  for (double e : r.hitexecs) g_sink = e;
+  for (std::string_view name : r.otherfields)
+    touch(r.field(name));
+  for (double e : r.hitexecs)
+    g_sink = e;
 }
 
 void read_effect(const EffectExecRecord& r) {
-  for (std::string_view name : kEffectFields) touch(r.field(name));
+  for (std::string_view name : kEffectFields)
+    touch(r.field(name));
   if (r.has_conf) touch(r.field("conf"));
   if (r.has_exec) touch(r.field("exec"));
   if (r.param.present()) touch(r.field("param"));
   if (r.tok.present()) touch(r.field("tok"));
-  for (std::string_view name : r.otherfields) touch(r.field(name));
+  for (std::string_view name : r.otherfields)
+    touch(r.field(name));
 }
 
 void lookups(ConfigStore& store, RecordKind kind, double id) {
@@ -76,7 +95,8 @@ void lookups(ConfigStore& store, RecordKind kind, double id) {
       break;
     case RecordKind::kSkill:
       store.get_skilldata(id);
-      for (double e : {0.0, 126.0, 273.0, -1.0}) g_sink = store.is_skill_ignoreeffect(id, e);
+      for (double e : {0.0, 126.0, 273.0, -1.0})
+        g_sink = store.is_skill_ignoreeffect(id, e);
       break;
     case RecordKind::kEffect:
       if (const EffectExecRecord* r = store.get_effectdata(id)) read_effect(*r);

@@ -29,8 +29,8 @@ class SilentConsole : public Console {
 inline std::array<std::string, kConfigTables.size()> empty_tables() {
   std::array<std::string, kConfigTables.size()> texts;
   for (std::size_t i = 0; i < kConfigTables.size(); ++i) {
-    const bool list = kConfigTables[i] == "_fighting_parameter" ||
-                      kConfigTables[i] == "_convert_fp_list";
+    const bool list =
+        kConfigTables[i] == "_fighting_parameter" || kConfigTables[i] == "_convert_fp_list";
     texts[i] = list ? "[]" : "{}";
   }
   return texts;
@@ -51,8 +51,8 @@ inline std::array<std::string, kConfigTables.size()> read_sample_tables() {
 // Serves `tables` under kFolder, table `replaced` with `text`.
 class OneTableReader : public FileReader {
  public:
-  OneTableReader(const std::array<std::string, kConfigTables.size()>& tables,
-                 std::size_t replaced, std::string_view text)
+  OneTableReader(const std::array<std::string, kConfigTables.size()>& tables, std::size_t replaced,
+                 std::string_view text)
       : tables_(tables), replaced_(replaced), text_(text) {}
   std::optional<std::string> read_file(const std::string& path) override {
     for (std::size_t i = 0; i < kConfigTables.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "battleai/config/configstore.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/platform.h"
+#include "config/configwarnings.h"
 #include "config/decoder.h"
 
 namespace battleai {
@@ -31,6 +32,7 @@ ConfigCheck check_config(const std::string& folder, FileReader* file_reader) {
   check.config = config_internal::load_config(
       folder, false, [&reader](const std::string& path) { return reader.read_file(path); },
       &check.problems);
+  config_internal::config_warnings(*check.config, folder, check.warnings);
   return check;
 }
 

@@ -49,10 +49,16 @@ struct ConfigCheck {
   // is malformed (its table is then left as far as it got). Empty when the
   // folder loads cleanly.
   std::vector<std::string> problems;
+  // One line per finding that does not stop a load, over what loaded, each
+  // naming the file, record and field: a reference to a skill, hurt, effect
+  // exec, projectile or summon property record that does not exist, a hurt
+  // or effect exec that names itself, a record that no character or talent
+  // reaches, an identifier that no lookup can find.
+  std::vector<std::string> warnings;
 };
 
 // Checks the eleven tables of `folder` in file mode, reporting every fault
-// instead of stopping at the first. Prints nothing.
+// and warning instead of stopping at the first. Prints nothing.
 ConfigCheck check_config(const std::string& folder, FileReader* file_reader = nullptr);
 
 }  // namespace battleai
