@@ -26,6 +26,7 @@
 #include "battleai/skills/skillhelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -52,7 +53,7 @@ bool ignores_cooldown(int castcondition) {
 }
 
 int castcondition_of(const SkillRecord& skill) {
-  return static_cast<int>(std::floor(skill.castcondition.value_or(0)));
+  return floor_to<int>(skill.castcondition.value_or(0));
 }
 
 // Effects, one small function each.
@@ -239,7 +240,7 @@ bool ActionSelector::swaps_to_normalattack(double skillid) {
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
   if (skill == nullptr || castcondition_of(*skill) != kSwapCondition) return false;
   if (!skill->castparams.present()) {
-    throw AssertionError("skill " + std::to_string(static_cast<long long>(skillid)) +
+    throw AssertionError("skill " + std::to_string(clamp_cast<long long>(skillid)) +
                          ": cast condition 6 needs a number or a list at conf position 11");
   }
   const OptNum chance = skill->castparams.first();

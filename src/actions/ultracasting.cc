@@ -13,6 +13,7 @@
 #include "battleai/skills/skillhelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "effects/effects.h"
 #include "targets/scratchlists.h"
 
@@ -71,7 +72,7 @@ double AttackAction::ultra_skillid(Character* character, bool awakened) {
   const double level = character->get_val(keys::juexinglevel).as_number();
   const double position = 3 * level + 1;
   if (!(position >= 1) || position != std::floor(position)) return 0;
-  return std::floor(record->jxj.num(static_cast<std::size_t>(position)).value_or(0));
+  return std::floor(record->jxj.num(clamp_cast<std::size_t>(position)).value_or(0));
 }
 
 bool AttackAction::refused(Character* character) {

@@ -9,6 +9,7 @@
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -29,7 +30,7 @@ double shield_value(InnerEffect* innereffect, const InnerEffectRecord& record) {
   const double changetype = record.changetype.value_or(0);
   double attribute = 0;
   if (changetype > 0 && changetype < static_cast<double>(AttrType::ATTR_CNT)) {
-    attribute = innereffect->get_target()->get_attr(static_cast<int>(changetype));
+    attribute = innereffect->get_target()->get_attr(clamp_cast<int>(changetype));
   }
   const double ratio =
       (record.targetattribute.value_or(0) + record.valuebase.value_or(0) * level) / 100;

@@ -5,6 +5,7 @@
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -23,7 +24,7 @@ void run_by_awakening(Layer& layer, InnerEffect* innereffect) {
   const double level = judged->get_val(keys::juexinglevel).as_number();
   // A level without its params entry runs nothing.
   if (!(level >= 0) || level != std::floor(level)) return;
-  const OptNum execid = record->params.num(static_cast<std::size_t>(level) + 1);
+  const OptNum execid = record->params.num(clamp_cast<std::size_t>(level + 1));
   if (!execid) return;
   const double skillid = innereffect->get_skill_id();
   const double skill_level = innereffect->get_skill_level();

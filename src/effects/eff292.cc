@@ -9,6 +9,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -122,7 +123,7 @@ void Eff292::suspend(InnerEffect* self, Character* target, double effect, double
     innereffect->remove_body_effect();
     if (innereffect->is_attr_effect() && record != nullptr && record->exitclear == 1.0 &&
         record->targetattribute) {
-      const int attr = static_cast<int>(std::floor(*record->targetattribute));
+      const int attr = floor_to<int>(*record->targetattribute);
       const double changevalue = innereffect->get_changevalue();
       const double realchange = innereffect->get_attr_realchangevalue();
       innereffect->deapply_attr_on_target(target, attr, changevalue, realchange);
@@ -184,7 +185,7 @@ void Eff292::resume(InnerEffect* suspended, Character* target) {
   if (!suspended->is_attr_effect()) return;
   const InnerEffectRecord* record = get_innereffdata(layer_, suspended);
   if (record == nullptr || record->exitclear != 1.0 || !record->targetattribute) return;
-  const int attr = static_cast<int>(std::floor(*record->targetattribute));
+  const int attr = floor_to<int>(*record->targetattribute);
   const double changevalue = suspended->get_changevalue();
   const double realchange = suspended->apply_attr_on_target(target, attr, changevalue);
   suspended->set_attr_realchangevalue(realchange);
@@ -233,7 +234,7 @@ bool Eff292::check_eff_delayed(EffectCaster* caster, Character* character, doubl
   if (holder == nullptr) return false;
   const double caster_myid = caster->get_myid();
   const double uid = holder->get_uid();
-  delay_record(layer_, uid).delayedeff.emplace_back(caster_myid, static_cast<int>(position - 1));
+  delay_record(layer_, uid).delayedeff.emplace_back(caster_myid, clamp_cast<int>(position - 1));
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/skills/execid.h"
+#include "common/fpconv.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -46,7 +47,7 @@ bool Eff294::is_skillblocked(Character* character, double skillindex) {
   if (record == nullptr) return false;
   // An index beyond the `sk` list is judged by the normal skill, which an
   // attack at that index casts instead.
-  OptNum skillid = record->sk.num(static_cast<std::size_t>(position));
+  OptNum skillid = record->sk.num(clamp_cast<std::size_t>(position));
   if (!skillid) skillid = record->sk.num(1);
   if (!skillid) return false;
   return is_skillidblocked(character, *skillid);

@@ -8,6 +8,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -38,8 +39,7 @@ bool Eff295::on_enter(InnerEffect* innereffect) {
   }
   const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
   const double ticks = std::floor(innereffect->get_changevalue());
-  const int action =
-      static_cast<int>(std::floor(record != nullptr ? record->targetattribute.value_or(0) : 0.0));
+  const int action = floor_to<int>(record != nullptr ? record->targetattribute.value_or(0) : 0.0);
   Character* target = innereffect->get_target();
   Character* origin = innereffect->get_origin();
   layer_.g_actionhelper().outofcontrolaction().enter(target, ticks, action, origin);
@@ -70,7 +70,7 @@ double Eff295::check_do(Character* character, int action) {
       continue;
     }
     const double ticks = innereffect->get_innerdata(keys::totaltick).as_number();
-    const int forced = static_cast<int>(innereffect->get_innerdata(keys::actype).as_number());
+    const int forced = clamp_cast<int>(innereffect->get_innerdata(keys::actype).as_number());
     Character* origin = innereffect->get_origin();
     layer_.g_actionhelper().outofcontrolaction().enter(character, ticks, forced, origin);
     answer = 1;

@@ -5,6 +5,7 @@
 #include "battleai/bridges/hitlabelhelper.h"
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -16,8 +17,8 @@ bool Eff310::on_enter(InnerEffect* innereffect) {
   innereffect->set_innerdata(keys::exitclear, record->exitclear.value_or(0));
 
   Character* target = innereffect->get_target();
-  const int baseattr = static_cast<int>(std::floor(*record->valuebase));
-  const int attr = static_cast<int>(std::floor(*record->targetattribute));
+  const int baseattr = floor_to<int>(*record->valuebase);
+  const int attr = floor_to<int>(*record->targetattribute);
   const double base = target->get_attr(baseattr);
   const double level = innereffect->get_skill_level();
   const double share = record->changevalue.value_or(0) + record->levelup.value_or(0) * level;
@@ -39,7 +40,7 @@ void Eff310::on_exit(InnerEffect* innereffect) {
   if (innereffect->get_innerdata(keys::exitclear) != Value(1)) return;
   Character* target = innereffect->get_targetsafe();
   if (target == nullptr) return;
-  const int attr = static_cast<int>(innereffect->get_innerdata(keys::attridx).as_number());
+  const int attr = clamp_cast<int>(innereffect->get_innerdata(keys::attridx).as_number());
   const double realchange = innereffect->get_innerdata(keys::realchangeval).as_number();
   const double value = target->get_attr(attr) - realchange;
   target->set_attr(attr, value < 0 ? 0 : value);

@@ -6,6 +6,7 @@
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -33,7 +34,7 @@ bool Eff311::on_enter(InnerEffect* innereffect) {
   const double characterid = record->levelup.value_or(0);
   if (characterid > 0 && characterid != target->get_attr(AttrType::ID)) return false;
 
-  const int castertype = static_cast<int>(std::floor(record->limitonoff.value_or(0)));
+  const int castertype = floor_to<int>(record->limitonoff.value_or(0));
   const bool carries = target->has_caster(castertype, record->targetattribute.value_or(0));
   const double compare = record->valuebase.value_or(-1);
   const bool runs = (compare == 0 && carries) || (compare == 1 && !carries);

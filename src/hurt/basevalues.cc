@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/targets/searchparams.h"
+#include "common/fpconv.h"
 #include "hurt/hurteffects.h"
 
 namespace battleai {
@@ -35,7 +36,7 @@ double HurtHelper::getbasechp(double hurttype, Character* source) {
 double HurtHelper::calcinithurt(Character* source, double skill_level, double hurtid) {
   const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurtid);
   if (record == nullptr) {
-    throw AssertionError("hurt record " + std::to_string(static_cast<long long>(hurtid)) +
+    throw AssertionError("hurt record " + std::to_string(clamp_cast<long long>(hurtid)) +
                          " not found");
   }
   return calcinithurt(source, skill_level, *record);

@@ -12,6 +12,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 
 namespace battleai {
 
@@ -19,7 +20,7 @@ namespace {
 
 bool in_dead_action(Character* character) {
   const Value action = character->get_data(CD_CURRENTACTION);
-  return ActionHelper::is_deadaction(static_cast<int>(action.as_number(-1)));
+  return ActionHelper::is_deadaction(clamp_cast<int>(action.as_number(-1)));
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
   if (hurtid > 0) {
     const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurtid);
     if (record == nullptr) {
-      throw AssertionError("hurt record " + std::to_string(static_cast<long long>(hurtid)) +
+      throw AssertionError("hurt record " + std::to_string(clamp_cast<long long>(hurtid)) +
                            " not found");
     }
     double deathkind = 1;

@@ -17,6 +17,7 @@
 #include "battleai/skills/exechelper.h"
 #include "battleai/skills/skillhelper.h"
 #include "battleai/skills/summonhelper.h"
+#include "common/fpconv.h"
 #include "hurt/hurteffects.h"
 
 namespace battleai {
@@ -67,7 +68,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   ai_assert(source != nullptr, "executehurt needs a source character");
   const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurtid);
   if (record == nullptr) {
-    throw AssertionError("hurt record " + std::to_string(static_cast<long long>(hurtid)) +
+    throw AssertionError("hurt record " + std::to_string(clamp_cast<long long>(hurtid)) +
                          " not found");
   }
   if (!layer_.g_summonhelper().can_hurtsummon(source, hurtid, target, skillid)) return 0;

@@ -11,6 +11,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "hurt/fightparams.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
@@ -25,7 +26,7 @@ constexpr int kAbsorbParams = 10;
 
 bool is_dead(Character* character) {
   const double action = character->get_data(CD_CURRENTACTION).as_number(-1);
-  return ActionHelper::is_deadaction(static_cast<int>(action));
+  return ActionHelper::is_deadaction(clamp_cast<int>(action));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -25,7 +26,7 @@ constexpr std::size_t kExeGroup = 4;
 // Skill id at 1-based position `position` of a list, if any.
 OptNum list_at(const NumList& list, double position) {
   if (!(position >= 1) || position != std::floor(position)) return std::nullopt;
-  return list.num(static_cast<std::size_t>(position));
+  return list.num(clamp_cast<std::size_t>(position));
 }
 
 }  // namespace

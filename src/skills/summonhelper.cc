@@ -11,6 +11,7 @@
 #include "battleai/datadefs/teamside.h"
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -99,7 +100,7 @@ void SummonHelper::inherit(Character* summon, Character* giver, const SummonProp
     for (const NumList& entry : prop.specialinherits) {
       if (entry.size() < 3) continue;
       const double ratio = (entry[1] + entry[2] * level) / 10000;
-      inherit_attr(summon, giver, static_cast<int>(std::floor(entry[0])), ratio);
+      inherit_attr(summon, giver, floor_to<int>(entry[0]), ratio);
     }
   }
   const double hptop = summon->get_attr(AttrType::HPTop);

@@ -7,6 +7,7 @@
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/host/objects.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 
 namespace battleai {
 
@@ -23,7 +24,7 @@ double calccharactercombatpower(Layer& layer, Character& character) {
     const OptNum factor = list[i].num(2);
     if (!attr || !factor || *attr <= 0 || *attr >= static_cast<double>(AttrType::ATTR_CNT))
       continue;
-    total += character.get_attr(static_cast<int>(*attr)) * *factor / 100;
+    total += character.get_attr(clamp_cast<int>(*attr)) * *factor / 100;
   }
   // The last entry's factor applies to the levels of skill list positions 2
   // to 5; position 1, the normal skill, is not counted.

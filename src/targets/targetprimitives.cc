@@ -14,6 +14,7 @@
 #include "battleai/layer.h"
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -301,7 +302,7 @@ double TargetHelper::get_largestattrvalue(Character* character, std::span<const 
   double best = kLargestStart;
   for (double attr : attrs) {
     if (!is_attributenumber(attr)) continue;
-    const double value = character->get_attr(static_cast<int>(attr));
+    const double value = character->get_attr(clamp_cast<int>(attr));
     if (value > best) best = value;
   }
   return best;
@@ -311,7 +312,7 @@ double TargetHelper::get_lowestattrvalue(Character* character, std::span<const d
   double best = kLowestStart;
   for (double attr : attrs) {
     if (!is_attributenumber(attr)) continue;
-    const double value = character->get_attr(static_cast<int>(attr));
+    const double value = character->get_attr(clamp_cast<int>(attr));
     if (value < best) best = value;
   }
   return best;
@@ -357,7 +358,7 @@ bool TargetHelper::get_deadcharacter(const TargetList& characterlist, TargetList
   for (Character* candidate : characterlist) {
     if (candidate->is_summon()) continue;
     const Value action = candidate->get_data(CD_CURRENTACTION);
-    if (ActionHelper::is_deadaction(static_cast<int>(action.as_number(-1)))) {
+    if (ActionHelper::is_deadaction(clamp_cast<int>(action.as_number(-1)))) {
       out.push_back(candidate);
     }
   }

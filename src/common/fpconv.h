@@ -1,0 +1,41 @@
+// Conversions of doubles that come from the configuration or from the host
+// into integers. C++ leaves the conversion of a value outside the integer's
+// range undefined, and processors answer differently (x86 gives the "integer
+// indefinite" value, ARM saturates), so client and server would part. Every
+// such conversion goes through these helpers: NaN reads as 0, a value beyond
+// the type's range as its nearest bound, and a value within range truncates
+// toward zero as static_cast does.
+//
+// Battle numbers must be the same on every build: this header refuses a
+// build with fast-math (which also allows contraction and reassociation).
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+
+#if defined(__FAST_MATH__)
+#error "battleai must not be built with -ffast-math: battle results would differ between builds"
+#endif
+
+namespace battleai {
+
+template <std::integral T>
+constexpr T clamp_cast(double v) {
+  using L = std::numeric_limits<T>;
+  // 2^digits, exactly: the first double above the type's maximum.
+  constexpr double kAbove = static_cast<double>(L::max() / 2 + 1) * 2.0;
+  constexpr double kLowest = static_cast<double>(L::min());
+  if (!(v == v)) return 0;
+  if (v >= kAbove) return L::max();
+  if (v <= kLowest) return L::min();
+  return static_cast<T>(v);
+}
+
+// clamp_cast of the floored value.
+template <std::integral T>
+inline T floor_to(double v) {
+  return clamp_cast<T>(std::floor(v));
+}
+
+}  // namespace battleai
