@@ -83,9 +83,9 @@ bool EngineSpecialSkill::can_cast(Character* character) {
 
 int EngineCharacter::get_teamside() {
   // A summon that fights for the other side carries its side as a value.
-  const Value side = vals.get(keys::teamside);
-  if (summon && side.is_number()) return static_cast<int>(side.as_number());
-  return side_;
+  if (!summon) return side_;
+  const Value& side = vals.fixed(keys::teamside);
+  return side.is_number() ? static_cast<int>(side.as_number()) : side_;
 }
 
 Character* EngineCharacter::get_summonsource() {
@@ -282,7 +282,7 @@ void EngineCharacter::update_skilllevel(double skillid, double level) {
 }
 
 double EngineCharacter::clusternum() const {
-  return vals.get(keys::clusternum).as_number();
+  return vals.fixed(keys::clusternum).as_number();
 }
 
 bool EngineCharacter::fighting() const {

@@ -102,13 +102,6 @@ void DigestSink::add_bytes(const void* data, std::size_t size) {
   XXH64_update(static_cast<XXH64_state_t*>(state_), data, size);
 }
 
-void DigestSink::add_u32(std::uint32_t value) {
-  unsigned char bytes[4];
-  for (int i = 0; i < 4; ++i)
-    bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-  add_bytes(bytes, sizeof bytes);
-}
-
 void DigestSink::add_number(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -119,17 +112,23 @@ void DigestSink::add_number(double value) {
 }
 
 void DigestSink::record(const Event& e) {
-  const unsigned char kind = static_cast<unsigned char>(e.kind);
-  add_bytes(&kind, 1);
-  add_number(e.tick);
-  add_number(e.actor);
-  add_number(e.other);
-  add_number(e.id);
-  add_number(e.a);
-  add_number(e.b);
-  add_u32(static_cast<std::uint32_t>(e.code));
-  add_u32(static_cast<std::uint32_t>(e.text.size()));
-  add_bytes(e.text.data(), e.text.size());
+  // One update per event: the encoding is the same, only chunked less.
+  unsigned char bytes[1 + 6 * 8 + 2 * 4];
+  std::size_t at = 0;
+  bytes[at++] = static_cast<unsigned char>(e.kind);
+  for (double v : {e.tick, e.actor, e.other, e.id, e.a, e.b}) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+      bytes[at++] = static_cast<unsigned char>(bits >> (8 * i));
+  }
+  for (std::uint32_t v :
+       {static_cast<std::uint32_t>(e.code), static_cast<std::uint32_t>(e.text.size())}) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at++] = static_cast<unsigned char>(v >> (8 * i));
+  }
+  add_bytes(bytes, at);
+  if (!e.text.empty()) add_bytes(e.text.data(), e.text.size());
 }
 
 std::uint64_t DigestSink::value() const {

@@ -47,6 +47,8 @@ class SilentConsole final : public Console {
 class KeyedValues {
  public:
   Value get(Key key) const;
+  // The value of a fixed key, without a copy.
+  const Value& fixed(Key key) const { return fixed_[static_cast<std::size_t>(key.id())]; }
   void set(Key key, const Value& value);
   bool has(Key key) const;
 

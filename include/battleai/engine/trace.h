@@ -127,7 +127,6 @@ class DigestSink : public TraceSink {
 
  private:
   void add_bytes(const void* data, std::size_t size);
-  void add_u32(std::uint32_t value);
   void* state_;  // XXH64_state_t
 };
 
