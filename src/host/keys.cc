@@ -36,9 +36,11 @@ static_assert(TextsUnique(), "two fixed keys share one text");
 }  // namespace
 
 int FixedKeyIdOf(std::string_view text) {
+  // clang-format off
   const auto it = std::lower_bound(
       kSortedKeys.begin(), kSortedKeys.end(), text,
       [](const TextId& entry, std::string_view t) { return entry.text < t; });
+  // clang-format on
   if (it == kSortedKeys.end() || it->text != text) return kRuntimeKeyId;
   return it->id;
 }

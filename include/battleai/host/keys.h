@@ -34,6 +34,7 @@
 namespace battleai {
 
 // X(name): one key whose text is "name". Grouped by the store that uses it.
+// clang-format off
 #define BATTLEAI_HOST_KEYS(X)                                                            \
   /* Character values. */                                                                \
   X(actioncausermyid)                                                                    \
@@ -119,6 +120,7 @@ namespace battleai {
   X(tv)                                                                                  \
   X(vt)                                                                                  \
   X(x)
+// clang-format on
 
 // Dense ids of the fixed keys, in list order.
 enum class KeyId : std::uint16_t {
