@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's test command (CI runs it through .ci/run). Each step builds
-# in its own folder and runs the whole suite:
+# in its own folder; the first four run the whole suite:
 #   gcc      GCC, warnings as errors
 #   asan     GCC with the address and undefined behaviour sanitizers
 #   clang    Clang, warnings as errors (the phone clients' compiler)
@@ -65,7 +65,7 @@ step_consumer() {
   # Through find_package: install the library alone into a fresh prefix.
   cmake -S . -B build-install -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_APPS=OFF \
-    -DBATTLEAI_BUILD_EXAMPLES=OFF
+    -DBATTLEAI_BUILD_ENGINE=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF
   cmake --build build-install -j"$jobs"
   cmake --install build-install --prefix "$prefix"
   rm -rf build-consumer-package
