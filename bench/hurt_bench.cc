@@ -8,7 +8,8 @@
 // every call), BADodge 300, BACritResist 100, BARepel 800, BACritMAdd 50.
 // Hurt 20001: physical, base factor 120, bonus 2, extra hurt 5000, bonus 100,
 // hit-exec condition 0 without execs, hitstunp 2, deadtype 2, dtrate 30.
-// Fighting parameters as the hurt issue gives them.
+// Fighting parameters as the hurt issue gives them. The attributes and the
+// parameters are those of the hurt tests (tests/support/typical_hit.h).
 //
 // Reports per hit: ns (the benchmark's time), host calls, heap allocations
 // (counted by the replaced global operator new of bench_support.cc; the goal
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "bench_support.h"
+#include "support/typical_hit.h"
 
 namespace battleai::bench {
 namespace {
@@ -154,6 +157,21 @@ class Fighter : public NullCharacter {
   int side_;
 };
 
+// The typical hit's fighting parameters as the table file holds them.
+std::string fight_params_json() {
+  std::ostringstream out;
+  out.precision(17);
+  out << '[';
+  for (std::size_t i = 0; i < typical_hit::kFightParams.size(); ++i) {
+    out << (i ? "," : "") << R"({"id":)" << i + 1 << R"(,"p":[)";
+    for (std::size_t j = 0; j < typical_hit::kFightParams[i].size(); ++j)
+      out << (j ? "," : "") << typical_hit::kFightParams[i][j];
+    out << "]}";
+  }
+  out << ']';
+  return out.str();
+}
+
 std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -165,17 +183,7 @@ std::string read_whole(const std::string& path) {
 class BenchFiles : public FileReader {
  public:
   std::optional<std::string> read_file(const std::string& path) override {
-    if (path.ends_with("_fighting_parameter.txt")) {
-      return std::string(
-          R"([{"id":1,"p":[1000,120000,0,0,0,0,0,75]},{"id":2,"p":[1000,120000,0,0,0,0,0,75]},)"
-          R"({"id":3,"p":[2000,3000,500,20000,50,100,0,5000]},)"
-          R"({"id":4,"p":[2000,3000,500,20000,50,100,0,5000]},)"
-          R"({"id":5,"p":[4000,500,30000,50,100,0,0,6000]},)"
-          R"({"id":6,"p":[4000,500,30000,50,100,0,0,6000]},)"
-          R"({"id":7,"p":[6000,500,20000,50,100,0,0,8000]},)"
-          R"({"id":8,"p":[6000,500,20000,50,100,0,0,8000]},)"
-          R"({"id":9,"p":[0,0,0,0,0,0,0,0]},{"id":10,"p":[5000,100,500,20000,0,0,0,50]}])");
-    }
+    if (path.ends_with("_fighting_parameter.txt")) return fight_params_json();
     const std::string name = path.substr(path.rfind('/') + 1);
     return read_whole(std::string(BATTLEAI_EXAMPLES_DIR) + name);
   }
@@ -417,24 +425,8 @@ struct Battle {
     options.file_reader = &files;
     options.configfolder = "cfg/";
     layer = boot(options);
-    set(attacker, {{AttrType::X, 100},
-                   {AttrType::Lv, 60},
-                   {AttrType::HPTop, 20000},
-                   {AttrType::HP, 20000},
-                   {AttrType::BAPower, 1000},
-                   {AttrType::MAPower, 400},
-                   {AttrType::BACrit, 600},
-                   {AttrType::BACritM, 200},
-                   {AttrType::BAHit, 500},
-                   {AttrType::BABreak, 200}});
-    set(target, {{AttrType::X, 300},
-                 {AttrType::Lv, 60},
-                 {AttrType::HPTop, 20000},
-                 {AttrType::HP, 20000},
-                 {AttrType::BADodge, 300},
-                 {AttrType::BACritResist, 100},
-                 {AttrType::BARepel, 800},
-                 {AttrType::BACritMAdd, 50}});
+    set(attacker, typical_hit::kAttackerAttrs);
+    set(target, typical_hit::kTargetAttrs);
     attacker.action = 1;  // attacking
     for (Fighter* f : {&attacker, &target}) {
       f->data[CD_K] = 0.0;
@@ -445,7 +437,7 @@ struct Battle {
     target.data[CD_DIRECTION] = -1.0;
   }
 
-  static void set(Fighter& f, std::initializer_list<std::pair<int, double>> attrs) {
+  static void set(Fighter& f, std::span<const typical_hit::AttrValue> attrs) {
     for (const auto& [attr, value] : attrs)
       f.attrs[static_cast<std::size_t>(attr)] = value;
   }

@@ -24,6 +24,7 @@
 #include "support/config_test_host.h"
 #include "support/example_files.h"
 #include "support/test_host.h"
+#include "support/typical_hit.h"
 
 namespace battleai::testing {
 
@@ -37,12 +38,7 @@ struct FightTable {
   // The values of the typical hit.
   static FightTable typical() {
     FightTable t;
-    t.p[0] = t.p[1] = {1000, 120000, 0, 0, 0, 0, 0, 75};
-    t.p[2] = t.p[3] = {2000, 3000, 500, 20000, 50, 100, 0, 5000};
-    t.p[4] = t.p[5] = {4000, 500, 30000, 50, 100, 0, 0, 6000};
-    t.p[6] = t.p[7] = {6000, 500, 20000, 50, 100, 0, 0, 8000};
-    t.p[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    t.p[9] = {5000, 100, 500, 20000, 0, 0, 0, 50};
+    t.p = typical_hit::kFightParams;
     return t;
   }
   // Miss, dodge and crit probabilities pinned by their bounds (the
@@ -166,26 +162,12 @@ inline void SetUpTypicalFighters(TestHost& host, TestCharacter& a, TestCharacter
   host.aicontext.state.businesstype = 11;
   a.state.direction = 1;
   a.state.currentaction = ATTACK_ACTION;
-  SetAttrs(a, {{AttrType::X, 100},
-               {AttrType::Lv, 60},
-               {AttrType::HPTop, 20000},
-               {AttrType::HP, 20000},
-               {AttrType::BAPower, 1000},
-               {AttrType::MAPower, 400},
-               {AttrType::BACrit, 600},
-               {AttrType::BACritM, 200},
-               {AttrType::BAHit, 500},
-               {AttrType::BABreak, 200}});
+  for (const auto& [attr, value] : typical_hit::kAttackerAttrs)
+    a.state.attrs[static_cast<std::size_t>(attr)] = value;
   t.state.direction = -1;
   t.state.currentaction = IDLE_ACTION;
-  SetAttrs(t, {{AttrType::X, 300},
-               {AttrType::Lv, 60},
-               {AttrType::HPTop, 20000},
-               {AttrType::HP, 20000},
-               {AttrType::BADodge, 300},
-               {AttrType::BACritResist, 100},
-               {AttrType::BARepel, 800},
-               {AttrType::BACritMAdd, 50}});
+  for (const auto& [attr, value] : typical_hit::kTargetAttrs)
+    t.state.attrs[static_cast<std::size_t>(attr)] = value;
   for (TestCharacter* c : {&a, &t}) {
     c->state.data[CD_K] = 0.0;
     c->state.data[CD_ENERGYADD_ONHIT] = 10.0;
