@@ -9,6 +9,7 @@
 #include "battleai/actions/actiontype.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/engine/battle.h"
+#include "battleai/engine/rng.h"
 #include "battleai/engine/scenario.h"
 
 namespace battleai::engine {
@@ -147,6 +148,44 @@ TEST(EngineBattleTest, InvariantsHoldOverManySeeds) {
     const Scenario scenario = load_scenario(battle_path(name));
     for (std::uint64_t seed = 1; seed <= 25; ++seed)
       check_invariants(scenario, seed);
+  }
+}
+
+// Random teams of every unit at random places, some in later waves: the
+// invariants hold whatever the line-up.
+TEST(EngineBattleTest, InvariantsHoldForRandomLineUps) {
+  const Scenario base = load_scenario(battle_path("5v5"));
+  const double heroes[] = {201, 202, 203, 204, 205};
+  const double monsters[] = {301, 302, 303, 201, 205};
+  Rng rng(2026);
+  for (int round = 0; round < 30; ++round) {
+    Scenario s = base;
+    s.tick_limit = 3000;
+    s.ultra_policy = rng.below(4) == 0 ? UltraPolicy::kNever : UltraPolicy::kReady;
+    s.our.clear();
+    s.enemy.clear();
+    const std::uint64_t ours = 1 + rng.below(5);
+    const std::uint64_t theirs = 1 + rng.below(6);
+    for (int side = 0; side < 2; ++side) {
+      const std::uint64_t count = side == 0 ? ours : theirs;
+      for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t pick = rng.below(5);
+        CharacterSpec c;
+        c.id = side == 0 ? heroes[pick] : monsters[pick];
+        const Unit* unit = s.units.find(c.id);
+        ASSERT_NE(unit, nullptr);
+        c.name = unit->name;
+        c.attrs = unit->attrs;
+        c.level = static_cast<double>(1 + rng.below(15));
+        const double x = static_cast<double>(100 + rng.below(500));
+        c.x = side == 0 ? -x : x;
+        c.y = static_cast<double>(rng.below(300)) - 150;
+        c.cluster = side == 0 ? 1 : static_cast<double>(1 + rng.below(2));
+        (side == 0 ? s.our : s.enemy).push_back(c);
+      }
+    }
+    s.enemy.front().cluster = 1;
+    check_invariants(s, rng.below(1000));
   }
 }
 
