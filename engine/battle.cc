@@ -307,6 +307,7 @@ bool World::step() {
     HookScope scope(*this, "on_update_end", nullptr);
     layer->g_aihelper().on_update_end();
   }
+  recycle_effects();
   for (std::size_t i = 0; i < characters.size(); ++i) {
     EngineCharacter* c = characters[i].get();
     if (c->dead() || c->attrs[AttrType::HP] > 0) continue;

@@ -216,7 +216,7 @@ InnerEffectList EngineCharacter::get_innereffects(int effect) {
 
 EffectCaster* EngineCharacter::get_effectcaster(double myid) {
   if (!(myid >= 1) || myid > static_cast<double>(world_.casters.size())) return nullptr;
-  EngineCaster* caster = world_.casters[static_cast<std::size_t>(myid) - 1].get();
+  EngineCaster* caster = world_.casters[static_cast<std::size_t>(myid) - 1];
   for (const EngineInnerEffect* e : effects) {
     if (e->caster == caster) return caster;
   }

@@ -49,15 +49,14 @@ void World::cast_effect(double execid, double skillid, double level, Character* 
   if (record == nullptr || target == nullptr) return;
   EngineCharacter* t = as_engine(target);
   if (t->dead()) return;
-  auto owned = std::make_unique<EngineCaster>();
-  EngineCaster* caster = owned.get();
+  EngineCaster* caster = &caster_store.emplace_back();
   caster->world = this;
   caster->myid = static_cast<double>(casters.size() + 1);
   caster->execid = execid;
   caster->skillid = skillid;
   caster->skilllevel = level;
   caster->origin = source->get_myid();
-  casters.push_back(std::move(owned));
+  casters.push_back(caster);
   for (int i = 0; i < 3; ++i) {
     if (!(record->innereffs[static_cast<std::size_t>(i)].ID.value_or(0) > 0)) continue;
     bool delayed = false;
@@ -76,11 +75,11 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   const int number = static_cast<int>(std::floor(inner->ID.value_or(0)));
   if (number <= 0) return;
 
-  auto owned = std::make_unique<EngineInnerEffect>();
-  EngineInnerEffect* e = owned.get();
+  EngineInnerEffect* e = new_innereffect();
   e->world = this;
   e->exec = {caster->execid, number, static_cast<double>(index)};
-  e->uid = static_cast<double>(innereffects.size() + 1);
+  next_uid += 1;
+  e->uid = next_uid;
   e->caster = caster;
   e->skillid = caster->skillid;
   e->skilllevel = caster->skilllevel;
@@ -94,7 +93,6 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   e->endtick = tick + std::max(1.0, std::floor(record->period.value_or(0)));
   e->interval = std::max(0.0, std::floor(inner->interval.value_or(0)));
   e->nexttick = tick + e->interval;
-  innereffects.push_back(std::move(owned));
 
   // The effect is on its target while its module enters it.
   target->effects.push_back(e);
@@ -108,6 +106,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
     if (!took) {
       e->erased = true;
       std::erase(target->effects, e);
+      erased_effects.push_back(e);
       return;
     }
   } else {
@@ -179,8 +178,29 @@ void World::end_innereffect(EngineInnerEffect* e) {
   }
   e->erased = true;
   if (target != nullptr) std::erase(target->effects, e);
+  erased_effects.push_back(e);
   emit(EventKind::kEffectExit, e->origin, e->target, e->exec.execid, e->uid, e->exec.index,
        e->exec.effect);
+}
+
+// Inner effects are reused once they have ended and the update in which
+// they ended is over (the layer keeps none past on_update_end).
+EngineInnerEffect* World::new_innereffect() {
+  if (!free_effects.empty()) {
+    EngineInnerEffect* e = free_effects.back();
+    free_effects.pop_back();
+    *e = EngineInnerEffect();
+    return e;
+  }
+  innereffects.push_back(std::make_unique<EngineInnerEffect>());
+  return innereffects.back().get();
+}
+
+void World::recycle_effects() {
+  if (erased_effects.empty()) return;
+  std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
+  free_effects.insert(free_effects.end(), erased_effects.begin(), erased_effects.end());
+  erased_effects.clear();
 }
 
 void World::end_effects_of(EngineCharacter* c, int effect) {

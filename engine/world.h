@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -402,6 +403,8 @@ class World {
   void start_innereffect(EngineCaster* caster, int index, EngineCharacter* target);
   void end_innereffect(EngineInnerEffect* e);
   void tick_effects();
+  EngineInnerEffect* new_innereffect();
+  void recycle_effects();
   void periodic_change(EngineInnerEffect* e);
   double effect_sum(Character* character, int effect) const;
   void end_effects_of(EngineCharacter* c, int effect);
@@ -452,10 +455,14 @@ class World {
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
   std::vector<std::unique_ptr<EngineInnerEffect>> innereffects;
-  std::vector<std::unique_ptr<EngineCaster>> casters;  // by myid - 1
+  std::deque<EngineCaster> caster_store;  // a few casters per allocation, never moved
+  std::vector<EngineCaster*> casters;     // by myid - 1
   std::vector<std::unique_ptr<EngineSummonCaster>> summoncasters;
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
-  std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
+  std::vector<EngineInnerEffect*> running;         // every running inner effect, in order of entry
+  std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
+  std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
+  double next_uid = 0;
 
   struct Scheduled {
     double due = 0;
