@@ -10,9 +10,13 @@
 //                             reference engine: its summary and digest, the
 //                             event log (JSON lines) on request
 //   battleai batch <scenario> --seeds N [--threads T] [--json FILE] [--shard K/N]
+//                  [--report FILE.html]
 //                             many seeds on several threads: win rates,
 //                             duration, hurt per skill (text, and JSON)
 //   battleai merge <files>... combine the JSON results of shards
+//   battleai report <result.json> [<b.json>] -o FILE.html
+//                             the HTML report of a result, or of two side
+//                             by side (before and after a change)
 //   battleai verify <log>     replay the battle of an event log and report
 //                             the first event where the two part
 #include <fmt/core.h>
@@ -36,6 +40,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/batch.h"
 #include "battleai/engine/battle.h"
+#include "battleai/engine/report.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/verify.h"
 #include "battleai/error.h"
@@ -160,6 +165,7 @@ struct BatchArgs {
   unsigned threads = 1;
   std::string json;
   std::string shard = "1/1";
+  std::string report;
 };
 
 bool write_file(const std::string& path, const std::string& text) {
@@ -199,6 +205,11 @@ int batch(const BatchArgs& args) {
       fmt::print(stderr, "battleai batch: {}: cannot be written\n", args.json);
       return 1;
     }
+    if (!args.report.empty() &&
+        !write_file(args.report, engine::report_html({{args.scenario, result}}))) {
+      fmt::print(stderr, "battleai batch: {}: cannot be written\n", args.report);
+      return 1;
+    }
     return 0;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai batch: {}\n", e.what());
@@ -206,17 +217,21 @@ int batch(const BatchArgs& args) {
   }
 }
 
+battleai::engine::BatchResult read_result(const std::string& file) {
+  namespace engine = battleai::engine;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw engine::ScenarioError(file + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return engine::batch_from_json(file, text.str());
+}
+
 int merge(const std::vector<std::string>& files, const std::string& json) {
   namespace engine = battleai::engine;
   try {
     std::vector<engine::BatchResult> parts;
-    for (const std::string& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) throw engine::ScenarioError(file + ": cannot be read");
-      std::ostringstream text;
-      text << in.rdbuf();
-      parts.push_back(engine::batch_from_json(file, text.str()));
-    }
+    for (const std::string& file : files)
+      parts.push_back(read_result(file));
     const engine::BatchResult result = engine::merge_batches(parts);
     fmt::print("{}", engine::format_batch(result));
     if (!json.empty() && !write_file(json, engine::batch_to_json(result))) {
@@ -226,6 +241,23 @@ int merge(const std::vector<std::string>& files, const std::string& json) {
     return 0;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai merge: {}\n", e.what());
+    return 1;
+  }
+}
+
+int report(const std::vector<std::string>& files, const std::string& html) {
+  namespace engine = battleai::engine;
+  try {
+    std::vector<engine::ReportSource> sources;
+    for (const std::string& file : files)
+      sources.push_back({file, read_result(file)});
+    if (!write_file(html, engine::report_html(sources))) {
+      fmt::print(stderr, "battleai report: {}: cannot be written\n", html);
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai report: {}\n", e.what());
     return 1;
   }
 }
@@ -280,12 +312,22 @@ int main(int argc, char** argv) {
   batch_cmd->add_option("--threads", batch_args.threads, "Threads (default: the cores)");
   batch_cmd->add_option("--json", batch_args.json, "Also write the result as JSON to FILE");
   batch_cmd->add_option("--shard", batch_args.shard, "Play only shard K of N (K/N)");
+  batch_cmd->add_option("--report", batch_args.report, "Also write the HTML report to FILE");
 
   std::vector<std::string> merge_files;
   std::string merge_json;
   CLI::App* merge_cmd = app.add_subcommand("merge", "Combine the JSON results of shards");
   merge_cmd->add_option("files", merge_files, "Shard results (JSON)")->required();
   merge_cmd->add_option("--json", merge_json, "Also write the merged result to FILE");
+
+  std::vector<std::string> report_files;
+  std::string report_html;
+  CLI::App* report_cmd = app.add_subcommand(
+      "report", "Write the HTML report of a batch result, or of two side by side");
+  report_cmd->add_option("results", report_files, "One or two results (JSON, from batch --json)")
+      ->required()
+      ->expected(1, 2);
+  report_cmd->add_option("-o,--output", report_html, "The HTML file to write")->required();
 
   std::string verify_log;
   CLI::App* verify_cmd =
@@ -296,6 +338,7 @@ int main(int argc, char** argv) {
   if (batch_cmd->parsed()) return batch(batch_args);
   if (merge_cmd->parsed()) return merge(merge_files, merge_json);
   if (verify_cmd->parsed()) return verify(verify_log);
+  if (report_cmd->parsed()) return report(report_files, report_html);
   if (check_cmd->parsed()) return check(folder, verbose);
   if (simulate_cmd->parsed()) {
     if (seed_opt->count() > 0) sim.seed = seed;

@@ -26,12 +26,94 @@ struct Outcome {
   int winner = 0;
   double ticks = 0;
   std::map<double, double> hurt_by_skill;
+  std::vector<CharacterResult> characters;
 };
 
 std::string number(double v) {
   char buffer[32];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, r.ptr);
+}
+
+// The totals of (myid, summon, unit id), made on first use.
+BatchCharacter& slot(std::vector<BatchCharacter>& list, const BatchCharacter& key) {
+  auto less = [](const BatchCharacter& a, const BatchCharacter& b) {
+    if (a.myid != b.myid) return a.myid < b.myid;
+    if (a.summon != b.summon) return !a.summon;
+    return a.id < b.id;
+  };
+  auto it = std::lower_bound(list.begin(), list.end(), key, less);
+  if (it == list.end() || less(key, *it)) {
+    BatchCharacter fresh;
+    fresh.myid = key.myid;
+    fresh.id = key.id;
+    fresh.name = key.name;
+    fresh.side = key.side;
+    fresh.summon = key.summon;
+    it = list.insert(it, fresh);
+  }
+  return *it;
+}
+
+void add_totals(BatchCharacter& into, const BatchCharacter& c) {
+  into.count += c.count;
+  into.hurt_dealt += c.hurt_dealt;
+  into.hurt_taken += c.hurt_taken;
+  into.heals_given += c.heals_given;
+  into.heals_received += c.heals_received;
+  into.kills += c.kills;
+  into.ultras += c.ultras;
+  into.deaths += c.deaths;
+  for (const auto& [skill, hurt] : c.hurt_by_skill)
+    into.hurt_by_skill[skill] += hurt;
+}
+
+// One battle's character as totals, under its scenario character.
+BatchCharacter totals_of(const std::vector<CharacterResult>& all, const CharacterResult& c) {
+  BatchCharacter t;
+  t.myid = c.myid;
+  t.id = c.id;
+  t.name = c.name;
+  t.side = c.side;
+  t.summon = c.summon;
+  if (c.summon) {
+    // Up the chain of summoners to a scenario character (a bounded walk).
+    double root = c.summoner;
+    for (std::size_t step = 0; step < all.size(); ++step) {
+      auto it = std::find_if(all.begin(), all.end(),
+                             [&](const CharacterResult& o) { return o.myid == root; });
+      if (it == all.end() || !it->summon) break;
+      root = it->summoner;
+    }
+    t.myid = root;
+  }
+  t.count = 1;
+  t.hurt_dealt = c.hurt_dealt;
+  t.hurt_taken = c.hurt_taken;
+  t.heals_given = c.heals_given;
+  t.heals_received = c.heals_received;
+  t.kills = c.kills;
+  t.ultras = c.ultras;
+  t.deaths = c.deaths;
+  return t;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped.
+void append_string(std::string& out, const std::string& text) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
 }
 
 void add(BatchResult& into, const Outcome& o) {
@@ -47,6 +129,10 @@ void add(BatchResult& into, const Outcome& o) {
   into.ticks_sq_sum += o.ticks * o.ticks;
   for (const auto& [skill, hurt] : o.hurt_by_skill)
     into.hurt_by_skill[skill] += hurt;
+  for (const CharacterResult& c : o.characters) {
+    const BatchCharacter t = totals_of(o.characters, c);
+    add_totals(slot(into.characters, t), t);
+  }
 }
 
 }  // namespace
@@ -81,6 +167,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
         outcomes[k].winner = r.winner;
         outcomes[k].ticks = r.ticks;
         outcomes[k].hurt_by_skill = r.hurt_by_skill;
+        outcomes[k].characters = r.characters;
       } catch (...) {
         const std::lock_guard<std::mutex> lock(error_mutex);
         if (!error) error = std::current_exception();
@@ -122,8 +209,10 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   result.seeds = options.seeds;
   result.shards = options.shards;
   result.shards_done = {options.shard};
-  for (const Outcome& o : outcomes)
-    add(result, o);  // in seed order
+  for (std::size_t k = 0; k < outcomes.size(); ++k) {
+    add(result, outcomes[k]);  // in seed order
+    result.outcomes.push_back({scenario.seed + indexes[k], outcomes[k].winner, outcomes[k].ticks});
+  }
   return result;
 }
 
@@ -151,8 +240,13 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
     out.ticks_sq_sum += p.ticks_sq_sum;
     for (const auto& [skill, hurt] : p.hurt_by_skill)
       out.hurt_by_skill[skill] += hurt;
+    for (const BatchCharacter& c : p.characters)
+      add_totals(slot(out.characters, c), c);
+    out.outcomes.insert(out.outcomes.end(), p.outcomes.begin(), p.outcomes.end());
   }
   std::sort(out.shards_done.begin(), out.shards_done.end());
+  std::sort(out.outcomes.begin(), out.outcomes.end(),
+            [](const BatchOutcome& a, const BatchOutcome& b) { return a.seed < b.seed; });
   // Every shard present: the result is the whole run's, as one run gives it.
   bool whole = out.shards_done.size() == out.shards;
   for (std::size_t i = 0; whole && i < out.shards_done.size(); ++i)
@@ -223,12 +317,9 @@ std::string format_batch(const BatchResult& r) {
 }
 
 std::string batch_to_json(const BatchResult& r) {
-  std::string out = "{\"scenario\":\"";
-  for (char c : r.scenario) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  out += "\",\"first_seed\":" + std::to_string(r.first_seed);
+  std::string out = "{\"scenario\":";
+  append_string(out, r.scenario);
+  out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
   out += ",\"shards_done\":[";
@@ -245,6 +336,42 @@ std::string batch_to_json(const BatchResult& r) {
   for (const auto& [skill, hurt] : r.hurt_by_skill) {
     out += (first ? "[" : ",[") + number(skill) + "," + number(hurt) + "]";
     first = false;
+  }
+  out += "],\"characters\":[";
+  for (std::size_t i = 0; i < r.characters.size(); ++i) {
+    const BatchCharacter& c = r.characters[i];
+    out += i > 0 ? ",{" : "{";
+    out += "\"myid\":" + number(c.myid) + ",\"id\":" + number(c.id) + ",\"name\":";
+    append_string(out, c.name);
+    out += ",\"side\":" + std::to_string(c.side);
+    out += ",\"summon\":" + std::string(c.summon ? "true" : "false");
+    const struct {
+      const char* key;
+      double value;
+    } fields[] = {{"count", c.count},
+                  {"hurt_dealt", c.hurt_dealt},
+                  {"hurt_taken", c.hurt_taken},
+                  {"heals_given", c.heals_given},
+                  {"heals_received", c.heals_received},
+                  {"kills", c.kills},
+                  {"ultras", c.ultras},
+                  {"deaths", c.deaths}};
+    for (const auto& f : fields)
+      out += std::string(",\"") + f.key + "\":" + number(f.value);
+    out += ",\"hurt_by_skill\":[";
+    bool first_skill = true;
+    for (const auto& [skill, hurt] : c.hurt_by_skill) {
+      out += (first_skill ? "[" : ",[") + number(skill) + "," + number(hurt) + "]";
+      first_skill = false;
+    }
+    out += "]}";
+  }
+  // Each seed's battle: [seed, winner, ticks].
+  out += "],\"outcomes\":[";
+  for (std::size_t i = 0; i < r.outcomes.size(); ++i) {
+    const BatchOutcome& o = r.outcomes[i];
+    out += (i > 0 ? ",[" : "[") + std::to_string(o.seed) + "," + std::to_string(o.winner) + "," +
+           number(o.ticks) + "]";
   }
   out += "]}\n";
   return out;
@@ -289,6 +416,61 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
     if (e.get(pair) || pair.size() != 2 || pair.at(0).get(skill) || pair.at(1).get(hurt))
       fail("hurt_by_skill");
     r.hurt_by_skill[skill] += hurt;
+  }
+  // Absent in results written before they were kept.
+  simdjson::dom::array characters;
+  if (root["characters"].get(characters) == simdjson::SUCCESS) {
+    for (simdjson::dom::element e : characters) {
+      BatchCharacter c;
+      std::string_view cname;
+      bool summon = false;
+      std::int64_t side = 0;
+      if (e["myid"].get(c.myid) || e["id"].get(c.id) || e["name"].get(cname) ||
+          e["side"].get(side) || e["summon"].get(summon))
+        fail("characters");
+      c.name = std::string(cname);
+      c.side = static_cast<int>(side);
+      c.summon = summon;
+      const struct {
+        const char* key;
+        double* value;
+      } fields[] = {{"count", &c.count},
+                    {"hurt_dealt", &c.hurt_dealt},
+                    {"hurt_taken", &c.hurt_taken},
+                    {"heals_given", &c.heals_given},
+                    {"heals_received", &c.heals_received},
+                    {"kills", &c.kills},
+                    {"ultras", &c.ultras},
+                    {"deaths", &c.deaths}};
+      for (const auto& f : fields) {
+        if (e[f.key].get(*f.value)) fail(std::string("characters.") + f.key);
+      }
+      simdjson::dom::array skills;
+      if (e["hurt_by_skill"].get(skills)) fail("characters.hurt_by_skill");
+      for (simdjson::dom::element s : skills) {
+        simdjson::dom::array pair;
+        double skill = 0, hurt = 0;
+        if (s.get(pair) || pair.size() != 2 || pair.at(0).get(skill) || pair.at(1).get(hurt))
+          fail("characters.hurt_by_skill");
+        c.hurt_by_skill[skill] += hurt;
+      }
+      add_totals(slot(r.characters, c), c);
+    }
+  }
+  simdjson::dom::array outcomes;
+  if (root["outcomes"].get(outcomes) == simdjson::SUCCESS) {
+    for (simdjson::dom::element e : outcomes) {
+      simdjson::dom::array triple;
+      BatchOutcome o;
+      std::int64_t winner = 0;
+      if (e.get(triple) || triple.size() != 3 || triple.at(0).get(o.seed) ||
+          triple.at(1).get(winner) || triple.at(2).get(o.ticks))
+        fail("outcomes");
+      o.winner = static_cast<int>(winner);
+      r.outcomes.push_back(o);
+    }
+    std::sort(r.outcomes.begin(), r.outcomes.end(),
+              [](const BatchOutcome& a, const BatchOutcome& b) { return a.seed < b.seed; });
   }
   return r;
 }

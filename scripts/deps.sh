@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
+#   scripts/deps.sh           the build and its tests
+#   scripts/deps.sh browser   also headless Chromium and its driver, for the
+#                             browser test of the HTML report
 set -euo pipefail
 # clang builds the suite a second time (the phone clients' compiler).
 packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
           libbenchmark-dev libxxhash-dev)
+if [ "${1:-}" = browser ]; then
+  packages+=(chromium chromium-driver python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

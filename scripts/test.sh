@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's test command (CI runs it through .ci/run). Each step builds
 # in its own folder; the first four run the whole suite:
-#   gcc      GCC, warnings as errors
+#   gcc      GCC, warnings as errors; with the browser test of the HTML
+#            report (installs chromium and chromium-driver when missing)
 #   asan     GCC with the address and undefined behaviour sanitizers
 #   clang    Clang, warnings as errors (the phone clients' compiler)
 #   tsan     GCC with the thread sanitizer
@@ -19,8 +20,13 @@ jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
 [ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz)
 
-# A test that hangs fails instead of stopping the run.
-ctest_run() { ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$jobs"; }
+# A test that hangs fails instead of stopping the run. Tests labelled
+# "browser" (the HTML report in headless Chromium) run in the gcc step only:
+# the other steps set skip_label=browser.
+skip_label=""
+ctest_run() {
+  ctest --test-dir "$1" --output-on-failure --timeout 300 -j"$jobs" ${skip_label:+-LE "$skip_label"}
+}
 
 configure_build_test() {
   local dir=$1
@@ -31,20 +37,24 @@ configure_build_test() {
 }
 
 step_gcc() {
+  scripts/deps.sh browser  # Chromium and chromedriver for the browser test
   configure_build_test build-test -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
 step_asan() {
+  local skip_label=browser
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     configure_build_test build-asan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
     -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
 step_clang() {
+  local skip_label=browser
   configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
 step_tsan() {
+  local skip_label=browser
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     configure_build_test build-tsan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBATTLEAI_SANITIZE_THREAD=ON -DBATTLEAI_BUILD_BENCH=OFF

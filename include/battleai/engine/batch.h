@@ -28,6 +28,33 @@ struct BatchOptions {
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
 };
 
+// One character's totals over the battles: a character of the scenario, or
+// all the summons of one unit that one scenario character made (summons of
+// summons count for the scenario character at the root).
+struct BatchCharacter {
+  double myid = 0;  // the scenario character; for summons their summoner
+  double id = 0;    // unit id
+  std::string name;
+  int side = 0;  // TeamSide
+  bool summon = false;
+  double count = 0;  // battles for a scenario character, summons made for summons
+  double hurt_dealt = 0;
+  double hurt_taken = 0;
+  double heals_given = 0;
+  double heals_received = 0;
+  double kills = 0;
+  double ultras = 0;
+  double deaths = 0;
+  std::map<double, double> hurt_by_skill;  // skill id (0 effects) -> hurt dealt
+};
+
+// How one seed's battle ended.
+struct BatchOutcome {
+  std::uint64_t seed = 0;
+  int winner = 0;  // TeamSide, 0 for none
+  double ticks = 0;
+};
+
 struct BatchResult {
   std::string scenario;  // the scenario's name
   std::uint64_t first_seed = 0;
@@ -41,6 +68,9 @@ struct BatchResult {
   double ticks_sum = 0;
   double ticks_sq_sum = 0;
   std::map<double, double> hurt_by_skill;  // skill id (0 effects) -> hurt dealt
+  // By myid, each character's summons (by unit id) after it.
+  std::vector<BatchCharacter> characters;
+  std::vector<BatchOutcome> outcomes;  // by seed
 };
 
 // Plays the shard's battles. Throws what Battle throws.
@@ -53,7 +83,8 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts);
 // The report as text: win rates with 95% confidence intervals (Wilson),
 // mean and standard deviation of the duration, hurt per skill.
 std::string format_batch(const BatchResult& result);
-// The result as JSON, and back (`file` names the text in errors).
+// The result as JSON, and back (`file` names the text in errors). A result
+// written before "characters" and "outcomes" existed reads with both empty.
 std::string batch_to_json(const BatchResult& result);
 BatchResult batch_from_json(const std::string& file, const std::string& text);
 

@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Opens generated battle reports in headless Chromium and checks them.
+
+Plays two batches of the 5v5 sample (as it stands, and with a stronger hero),
+writes the report of the first and the side-by-side report of both, then
+drives Chromium through chromedriver (WebDriver over HTTP, standard library
+only) and checks, for each page:
+  - every chart is an inline SVG with its bars;
+  - every table's numbers equal the JSON result (win rates and intervals
+    recomputed here);
+  - nothing was fetched (no resource entries, no src/href, no script);
+  - text from the input (the scenario's name) arrives escaped;
+  - the browser console shows no error (a canary page proves that errors
+    are seen).
+Screenshots of the pages stay in the output folder. A browser that cannot
+start fails the test with a message saying why.
+"""
+
+import argparse
+import base64
+import json
+import math
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+Z95 = 1.959963984540054
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def near(text, value, decimals):
+    """True when a cell's text (maybe ending in %) is value to `decimals`."""
+    try:
+        shown = float(text.rstrip("%"))
+    except ValueError:
+        return False
+    return abs(shown - value) <= 0.5 * 10 ** -decimals + 1e-9
+
+
+# ---- WebDriver over HTTP -------------------------------------------------
+
+class Driver:
+    def __init__(self, chromedriver, chromium, workdir):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.log = open(os.path.join(workdir, "chromedriver.log"), "w")
+        self.proc = subprocess.Popen(
+            [chromedriver, "--port=%d" % self.port],
+            stdout=self.log, stderr=subprocess.STDOUT)
+        self.base = "http://127.0.0.1:%d" % self.port
+        deadline = time.time() + 20
+        while True:
+            try:
+                if self.call("GET", "/status").get("ready"):
+                    break
+            except (urllib.error.URLError, ConnectionError, OSError):
+                pass
+            if self.proc.poll() is not None or time.time() > deadline:
+                raise RuntimeError("chromedriver did not start (see chromedriver.log)")
+            time.sleep(0.2)
+        args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--disable-dev-shm-usage", "--window-size=1000,1200",
+                "--user-data-dir=" + os.path.join(workdir, "profile")]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses root otherwise
+        caps = {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome",
+            "goog:chromeOptions": {"binary": chromium, "args": args},
+            "goog:loggingPrefs": {"browser": "ALL"}}}}
+        answer = self.call("POST", "/session", caps)
+        self.session = "/session/" + answer["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = None if body is None else json.dumps(body).encode()
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=60) as r:
+                return json.loads(r.read().decode()).get("value")
+        except urllib.error.HTTPError as e:
+            detail = e.read().decode(errors="replace")
+            try:
+                detail = json.loads(detail)["value"]["message"]
+            except (ValueError, KeyError, TypeError):
+                pass
+            raise RuntimeError("%s %s: %s" % (method, path, detail)) from None
+
+    def open(self, path):
+        self.call("POST", self.session + "/url", {"url": "file://" + os.path.abspath(path)})
+
+    def run(self, script):
+        return self.call("POST", self.session + "/execute/sync", {"script": script, "args": []})
+
+    def console(self):
+        return self.call("POST", self.session + "/se/log", {"type": "browser"}) or []
+
+    def screenshot(self, path):
+        height = self.run("return document.documentElement.scrollHeight;")
+        self.call("POST", self.session + "/window/rect",
+                  {"width": 1000, "height": min(int(height) + 40, 16000)})
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.call("GET", self.session + "/screenshot")))
+        self.call("POST", self.session + "/window/rect", {"width": 1000, "height": 1200})
+
+    def quit(self):
+        try:
+            if hasattr(self, "session"):
+                self.call("DELETE", self.session)
+        finally:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+            self.log.close()
+
+
+READ_PAGE = """
+const out = {title: document.title, svgs: {}, tables: {}};
+for (const svg of document.querySelectorAll('svg')) {
+  out.svgs[svg.id] = {bars: svg.querySelectorAll('rect.bar').length,
+                      width: svg.getBoundingClientRect().width,
+                      ns: svg.namespaceURI};
+}
+for (const t of document.querySelectorAll('table')) {
+  const cols = [...t.querySelectorAll('thead th')].map(th => th.dataset.col);
+  const rows = {};
+  const order = [];
+  for (const tr of t.querySelectorAll('tbody tr')) {
+    rows[tr.dataset.key] = [...tr.children].map(c => c.textContent);
+    order.push(tr.dataset.key);
+  }
+  out.tables[t.id] = {cols, rows, order};
+}
+out.resources = performance.getEntriesByType('resource').map(e => e.name);
+out.linked = [...document.querySelectorAll('[src],[href]')].map(
+    e => e.getAttribute('src') || e.getAttribute('href'));
+out.scripts = document.scripts.length;
+out.bold = document.querySelectorAll('b').length;
+return out;
+"""
+
+
+# ---- What the tables must hold -------------------------------------------
+
+def wilson(wins, n):
+    if n == 0:
+        return 0.0, 1.0
+    p = wins / n
+    z2 = Z95 * Z95
+    centre = (p + z2 / (2 * n)) / (1 + z2 / n)
+    half = Z95 * math.sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n)
+    return max(0.0, centre - half), min(1.0, centre + half)
+
+
+def newcombe(w1, n1, w2, n2):
+    p1, p2 = w1 / n1, w2 / n2
+    l1, u1 = wilson(w1, n1)
+    l2, u2 = wilson(w2, n2)
+    d = p2 - p1
+    return (d - math.sqrt((p2 - l2) ** 2 + (u1 - p1) ** 2),
+            d + math.sqrt((u2 - p2) ** 2 + (p1 - l1) ** 2))
+
+
+SIDES = [("our", "wins_our"), ("enemy", "wins_enemy"), ("none", "draws")]
+
+
+def cells(table, key):
+    """The cells of a row as {column: text}, or None."""
+    row = table["rows"].get(key)
+    if row is None:
+        return None
+    return dict(zip(table["cols"], row))
+
+
+def character_key(c):
+    myid = "%g" % c["myid"]
+    return "c" + myid + ("s%g" % c["id"] if c["summon"] else "")
+
+
+def check_result(page, letter, r, name):
+    t = page["tables"]
+    n = r["battles"]
+    per = max(1, n)
+    # Runs.
+    row = cells(t["runs"], letter)
+    if check(row is not None, "%s: no row %s in the runs table" % (name, letter)):
+        check(row["scenario"] == r["scenario"], "%s: scenario %r" % (name, row["scenario"]))
+        check(row["first_seed"] == str(r["first_seed"]), name + ": first seed")
+        check(row["last_seed"] == str(r["first_seed"] + r["seeds"] - 1), name + ": last seed")
+        check(row["battles"] == str(n), name + ": battles")
+    # Win rates with their intervals, recomputed here.
+    for side, field in SIDES:
+        row = cells(t["winrate"], letter + ":" + side)
+        if not check(row is not None, "%s: no win rate of %s" % (name, side)):
+            continue
+        low, high = wilson(r[field], n)
+        check(row["wins"] == str(r[field]) and row["battles"] == str(n),
+              "%s: %s wins %s of %s" % (name, side, row["wins"], row["battles"]))
+        check(near(row["rate"], 100 * r[field] / n, 2), "%s: %s rate %s" % (name, side, row["rate"]))
+        check(near(row["low"], 100 * low, 2) and near(row["high"], 100 * high, 2),
+              "%s: %s interval %s to %s, expected %.2f to %.2f"
+              % (name, side, row["low"], row["high"], 100 * low, 100 * high))
+    # Durations: every seed in its bin, the mean and spread.
+    bins = t["durations"]
+    counted = 0
+    for key in bins["order"]:
+        row = cells(bins, key)
+        lo, hi = float(row["from"]), float(row["to"])
+        expected = sum(1 for o in r["outcomes"] if lo <= o[2] < hi)
+        check(row[letter] == str(expected),
+              "%s: %s ticks holds %s battles, expected %d" % (name, row["bin"], row[letter], expected))
+        counted += int(row[letter])
+    check(counted == n, "%s: the histogram holds %d battles of %d" % (name, counted, n))
+    row = cells(t["duration-stats"], letter)
+    mean = r["ticks_sum"] / n
+    sd = math.sqrt(max(0.0, (r["ticks_sq_sum"] - n * mean * mean) / (n - 1))) if n > 1 else 0
+    check(near(row["mean"], mean, 1) and near(row["sd"], sd, 1),
+          "%s: duration mean %s sd %s, expected %.1f %.1f" % (name, row["mean"], row["sd"], mean, sd))
+    ticks = [o[2] for o in r["outcomes"]]
+    check(float(row["min"]) == min(ticks) and float(row["max"]) == max(ticks),
+          name + ": shortest and longest battle")
+    # Characters: totals as the JSON has them, per battle rounded.
+    for c in r["characters"]:
+        key = letter + ":" + character_key(c)
+        row = cells(t["characters"], key)
+        if not check(row is not None, "%s: no row %s in the characters table" % (name, key)):
+            continue
+        for field in ("count", "hurt_dealt", "hurt_taken", "heals_given", "heals_received",
+                      "kills", "ultras", "deaths"):
+            check(float(row[field]) == c[field],
+                  "%s: %s %s is %s, the result says %s" % (name, key, field, row[field], c[field]))
+        for field in ("heals", "deaths", "ultras"):
+            total = c["heals_given" if field == "heals" else field]
+            check(near(row[field + "_per_battle"], total / per, 2),
+                  "%s: %s %s per battle" % (name, key, field))
+        # Hurt by skill of the character: its rows add up to its hurt dealt.
+        hurt = t["hurt"]
+        prefix = key + ":"
+        rows = {k[len(prefix):]: cells(hurt, k) for k in hurt["order"] if k.startswith(prefix)}
+        for skill, amount in c["hurt_by_skill"]:
+            row = rows.get("%g" % skill)
+            check(row is not None and float(row["hurt"]) == amount,
+                  "%s: %s hurt of skill %g" % (name, key, skill))
+        total = sum(float(row["hurt"]) for row in rows.values())
+        check(abs(total - c["hurt_dealt"]) < 1e-6 * max(1.0, c["hurt_dealt"]),
+              "%s: %s hurt by skill adds to %s, hurt dealt %s" % (name, key, total, c["hurt_dealt"]))
+    # Hurt by skill, all characters.
+    all_hurt = sum(h for _, h in r["hurt_by_skill"])
+    for skill, amount in r["hurt_by_skill"]:
+        row = cells(t["skills"], letter + ":%g" % skill)
+        if check(row is not None, "%s: no row of skill %g" % (name, skill)):
+            check(float(row["hurt"]) == amount, "%s: skill %g hurt" % (name, skill))
+            check(near(row["share"], 100 * amount / all_hurt, 2), "%s: skill %g share" % (name, skill))
+
+
+def check_charts(page, results, name):
+    svgs = page["svgs"]
+    sources = len(results)
+    characters = {character_key(c) for r in results for c in r["characters"]}
+    skills = {s for r in results for s, _ in r["hurt_by_skill"]}
+    bins = len(page["tables"]["durations"]["order"])
+    expected = {"chart-winrate": 3 * sources, "chart-duration": bins * sources,
+                "chart-heals": len(characters) * sources, "chart-deaths": len(characters) * sources,
+                "chart-ultras": len(characters) * sources, "chart-skills": len(skills) * sources}
+    if sources == 2:
+        expected["chart-change"] = 3
+    for chart, bars in expected.items():
+        svg = svgs.get(chart)
+        if check(svg is not None, "%s: no chart %s" % (name, chart)):
+            check(svg["bars"] == bars, "%s: %s has %d bars, expected %d" % (name, chart, svg["bars"], bars))
+            check(svg["ns"] == "http://www.w3.org/2000/svg", "%s: %s is not SVG" % (name, chart))
+            check(svg["width"] > 100, "%s: %s is not laid out" % (name, chart))
+    hurt = svgs.get("chart-hurt")
+    if check(hurt is not None, name + ": no chart chart-hurt"):
+        check(hurt["bars"] >= len(characters), name + ": chart-hurt lacks bars")
+
+
+def check_change(page, a, b, name):
+    for side, field in SIDES:
+        row = cells(page["tables"]["change"], side)
+        if not check(row is not None, "%s: no change row of %s" % (name, side)):
+            continue
+        pa, pb = a[field] / a["battles"], b[field] / b["battles"]
+        low, high = newcombe(a[field], a["battles"], b[field], b["battles"])
+        check(near(row["a_rate"], 100 * pa, 2) and near(row["b_rate"], 100 * pb, 2),
+              "%s: %s rates" % (name, side))
+        check(near(row["change"], 100 * (pb - pa), 2), "%s: %s change %s" % (name, side, row["change"]))
+        check(near(row["low"], 100 * low, 2) and near(row["high"], 100 * high, 2),
+              "%s: %s change interval %s to %s, expected %.2f to %.2f"
+              % (name, side, row["low"], row["high"], 100 * low, 100 * high))
+        verdict = "higher in B" if low > 0 else "lower in B" if high < 0 else "no clear change"
+        check(row["verdict"] == verdict, "%s: %s verdict %r" % (name, side, row["verdict"]))
+
+
+def check_page_safety(page, console, name):
+    check(not page["resources"], "%s: fetched %s" % (name, page["resources"]))
+    check(not page["linked"], "%s: links to %s" % (name, page["linked"]))
+    check(page["scripts"] == 0, "%s: holds scripts" % name)
+    check(page["bold"] == 0, "%s: markup from the input reached the page" % name)
+    errors = [e for e in console if e.get("level") in ("SEVERE", "ERROR")]
+    check(not errors, "%s: console errors: %s" % (name, errors))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--battleai", required=True)
+    ap.add_argument("--scenario", required=True, help="A: the 5v5 sample")
+    ap.add_argument("--changed", required=True, help="B: the 5v5 after a change")
+    ap.add_argument("--out", required=True, help="folder for the pages and screenshots")
+    ap.add_argument("--seeds", type=int, default=60)
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    chromium = os.environ.get("BATTLEAI_CHROMIUM") or shutil.which("chromium") \
+        or shutil.which("chromium-browser") or shutil.which("google-chrome")
+    chromedriver = os.environ.get("BATTLEAI_CHROMEDRIVER") or shutil.which("chromedriver")
+    if not chromium or not chromedriver:
+        print("FAIL: the browser test needs Chromium and chromedriver on PATH (or "
+              "BATTLEAI_CHROMIUM, BATTLEAI_CHROMEDRIVER); on Debian: scripts/deps.sh browser "
+              "installs chromium and chromium-driver", file=sys.stderr)
+        return 1
+
+    a_json = os.path.join(args.out, "report_a.json")
+    b_json = os.path.join(args.out, "report_b.json")
+    single = os.path.join(args.out, "report_5v5.html")
+    both = os.path.join(args.out, "report_compare.html")
+    run = lambda *cmd: subprocess.run([args.battleai, *cmd], check=True, stdout=subprocess.DEVNULL)
+    run("batch", args.scenario, "--seeds", str(args.seeds), "--threads", "2",
+        "--json", a_json, "--report", single)
+    run("batch", args.changed, "--seeds", str(args.seeds), "--threads", "2", "--json", b_json)
+    run("report", a_json, b_json, "-o", both)
+    with open(a_json) as f:
+        a = json.load(f)
+    with open(b_json) as f:
+        b = json.load(f)
+
+    workdir = tempfile.mkdtemp(prefix="battleai-browser-")
+    try:
+        try:
+            driver = Driver(chromedriver, chromium, workdir)
+        except Exception as e:  # noqa: BLE001 - any failure to start is reported as such
+            log = os.path.join(workdir, "chromedriver.log")
+            tail = open(log).read()[-2000:] if os.path.exists(log) else ""
+            print("FAIL: the browser did not start: %s\n%s" % (e, tail), file=sys.stderr)
+            return 1
+        try:
+            # The console check sees errors: a page that logs one.
+            canary = os.path.join(args.out, "canary.html")
+            with open(canary, "w") as f:
+                f.write("<!DOCTYPE html><title>canary</title>"
+                        "<script>console.error('canary error')</script>")
+            driver.open(canary)
+            seen = [e for e in driver.console() if "canary error" in e.get("message", "")]
+            check(seen, "the console check does not see a page's console.error")
+
+            driver.open(single)
+            page = driver.run(READ_PAGE)
+            console = driver.console()
+            driver.screenshot(os.path.join(args.out, "report_5v5.png"))
+            check(page["title"] == "Battle report: " + a["scenario"], "single: title %r" % page["title"])
+            check_charts(page, [a], "single")
+            check_result(page, "A", a, "single")
+            check_page_safety(page, console, "single")
+
+            driver.open(both)
+            page = driver.run(READ_PAGE)
+            console = driver.console()
+            driver.screenshot(os.path.join(args.out, "report_compare.png"))
+            check(b["scenario"] in page["title"], "compare: the title lacks B's name as given: %r"
+                  % page["title"])
+            check_charts(page, [a, b], "compare")
+            check_result(page, "A", a, "compare")
+            check_result(page, "B", b, "compare")
+            check_change(page, a, b, "compare")
+            check_page_safety(page, console, "compare")
+        finally:
+            driver.quit()
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+
+    for f in failures:
+        print("FAIL: " + f, file=sys.stderr)
+    if failures:
+        return 1
+    print("browser test passed: %s, %s (screenshots in %s)" % (single, both, args.out))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

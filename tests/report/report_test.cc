@@ -1,0 +1,207 @@
+// The report's parts: escaping, intervals, duration bins, the batch result's
+// per-character totals and outcomes, and the page's structure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battleai/engine/batch.h"
+#include "battleai/engine/report.h"
+#include "battleai/engine/scenario.h"
+
+namespace battleai::engine {
+namespace {
+
+TEST(ReportTest, EscapesTextForHtml) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Blade", "Blade"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"a & b", "a &amp; b"},
+      {"\"quoted\" 'single'", "&quot;quoted&quot; &#39;single&#39;"},
+      {"&amp;", "&amp;amp;"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(html_escape(c.in), c.out) << c.in;
+}
+
+TEST(ReportTest, DifferenceIntervals) {
+  // The worked example of the method: 56/70 against 48/80.
+  const Interval d = difference95(48, 80, 56, 70);
+  EXPECT_NEAR(d.low, 0.0524, 1e-4);
+  EXPECT_NEAR(d.high, 0.3339, 1e-4);
+  // The same rates: an interval around zero.
+  const Interval same = difference95(30, 60, 30, 60);
+  EXPECT_LT(same.low, 0);
+  EXPECT_GT(same.high, 0);
+  EXPECT_NEAR(same.low, -same.high, 1e-12);
+  // The extremes stay within -1 and 1.
+  const Interval all = difference95(0, 10, 10, 10);
+  EXPECT_GT(all.low, 0);
+  EXPECT_LE(all.high, 1);
+}
+
+BatchResult with_ticks(const std::vector<double>& ticks) {
+  BatchResult r;
+  std::uint64_t seed = 1;
+  for (double t : ticks)
+    r.outcomes.push_back({seed++, 0, t});
+  r.battles = ticks.size();
+  return r;
+}
+
+TEST(ReportTest, DurationBinsHoldEveryBattleOnce) {
+  const struct {
+    std::vector<double> ticks;
+    double start;
+    double width;
+  } cases[] = {
+      {{100, 105, 199, 200}, 100, 10},  // 101 ticks: a width of 10 for about 20 bins
+      {{1200, 1200, 1200}, 1200, 1},
+      {{1, 6000}, 0, 500},
+  };
+  for (const auto& c : cases) {
+    const BatchResult r = with_ticks(c.ticks);
+    const DurationBins bins = duration_bins({&r});
+    ASSERT_EQ(bins.counts.size(), 1u);
+    EXPECT_EQ(bins.start, c.start);
+    EXPECT_EQ(bins.width, c.width);
+    std::uint64_t total = 0;
+    for (std::uint64_t n : bins.counts[0])
+      total += n;
+    EXPECT_EQ(total, c.ticks.size());
+    // Each battle lies in its bin, the last bin holds the longest.
+    for (double t : c.ticks) {
+      const auto i = static_cast<std::size_t>((t - bins.start) / bins.width);
+      ASSERT_LT(i, bins.counts[0].size()) << t;
+      EXPECT_GT(bins.counts[0][i], 0u) << t;
+    }
+    EXPECT_GT(bins.counts[0].back(), 0u);
+    EXPECT_LE(bins.counts[0].size(), 21u);
+  }
+  // Two results share their bins.
+  const BatchResult a = with_ticks({100, 150});
+  const BatchResult b = with_ticks({300});
+  const DurationBins both = duration_bins({&a, &b});
+  ASSERT_EQ(both.counts.size(), 2u);
+  EXPECT_EQ(both.counts[0].size(), both.counts[1].size());
+  EXPECT_EQ(both.counts[1].back(), 1u);
+  // No outcomes, no bins.
+  const BatchResult none;
+  EXPECT_TRUE(duration_bins({&none}).counts.empty());
+}
+
+BatchResult small_result() {
+  BatchResult r;
+  r.scenario = "duel \"<x>\"";
+  r.first_seed = 3;
+  r.seeds = 2;
+  r.battles = 2;
+  r.wins_our = 1;
+  r.draws = 1;
+  r.ticks_sum = 300;
+  r.ticks_sq_sum = 50000;
+  r.hurt_by_skill = {{0, 5}, {1001, 95}};
+  BatchCharacter blade;
+  blade.myid = 1;
+  blade.id = 101;
+  blade.name = "Bl<a>de";
+  blade.side = 1;
+  blade.count = 2;
+  blade.hurt_dealt = 100;
+  blade.kills = 1;
+  blade.hurt_by_skill = {{0, 5}, {1001, 95}};
+  BatchCharacter wolf;
+  wolf.myid = 1;
+  wolf.id = 7101;
+  wolf.name = "Wolf";
+  wolf.side = 1;
+  wolf.summon = true;
+  wolf.count = 3;
+  wolf.deaths = 3;
+  r.characters = {blade, wolf};
+  r.outcomes = {{3, 1, 100}, {4, 0, 200}};
+  return r;
+}
+
+TEST(ReportTest, CharactersAndOutcomesTravelThroughJson) {
+  const BatchResult r = small_result();
+  const BatchResult back = batch_from_json("r.json", batch_to_json(r));
+  EXPECT_EQ(batch_to_json(back), batch_to_json(r));
+  ASSERT_EQ(back.characters.size(), 2u);
+  EXPECT_EQ(back.characters[0].name, "Bl<a>de");
+  EXPECT_TRUE(back.characters[1].summon);
+  EXPECT_EQ(back.characters[0].hurt_by_skill.at(1001), 95);
+  ASSERT_EQ(back.outcomes.size(), 2u);
+  EXPECT_EQ(back.outcomes[1].ticks, 200);
+  // A result written before characters and outcomes were kept still reads.
+  const BatchResult old = batch_from_json(
+      "old.json", R"({"scenario":"duel","first_seed":7,"seeds":1,"shards":1,"shards_done":[1],)"
+                  R"("battles":1,"wins_our":1,"wins_enemy":0,"draws":0,"ticks_sum":10,)"
+                  R"("ticks_sq_sum":100,"hurt_by_skill":[[1001,5]]})");
+  EXPECT_TRUE(old.characters.empty());
+  EXPECT_TRUE(old.outcomes.empty());
+  EXPECT_THROW(batch_from_json("bad.json", R"({"scenario":"duel","first_seed":7,"seeds":1,)"
+                                           R"("shards":1,"shards_done":[1],"battles":1,)"
+                                           R"("wins_our":1,"wins_enemy":0,"draws":0,)"
+                                           R"("ticks_sum":10,"ticks_sq_sum":100,)"
+                                           R"("hurt_by_skill":[],"outcomes":[[1,2]]})"),
+               ScenarioError);
+}
+
+TEST(ReportTest, MergedShardsKeepEveryOutcomeInSeedOrder) {
+  BatchResult a = small_result();
+  a.shards = 2;
+  a.shards_done = {2};
+  a.outcomes = {{4, 0, 200}};
+  BatchResult b = small_result();
+  b.shards = 2;
+  b.shards_done = {1};
+  b.outcomes = {{3, 1, 100}};
+  const BatchResult merged = merge_batches({a, b});
+  ASSERT_EQ(merged.outcomes.size(), 2u);
+  EXPECT_EQ(merged.outcomes[0].seed, 3u);
+  ASSERT_EQ(merged.characters.size(), 2u);
+  EXPECT_EQ(merged.characters[0].count, 4);
+  EXPECT_EQ(merged.characters[1].deaths, 6);
+}
+
+TEST(ReportTest, PageEscapesInputAndHoldsEveryChart) {
+  const std::string page = report_html({{"runs/<a>.json", small_result()}});
+  EXPECT_EQ(page.find("<x>"), std::string::npos);
+  EXPECT_EQ(page.find("<a>"), std::string::npos);
+  EXPECT_NE(page.find("duel &quot;&lt;x&gt;&quot;"), std::string::npos);
+  EXPECT_NE(page.find("Bl&lt;a&gt;de"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  for (const char* id : {"chart-winrate", "chart-duration", "chart-hurt", "chart-heals",
+                         "chart-deaths", "chart-ultras", "chart-skills", "id=\"winrate\"",
+                         "id=\"durations\"", "id=\"characters\"", "id=\"hurt\"", "id=\"skills\""})
+    EXPECT_NE(page.find(id), std::string::npos) << id;
+  EXPECT_EQ(page.find("chart-change"), std::string::npos);
+
+  BatchResult b = small_result();
+  b.wins_our = 2;
+  b.draws = 0;
+  const std::string both = report_html({{"a.json", small_result()}, {"b.json", b}});
+  EXPECT_NE(both.find("chart-change"), std::string::npos);
+  EXPECT_NE(both.find("data-key=\"B:our\""), std::string::npos);
+
+  EXPECT_THROW(report_html({}), ScenarioError);
+  EXPECT_THROW(report_html({{"a", b}, {"b", b}, {"c", b}}), ScenarioError);
+}
+
+TEST(ReportTest, ResultsWithoutOutcomesOrBattlesStillMakeAPage) {
+  BatchResult empty;
+  empty.scenario = "nothing";
+  const std::string page = report_html({{"empty.json", empty}});
+  EXPECT_NE(page.find("no per-seed outcomes"), std::string::npos);
+  EXPECT_EQ(page.find("nan"), std::string::npos);
+  EXPECT_EQ(page.find("inf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace battleai::engine
