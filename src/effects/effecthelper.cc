@@ -103,18 +103,6 @@ GeneralCheck& EffectHelper::get_generalcheck(int effectnumber) {
                        " has no general check");
 }
 
-void EffectHelper::replace_eff(int effectnumber, std::unique_ptr<EffectModule> module) {
-  bool has_own = true;
-  for (const ModuleRow& row : kModules) {
-    if (row.effectnumber == effectnumber) has_own = row.create != nullptr;
-  }
-  if (has_own) {
-    throw AssertionError("effect " + std::to_string(effectnumber) +
-                         " has a module of its own or is not in the catalog");
-  }
-  modules_[static_cast<std::size_t>(effectnumber)] = std::move(module);
-}
-
 bool EffectHelper::on_enter(int effectnumber, InnerEffect* innereffect) {
   return get_eff(effectnumber).on_enter(innereffect);
 }

@@ -1,65 +1,14 @@
 // The effect questions of the hurt pipeline, one small function each, so
 // that the way a module is reached is written in one place. Where a hurt
 // type picks one effect of a pair, `physical` selects the first.
-//
-// Layer-run effects whose module is not built yet (their catalog row says
-// NoModule) are reached through whatever module sits in their slot, which
-// must implement the matching interface below; a test puts a stand-in there
-// with EffectHelper::replace_eff. Once a row names the effect's own class,
-// the typed get_eff<N>() takes over without a change here.
 #pragma once
 
-#include <string>
-#include <type_traits>
-
-#include "battleai/error.h"
 #include "battleai/layer.h"
 #include "effects/effects.h"
 
 namespace battleai {
 
-// check_do (first character, second character) of a layer-run effect.
-class PairCheckOperation {
- public:
-  virtual ~PairCheckOperation() = default;
-  virtual double check_do(Character* first, Character* second) = 0;
-};
-// check_do (first character, second character, value) of a layer-run effect.
-class PairValueCheckOperation {
- public:
-  virtual ~PairValueCheckOperation() = default;
-  virtual double check_do(Character* first, Character* second, double value) = 0;
-};
-
 namespace hurteff {
-
-template <typename Operation>
-Operation& layer_run_operation(Layer& layer, int effect) {
-  auto* op = dynamic_cast<Operation*>(&layer.g_effecthelper().get_eff(effect));
-  if (op == nullptr) {
-    throw AssertionError("effect module eff" + std::to_string(effect) +
-                         " lacks the operation the hurt pipeline asks");
-  }
-  return *op;
-}
-
-template <int N>
-double pair_check(Layer& layer, Character* first, Character* second) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    return layer_run_operation<PairCheckOperation>(layer, N).check_do(first, second);
-  } else {
-    return layer.g_effecthelper().get_eff<N>().check_do(first, second);
-  }
-}
-
-template <int N>
-double pair_value_check(Layer& layer, Character* first, Character* second, double value) {
-  if constexpr (std::is_same_v<typename EffectModuleOf<N>::type, NoModule>) {
-    return layer_run_operation<PairValueCheckOperation>(layer, N).check_do(first, second, value);
-  } else {
-    return layer.g_effecthelper().get_eff<N>().check_do(first, second, value);
-  }
-}
 
 inline EffectHelper& effects(Layer& layer) {
   return layer.g_effecthelper();
@@ -95,7 +44,7 @@ inline double crit_prob_reduce_add(Layer& l, bool physical, Character* target, d
 
 // Overrides of the draw.
 inline double force_crit_on_holder(Layer& l, Character* target, Character* source) {
-  return pair_check<eEFFECT_282>(l, target, source);
+  return effects(l).get_eff<eEFFECT_282>().check_do(target, source);
 }
 inline double bama_crit(Layer& l, Character* source, double hurttype) {
   return effects(l).get_eff<eEFFECT_BAMA_CRIT_NCAST>().check_do(source, hurttype);
@@ -113,7 +62,7 @@ inline bool crit_on_attr(Layer& l, Character* source, Character* target) {
   return effects(l).get_eff<eEFFECT_CRIT_ON_ATTR>().check_do(source, target);
 }
 inline double force_crit_on_target(Layer& l, Character* source, Character* target) {
-  return pair_check<eEFFECT_290>(l, source, target);
+  return effects(l).get_eff<eEFFECT_290>().check_do(source, target);
 }
 
 // Miss and dodge.
@@ -137,7 +86,7 @@ inline double crit_mul_reduce_add(Layer& l, bool physical, Character* target, do
                   : effects(l).get_eff<eEFFECT_MAGCRIT_MUL_REDUCE_ADD>().check_do(target, basechp);
 }
 inline double add_init_hurt(Layer& l, Character* source, Character* target, double hpdelta) {
-  return pair_value_check<eEFFECT_291>(l, source, target, hpdelta);
+  return effects(l).get_eff<eEFFECT_291>().check_do(source, target, hpdelta);
 }
 inline double add_hurt_on_dist(Layer& l, Character* source, Character* target, double hpdelta) {
   return effects(l).get_eff<eEFFECT_ADD_HURT_ON_DIST>().check_do(source, target, hpdelta);

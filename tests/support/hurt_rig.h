@@ -217,11 +217,6 @@ class HurtRig {
   // The stand-in hurttarget answers `script` from now on.
   void script_hurttarget(HurtTargetScript script) { UseHurtTargetStandIn(hurt(), script); }
 
-  // Puts `module` in the place of effect `number` (a layer-run effect not built yet).
-  void add_module(int number, std::unique_ptr<EffectModule> module) {
-    layer->g_effecthelper().replace_eff(number, std::move(module));
-  }
-
   // One typical executehurt of hurt `hurtid`.
   double execute(double hurtid = 20001, std::optional<double> markid = 0) {
     return hurt().executehurt(attacker, nullptr, hurtid, 1001, 10, target, markid);
@@ -235,31 +230,6 @@ class HurtRig {
   std::unique_ptr<Layer> layer;
   TestCharacter* attacker = nullptr;
   TestCharacter* target = nullptr;
-};
-
-// A stand-in effect module for a layer-run effect that is not built yet:
-// it answers check_do of the shapes the pipeline asks with a set number and
-// counts the questions.
-class StandInModule : public EffectModule,
-                      public PairCheckOperation,
-                      public PairValueCheckOperation {
- public:
-  StandInModule(Layer& layer, int number, double answer)
-      : EffectModule(layer, number), answer_(answer) {}
-  double check_do(Character*, Character*) override {
-    ++asked;
-    return answer_;
-  }
-  double check_do(Character*, Character*, double value) override {
-    ++asked;
-    last_value = value;
-    return answer_;
-  }
-  int asked = 0;
-  double last_value = 0;
-
- private:
-  double answer_;
 };
 
 }  // namespace battleai::testing

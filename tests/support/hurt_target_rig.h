@@ -1,10 +1,8 @@
 // A layer for tests of hurt on target, heal and redirection: the hurt rig
-// with the layer's own hurttarget, a target without defences (its repels
-// are 0, so avoidance leaves an amount unchanged) and stand-ins for the
-// layer-run effects that hurt on target asks and that are not built yet.
+// with the layer's own hurttarget and a target without defences (its repels
+// are 0, so avoidance leaves an amount unchanged).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -22,45 +20,6 @@ inline void PrintTo(const HurtResult& r, std::ostream* os) {
 
 namespace battleai::testing {
 
-// One stand-in for every layer-run operation hurttarget asks: each answers
-// `answer` (or what `fn` gives) and records its arguments.
-class LayerEffectStandIn : public EffectModule,
-                           public AbsorbShieldOperation,
-                           public RepelShieldOperation,
-                           public HurtReboundOperation,
-                           public OneTimeHurtOperation,
-                           public HurtTallyOperation {
- public:
-  LayerEffectStandIn(Layer& layer, int number, double answer)
-      : EffectModule(layer, number), answer(answer) {}
-  double trigger_withparam(Character*, double hpdelta, bool is_simu) override {
-    return note(hpdelta, is_simu);
-  }
-  double trigger(Character*, double, double hpdelta, bool is_simu) override {
-    return note(hpdelta, is_simu);
-  }
-  double check_do(Character*, double, double hpdelta) override { return note(hpdelta, false); }
-  void on_onetimehurt(Character*) override { note(0, false); }
-  double check_do(Character*, Character*, double hpdelta) override { return note(hpdelta, false); }
-  double check_do_simu(Character*, Character*, double hpdelta) override {
-    return note(hpdelta, true);
-  }
-
-  double answer;
-  std::function<double(double)> fn;  // answers from the value asked, when set
-  int asked = 0;
-  double last_value = 0;
-  bool last_simu = false;
-
- private:
-  double note(double value, bool is_simu) {
-    ++asked;
-    last_value = value;
-    last_simu = is_simu;
-    return fn ? fn(value) : answer;
-  }
-};
-
 class TargetRig : public HurtRig {
  public:
   TargetRig() {
@@ -77,15 +36,6 @@ class TargetRig : public HurtRig {
   }
   HurtResult hit(HurtParam& p) { return hurt().hurttarget(attacker, target, p); }
   HurtResult hit(HurtParam&& p) { return hurt().hurttarget(attacker, target, p); }
-
-  // A stand-in for layer-run effect `number`, put on `holder` (has_effect).
-  LayerEffectStandIn& stand_in(int number, double answer, TestCharacter* holder = nullptr) {
-    auto module = std::make_unique<LayerEffectStandIn>(*layer, number, answer);
-    LayerEffectStandIn& ref = *module;
-    add_module(number, std::move(module));
-    (holder != nullptr ? holder : target)->state.effects.insert(number);
-    return ref;
-  }
 
   void special(TestCharacter* c, int effect, double answer) {
     host.aieffectcaster.set_special(c, effect, answer);

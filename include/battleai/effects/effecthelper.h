@@ -74,11 +74,6 @@ class EffectHelper {
   // number), for a number chosen at run time. A number whose module has no
   // general check raises AssertionError.
   NumberedCheck<&AiEffectCaster::check_exert_special_effect>& get_generalcheck(int effectnumber);
-  // Puts `module` in the slot of a catalog number whose row has no module
-  // yet (a layer-run effect not built yet), dropping any stand-in there, so
-  // that get_eff(effectnumber) answers it; tests use it for stand-ins. A
-  // number with a module of its own raises AssertionError.
-  void replace_eff(int effectnumber, std::unique_ptr<EffectModule> module);
 
   // Leased copies of host inner effect lists, for loops that call the host
   // (effects/innereffectlists.h).
