@@ -98,6 +98,8 @@ step_fuzz() {
     -DBATTLEAI_BUILD_APPS=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF -DBATTLEAI_INSTALL=OFF
   cmake --build "$dir" -j"$jobs"
   "$dir/fuzz/make_fuzz_seeds" examples/config_data/ "$dir/seeds"
+  mkdir -p "$dir/seeds/fuzz_scenario"
+  cp examples/battles/*.json "$dir/seeds/fuzz_scenario/"
   mkdir -p "$dir/artifacts"
   local f name
   for f in "$dir"/fuzz/fuzz_*; do
