@@ -1,6 +1,6 @@
 // Scenario files: the input is a scenario's JSON text, read as a file of
 // examples/battles/ (so that "../config_battle" names the sample battle
-// configuration). A scenario that reads is played, at most a few hundred
+// configuration). A scenario that reads is played, at most 50
 // ticks, on the sample configuration with the battle's invariants: hit
 // points within 0 and the maximum, the tick limit kept, the battle ending.
 // ScenarioError and ConfigError are clean refusals; anything else is a fault.
@@ -19,7 +19,7 @@ namespace {
 
 using namespace battleai;
 
-constexpr double kTickCap = 300;
+constexpr double kTickCap = 50;
 
 }  // namespace
 

@@ -12,13 +12,16 @@
 #            header on its own
 #   fuzz     the libFuzzer targets (Clang, address and undefined behaviour
 #            sanitizers), each run for a short bounded time from the seeds
+#   digests  the sample battles at several seeds played by each build made
+#            above (GCC -O2, GCC -O0 with sanitizers, Clang, thread
+#            sanitizer): every build must give the same digests
 # With arguments, only the named steps run: scripts/test.sh gcc clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz digests)
 
 # A test that hangs fails instead of stopping the run. Tests labelled
 # "browser" (the HTML report in headless Chromium) run in the gcc step only:
@@ -116,12 +119,43 @@ step_fuzz() {
     echo "$name: $(grep -E '^Done' "$dir/$name.log")"
   done
 }
+
+# The same battles on every build: each sample battle at seeds 1 to 8,
+# played by every build folder of the steps above that is there (at least
+# two, run gcc and clang first), digest by digest.
+step_digests() {
+  local builds=() b s seed out ref="" first=""
+  for b in build-test build-asan build-clang build-tsan; do
+    [ -x "$b/apps/battleai" ] && builds+=("$b")
+  done
+  if [ ${#builds[@]} -lt 2 ]; then
+    echo "digests: needs at least two builds (run the gcc and clang steps first)" >&2
+    return 1
+  fi
+  for b in "${builds[@]}"; do
+    out=""
+    for s in examples/battles/*.json; do
+      for seed in 1 2 3 4 5 6 7 8; do
+        out+="$(basename "$s") seed $seed $("$b/apps/battleai" simulate "$s" --seed "$seed" --digest)"$'\n'
+      done
+    done
+    if [ -z "$first" ]; then
+      first=$b
+      ref=$out
+    elif [ "$out" != "$ref" ]; then
+      diff <(printf '%s' "$ref") <(printf '%s' "$out") >&2 || true
+      echo "digests: $b differs from $first" >&2
+      return 1
+    fi
+  done
+  echo "digests: $(printf '%s' "$ref" | wc -l) battles, the same digests in ${builds[*]}"
+}
 # ---- end of the reliability block -------------------------------------------
 
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz)" >&2
+    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz digests)" >&2
     exit 2
   fi
   echo "=== $s"
