@@ -20,17 +20,8 @@ class AttackScenarioTest : public RecordLayerFixture {
               [this](std::string_view title) { ticks.push_back(std::string(title)); }) {}
 
   // The logged entries that contain any of `needles`, in order.
-  Log trace(std::initializer_list<const char*> needles) {
-    Log out;
-    for (const std::string& entry : host.log().entries()) {
-      for (const char* needle : needles) {
-        if (entry.find(needle) != std::string::npos) {
-          out.push_back(entry);
-          break;
-        }
-      }
-    }
-    return out;
+  Log trace(std::initializer_list<std::string_view> needles) {
+    return host.log().filter_any(needles);
   }
   // Actions entered by the host and the skill's execs due, in order.
   Log actions() {

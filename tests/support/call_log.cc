@@ -17,6 +17,20 @@ std::vector<std::string> CallLog::filter(std::string_view needle) const {
   return out;
 }
 
+std::vector<std::string> CallLog::filter_any(
+    std::initializer_list<std::string_view> needles) const {
+  std::vector<std::string> out;
+  for (const std::string& e : entries_) {
+    for (std::string_view needle : needles) {
+      if (e.find(needle) != std::string::npos) {
+        out.push_back(e);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> CallLog::with_prefix(std::string_view prefix) const {
   std::vector<std::string> out;
   for (const std::string& e : entries_) {

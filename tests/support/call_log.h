@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,8 @@ class CallLog {
 
   // The entries that contain `needle`, in order.
   std::vector<std::string> filter(std::string_view needle) const;
+  // The entries that contain any of `needles`, in order, each once.
+  std::vector<std::string> filter_any(std::initializer_list<std::string_view> needles) const;
   // The entries that start with `prefix`, in order ("aicontext.", "char 3.").
   std::vector<std::string> with_prefix(std::string_view prefix) const;
   // How many entries contain `needle`.

@@ -67,17 +67,8 @@ struct DecisionWorld {
   void pick_position(double position) { me.state.skillseqindex = position - 1; }
 
   // The logged entries that contain any of `needles`, in order.
-  std::vector<std::string> trace(std::initializer_list<const char*> needles) {
-    std::vector<std::string> out;
-    for (const std::string& entry : host.log().entries()) {
-      for (const char* needle : needles) {
-        if (entry.find(needle) != std::string::npos) {
-          out.push_back(entry);
-          break;
-        }
-      }
-    }
-    return out;
+  std::vector<std::string> trace(std::initializer_list<std::string_view> needles) {
+    return host.log().filter_any(needles);
   }
   // The actions entered (and the captain's selector asked), in order.
   std::vector<std::string> entries() {
