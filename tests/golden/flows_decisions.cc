@@ -9,20 +9,31 @@ namespace battleai::testing::golden {
 namespace {
 
 // A free character of the sample configuration (character 101: skills 1001,
-// 1002, 1003, 1006, 1020; sequence [0, 2, 0, 3]) and one rival. It decides
-// again after each action; between decisions the flow plays the host's part
-// (the attack entry stores the sequence position, actions end).
+// 1002, 1003, 1006, 1020; sequence [0, 2, 0, 3]) and one rival in range,
+// set up directly (nothing recorded).
+struct FreeCharacter {
+  explicit FreeCharacter(GoldenFlow& flow)
+      : me(flow.host.add_character(1, kOur)), rival(flow.host.add_character(2, kEnemy)) {
+    flow.host.link_teams();
+    me.state.attrs[AttrType::ID] = 101;
+    me.state.attrs[AttrType::HP] = 1000;
+    me.state.attrs[AttrType::AInterval] = 30;
+    me.state.skills = {{1001, 1}, {1002, 1}, {1003, 2}, {1006, 3}, {1020, 1}};
+    rival.state.attrs[AttrType::X] = 100;
+    rival.state.attrs[AttrType::HP] = 1000;
+  }
+  TestCharacter& me;
+  TestCharacter& rival;
+};
+
+// The free character decides again after each action; between decisions the
+// flow plays the host's part (the attack entry stores the sequence position,
+// actions end).
 BATTLEAI_GOLDEN_FLOW(decision_free_character) {
   flow.boot();
-  TestCharacter& me = flow.host.add_character(1, kOur);
-  TestCharacter& rival = flow.host.add_character(2, kEnemy);
-  flow.host.link_teams();
-  me.state.attrs[AttrType::ID] = 101;
-  me.state.attrs[AttrType::HP] = 1000;
-  me.state.attrs[AttrType::AInterval] = 30;
-  me.state.skills = {{1001, 1}, {1002, 1}, {1003, 2}, {1006, 3}, {1020, 1}};
-  rival.state.attrs[AttrType::X] = 100;
-  rival.state.attrs[AttrType::HP] = 1000;
+  FreeCharacter world(flow);
+  TestCharacter& me = world.me;
+  TestCharacter& rival = world.rival;
   ActionHelper& actions = flow.layer->g_actionhelper();
 
   flow.step("the first skill of the sequence, the rival in range");
@@ -61,15 +72,8 @@ BATTLEAI_GOLDEN_FLOW(decision_free_character) {
 // The same character under special skills and effects that change its pick.
 BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
   flow.boot();
-  TestCharacter& me = flow.host.add_character(1, kOur);
-  TestCharacter& rival = flow.host.add_character(2, kEnemy);
-  flow.host.link_teams();
-  me.state.attrs[AttrType::ID] = 101;
-  me.state.attrs[AttrType::HP] = 1000;
-  me.state.attrs[AttrType::AInterval] = 30;
-  me.state.skills = {{1001, 1}, {1002, 1}, {1003, 2}, {1006, 3}, {1020, 1}};
-  rival.state.attrs[AttrType::X] = 100;
-  rival.state.attrs[AttrType::HP] = 1000;
+  FreeCharacter world(flow);
+  TestCharacter& me = world.me;
   ActionHelper& actions = flow.layer->g_actionhelper();
 
   flow.step("a castable special skill of condition 16");
