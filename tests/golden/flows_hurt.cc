@@ -5,29 +5,19 @@
 // The fighting parameters and fighters are those of the typical hit (see
 // support/hurt_rig.h); every stage is the layer's own.
 #include "golden/golden.h"
-#include "support/hurt_rig.h"
+#include "golden/hurt_flow.h"
 
 namespace battleai::testing::golden {
 namespace {
 
-struct HurtFlow {
-  explicit HurtFlow(GoldenFlow& flow) : flow(flow) {
-    flow.layer = BootHurtLayer(flow.host, flow.console, reader, FightTable::typical());
-    attacker = &flow.host.add_character(1, kOur);
-    target = &flow.host.add_character(2, kEnemy);
-    SetUpTypicalFighters(flow.host, *attacker, *target);
-    AddHurt(flow.host, HurtSpec{});
-  }
+struct HurtFlow : TypicalHitFlow {
+  using TypicalHitFlow::TypicalHitFlow;
 
+  // Hurt `hurtid` on the target, its hit points back at 20000 first.
   double hit(double hurtid = 20001) {
     target->state.attrs[AttrType::HP] = 20000;
-    return flow.layer->g_hurthelper().executehurt(attacker, nullptr, hurtid, 1001, 10, target, 0);
+    return TypicalHitFlow::hit(hurtid, target);
   }
-
-  GoldenFlow& flow;
-  MapFileReader reader;
-  TestCharacter* attacker = nullptr;
-  TestCharacter* target = nullptr;
 };
 
 BATTLEAI_GOLDEN_FLOW(hurt_normal_hit) {

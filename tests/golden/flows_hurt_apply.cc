@@ -4,19 +4,13 @@
 // against an absorb), a fatal transfer, a resisted hurt and a restore. Fighting parameters and
 // fighters are those of the typical hit (support/hurt_rig.h).
 #include "golden/golden.h"
-#include "support/hurt_rig.h"
+#include "golden/hurt_flow.h"
 
 namespace battleai::testing::golden {
 namespace {
 
-struct ApplyFlow {
-  explicit ApplyFlow(GoldenFlow& flow) : flow(flow) {
-    flow.layer = BootHurtLayer(flow.host, flow.console, reader, FightTable::typical());
-    attacker = &flow.host.add_character(1, kOur);
-    target = &flow.host.add_character(2, kEnemy);
-    SetUpTypicalFighters(flow.host, *attacker, *target);
-    AddHurt(flow.host, HurtSpec{});
-  }
+struct ApplyFlow : TypicalHitFlow {
+  using TypicalHitFlow::TypicalHitFlow;
 
   // A friend of the target (enemy side) with 1000 hit points.
   TestCharacter& mate(double myid) {
@@ -27,15 +21,6 @@ struct ApplyFlow {
     flow.host.link_teams();
     return m;
   }
-
-  double hit(double hurtid, Character* on) {
-    return flow.layer->g_hurthelper().executehurt(attacker, nullptr, hurtid, 1001, 10, on, 0);
-  }
-
-  GoldenFlow& flow;
-  MapFileReader reader;
-  TestCharacter* attacker = nullptr;
-  TestCharacter* target = nullptr;
 };
 
 BATTLEAI_GOLDEN_FLOW(hurt_heal_friend) {
