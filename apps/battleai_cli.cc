@@ -9,8 +9,8 @@
 //                             play one battle of a scenario with the
 //                             reference engine: its summary and digest, the
 //                             event log (JSON lines) on request
-//   battleai batch <scenario> --seeds N [--threads T] [--json FILE] [--shard K/N]
-//                  [--report FILE.html]
+//   battleai batch <scenario> --seeds N [--first-seed S] [--threads T]
+//                  [--json FILE] [--shard K/N] [--report FILE.html]
 //                             many seeds on several threads: win rates,
 //                             duration, hurt per skill (text, and JSON)
 //   battleai merge <files>... combine the JSON results of shards
@@ -24,6 +24,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -31,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +140,7 @@ int simulate(const SimulateArgs& args) {
     }
     if (log != nullptr) {
       const std::string header =
-          engine::log_header(args.scenario, args.seed.value_or(scenario.seed)) + "\n";
+          engine::log_header(scenario, args.seed.value_or(scenario.seed)) + "\n";
       std::fwrite(header.data(), 1, header.size(), log);
     }
     engine::EventLog events(log);
@@ -152,7 +155,7 @@ int simulate(const SimulateArgs& args) {
     } else {
       fmt::print("{}", engine::format_summary(scenario, result));
     }
-    return 0;
+    return result.fault.empty() ? 0 : 2;  // 2: a fault stopped the battle
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai simulate: {}\n", e.what());
     return 1;
@@ -161,12 +164,24 @@ int simulate(const SimulateArgs& args) {
 
 struct BatchArgs {
   std::string scenario;
-  std::uint64_t seeds = 0;
-  unsigned threads = 1;
+  std::string seeds;
+  std::optional<std::string> first_seed;
+  std::optional<std::string> threads;  // none: the cores
   std::string json;
   std::string shard = "1/1";
   std::string report;
 };
+
+// A whole number in decimal digits, at most 2^64 - 1; throws naming the
+// option otherwise.
+std::uint64_t whole_number(const std::string& option, const std::string& text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end)
+    throw std::invalid_argument(option + " " + text + ": expected a whole number >= 0");
+  return value;
+}
 
 bool write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -178,15 +193,23 @@ int batch(const BatchArgs& args) {
   namespace engine = battleai::engine;
   try {
     engine::BatchOptions options;
-    options.seeds = args.seeds;
-    options.threads = args.threads;
+    options.seeds = whole_number("--seeds", args.seeds);
+    if (options.seeds == 0) throw std::invalid_argument("--seeds 0: at least 1 seed is needed");
+    if (args.first_seed) options.first_seed = whole_number("--first-seed", *args.first_seed);
+    options.threads = std::max(1u, std::thread::hardware_concurrency());
+    if (args.threads) {
+      const std::uint64_t threads = whole_number("--threads", *args.threads);
+      if (threads == 0 || threads > 256)
+        throw std::invalid_argument("--threads " + *args.threads + ": expected 1 to 256");
+      options.threads = static_cast<unsigned>(threads);
+    }
     const auto slash = args.shard.find('/');
     try {
       if (slash == std::string::npos) throw std::invalid_argument("no slash");
-      options.shard = std::stoull(args.shard.substr(0, slash));
-      options.shards = std::stoull(args.shard.substr(slash + 1));
+      options.shard = whole_number("--shard", args.shard.substr(0, slash));
+      options.shards = whole_number("--shard", args.shard.substr(slash + 1));
     } catch (const std::exception&) {
-      fmt::print(stderr, "battleai batch: --shard {}: expected K/N\n", args.shard);
+      fmt::print(stderr, "battleai batch: --shard {}: expected K/N with 1 <= K <= N\n", args.shard);
       return 1;
     }
     if (isatty(fileno(stderr))) {
@@ -210,7 +233,7 @@ int batch(const BatchArgs& args) {
       fmt::print(stderr, "battleai batch: {}: cannot be written\n", args.report);
       return 1;
     }
-    return 0;
+    return result.faults.empty() ? 0 : 2;  // 2: some battles stopped by a fault
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai batch: {}\n", e.what());
     return 1;
@@ -238,7 +261,7 @@ int merge(const std::vector<std::string>& files, const std::string& json) {
       fmt::print(stderr, "battleai merge: {}: cannot be written\n", json);
       return 1;
     }
-    return 0;
+    return result.faults.empty() ? 0 : 2;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai merge: {}\n", e.what());
     return 1;
@@ -266,6 +289,8 @@ int verify(const std::string& log) {
   namespace engine = battleai::engine;
   try {
     const engine::VerifyResult r = engine::verify_log(log);
+    if (r.config_changed)
+      fmt::print("{}: note: the configuration changed since the log was written\n", log);
     if (r.agree) {
       fmt::print("{}: the replay agrees ({} events)\n", log, r.events);
       return 0;
@@ -305,11 +330,14 @@ int main(int argc, char** argv) {
   simulate_cmd->add_flag("--digest", sim.digest_only, "Print only the battle digest");
 
   BatchArgs batch_args;
-  batch_args.threads = std::max(1u, std::thread::hardware_concurrency());
+  std::string first_seed, threads;
   CLI::App* batch_cmd = app.add_subcommand("batch", "Play many seeds of a scenario");
   batch_cmd->add_option("scenario", batch_args.scenario, "Scenario file (JSON)")->required();
   batch_cmd->add_option("--seeds", batch_args.seeds, "Number of battles (seeds)")->required();
-  batch_cmd->add_option("--threads", batch_args.threads, "Threads (default: the cores)");
+  CLI::Option* first_seed_opt = batch_cmd->add_option(
+      "--first-seed", first_seed, "First seed of the run (default: the scenario's)");
+  CLI::Option* threads_opt =
+      batch_cmd->add_option("--threads", threads, "Threads (default: the cores)");
   batch_cmd->add_option("--json", batch_args.json, "Also write the result as JSON to FILE");
   batch_cmd->add_option("--shard", batch_args.shard, "Play only shard K of N (K/N)");
   batch_cmd->add_option("--report", batch_args.report, "Also write the HTML report to FILE");
@@ -335,7 +363,11 @@ int main(int argc, char** argv) {
   verify_cmd->add_option("log", verify_log, "Event log written by simulate --log")->required();
 
   CLI11_PARSE(app, argc, argv);
-  if (batch_cmd->parsed()) return batch(batch_args);
+  if (batch_cmd->parsed()) {
+    if (first_seed_opt->count() > 0) batch_args.first_seed = first_seed;
+    if (threads_opt->count() > 0) batch_args.threads = threads;
+    return batch(batch_args);
+  }
   if (merge_cmd->parsed()) return merge(merge_files, merge_json);
   if (verify_cmd->parsed()) return verify(verify_log);
   if (report_cmd->parsed()) return report(report_files, report_html);

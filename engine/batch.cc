@@ -15,6 +15,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/engine/battle.h"
+#include "battleai/error.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -23,6 +24,8 @@ namespace {
 
 // What one battle adds to the statistics.
 struct Outcome {
+  std::uint64_t seed = 0;
+  std::string fault;  // empty: played to its end
   int winner = 0;
   double ticks = 0;
   std::map<double, double> hurt_by_skill;
@@ -117,6 +120,10 @@ void append_string(std::string& out, const std::string& text) {
 }
 
 void add(BatchResult& into, const Outcome& o) {
+  if (!o.fault.empty()) {
+    into.faults.push_back({o.seed, o.ticks, o.fault});
+    return;
+  }
   into.battles += 1;
   if (o.winner == kOur) {
     into.wins_our += 1;
@@ -141,6 +148,10 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   if (options.shards == 0 || options.shard == 0 || options.shard > options.shards)
     throw ScenarioError("shard " + std::to_string(options.shard) + "/" +
                         std::to_string(options.shards) + ": expected K/N with 1 <= K <= N");
+  const std::uint64_t first_seed = options.first_seed.value_or(scenario.seed);
+  if (options.seeds > 0 && options.seeds - 1 > UINT64_MAX - first_seed)
+    throw ScenarioError("first seed " + std::to_string(first_seed) + " and " +
+                        std::to_string(options.seeds) + " seeds: the seeds run past 2^64 - 1");
   // The shard's seeds: every index i with i % shards == shard - 1.
   std::vector<std::uint64_t> indexes;
   for (std::uint64_t i = options.shard - 1; i < options.seeds; i += options.shards)
@@ -159,15 +170,19 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
     for (;;) {
       const std::size_t k = next.fetch_add(1);
       if (k >= indexes.size()) return;
+      outcomes[k].seed = first_seed + indexes[k];
       try {
         BattleOptions o = battle_options;
-        o.seed = scenario.seed + indexes[k];
+        o.seed = outcomes[k].seed;
         Battle battle(scenario, o);
         const BattleResult& r = battle.run();
+        outcomes[k].fault = r.fault;
         outcomes[k].winner = r.winner;
         outcomes[k].ticks = r.ticks;
         outcomes[k].hurt_by_skill = r.hurt_by_skill;
         outcomes[k].characters = r.characters;
+      } catch (const AssertionError& e) {  // while the battle was set up
+        outcomes[k].fault = e.what();
       } catch (...) {
         const std::lock_guard<std::mutex> lock(error_mutex);
         if (!error) error = std::current_exception();
@@ -205,13 +220,14 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
 
   BatchResult result;
   result.scenario = scenario.name;
-  result.first_seed = scenario.seed;
+  result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
   result.shards_done = {options.shard};
   for (std::size_t k = 0; k < outcomes.size(); ++k) {
-    add(result, outcomes[k]);  // in seed order
-    result.outcomes.push_back({scenario.seed + indexes[k], outcomes[k].winner, outcomes[k].ticks});
+    add(result, outcomes[k]);       // in seed order
+    if (outcomes[k].fault.empty())  // a stopped battle is in `faults` alone
+      result.outcomes.push_back({outcomes[k].seed, outcomes[k].winner, outcomes[k].ticks});
   }
   return result;
 }
@@ -243,10 +259,13 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
     for (const BatchCharacter& c : p.characters)
       add_totals(slot(out.characters, c), c);
     out.outcomes.insert(out.outcomes.end(), p.outcomes.begin(), p.outcomes.end());
+    out.faults.insert(out.faults.end(), p.faults.begin(), p.faults.end());
   }
   std::sort(out.shards_done.begin(), out.shards_done.end());
   std::sort(out.outcomes.begin(), out.outcomes.end(),
             [](const BatchOutcome& a, const BatchOutcome& b) { return a.seed < b.seed; });
+  std::stable_sort(out.faults.begin(), out.faults.end(),
+                   [](const BatchFault& a, const BatchFault& b) { return a.seed < b.seed; });
   // Every shard present: the result is the whole run's, as one run gives it.
   bool whole = out.shards_done.size() == out.shards;
   for (std::size_t i = 0; whole && i < out.shards_done.size(); ++i)
@@ -313,6 +332,15 @@ std::string format_batch(const BatchResult& r) {
                   total > 0 ? 100 * hurt / total : 0);
     out += line;
   }
+  if (!r.faults.empty()) {
+    std::snprintf(line, sizeof line, "  stopped by a fault: %zu battle%s (not counted above)\n",
+                  r.faults.size(), r.faults.size() == 1 ? "" : "s");
+    out += line;
+    for (const BatchFault& f : r.faults) {
+      out += "    seed " + std::to_string(f.seed) + ", tick " + number(f.tick) + ": " + f.message;
+      out += '\n';
+    }
+  }
   return out;
 }
 
@@ -372,6 +400,14 @@ std::string batch_to_json(const BatchResult& r) {
     const BatchOutcome& o = r.outcomes[i];
     out += (i > 0 ? ",[" : "[") + std::to_string(o.seed) + "," + std::to_string(o.winner) + "," +
            number(o.ticks) + "]";
+  }
+  // Each stopped battle: [seed, tick, message].
+  out += "],\"faults\":[";
+  for (std::size_t i = 0; i < r.faults.size(); ++i) {
+    const BatchFault& f = r.faults[i];
+    out += (i > 0 ? ",[" : "[") + std::to_string(f.seed) + "," + number(f.tick) + ",";
+    append_string(out, f.message);
+    out += "]";
   }
   out += "]}\n";
   return out;
@@ -471,6 +507,19 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
     }
     std::sort(r.outcomes.begin(), r.outcomes.end(),
               [](const BatchOutcome& a, const BatchOutcome& b) { return a.seed < b.seed; });
+  }
+  simdjson::dom::array faults;  // absent in results written before faults were kept
+  if (root["faults"].get(faults) == simdjson::SUCCESS) {
+    for (simdjson::dom::element e : faults) {
+      simdjson::dom::array triple;
+      BatchFault f;
+      std::string_view message;
+      if (e.get(triple) || triple.size() != 3 || triple.at(0).get(f.seed) ||
+          triple.at(1).get(f.tick) || triple.at(2).get(message))
+        fail("faults");
+      f.message = std::string(message);
+      r.faults.push_back(std::move(f));
+    }
   }
   return r;
 }

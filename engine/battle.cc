@@ -13,6 +13,7 @@
 #include "battleai/config/records.h"
 #include "battleai/context/aicontexthelper.h"
 #include "battleai/datadefs/teamlisttype.h"
+#include "battleai/error.h"
 #include "battleai/layer.h"
 #include "services.h"
 
@@ -401,6 +402,7 @@ void World::finish(int winner) {
     r.kills = c->stats.kills;
     r.ultras = c->stats.ultras;
     r.deaths = c->stats.deaths;
+    r.hurt_by_skill = c->stats.hurt_by_skill;
     r.hp = c->attrs[AttrType::HP];
     r.hptop = c->attrs[AttrType::HPTop];
     result.characters.push_back(r);
@@ -430,11 +432,23 @@ Battle::Battle(const Scenario& scenario, const BattleOptions& options)
 Battle::~Battle() = default;
 
 bool Battle::step() {
-  return world_->step();
+  try {
+    return world_->step();
+  } catch (const AssertionError& e) {
+    World& w = *world_;
+    w.over = true;
+    w.result.winner = 0;
+    w.result.ticks = w.tick;
+    w.result.cluster = w.enemy_cluster;
+    w.result.characters.clear();
+    w.result.fault = e.what();
+    w.result.digest = w.digest.value();
+    return false;
+  }
 }
 
 const BattleResult& Battle::run() {
-  while (world_->step()) {
+  while (step()) {
   }
   return world_->result;
 }

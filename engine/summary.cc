@@ -25,7 +25,9 @@ std::string format_summary(const Scenario& scenario, const BattleResult& result)
   std::string out;
   appendf(out, "battle %s, seed %llu, tick limit %.0f\n", scenario.name.c_str(),
           static_cast<unsigned long long>(result.seed), scenario.tick_limit);
-  if (result.winner == 0) {
+  if (!result.fault.empty()) {
+    appendf(out, "stopped by a fault in tick %.0f: %s\n", result.ticks, result.fault.c_str());
+  } else if (result.winner == 0) {
     appendf(out, "winner: none (tick limit) after %.0f ticks, cluster %.0f\n", result.ticks,
             result.cluster);
   } else {

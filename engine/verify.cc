@@ -9,6 +9,7 @@
 
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
+#include "battleai/engine/source.h"
 #include "battleai/engine/trace.h"
 
 namespace battleai::engine {
@@ -63,6 +64,14 @@ std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
          "}";
 }
 
+std::string log_header(const Scenario& scenario, std::uint64_t seed) {
+  const ScenarioSource source = scenario_source(scenario);
+  std::string header = log_header(scenario.path, seed);
+  header.pop_back();  // the closing brace
+  return header + ",\"scenario_hash\":\"" + DigestSink::hex(source.hash) + "\",\"config_hash\":\"" +
+         DigestSink::hex(source.config_hash) + "\"}";
+}
+
 VerifyResult verify_log(const std::string& log_path) {
   std::ifstream in(log_path, std::ios::binary);
   if (!in) throw ScenarioError(log_path + ": cannot be read");
@@ -82,6 +91,24 @@ VerifyResult verify_log(const std::string& log_path) {
     lines.push_back(line);
 
   const Scenario scenario = load_scenario(std::string(scenario_path));
+  bool config_changed = false;
+  std::string_view logged_hash;
+  if (root["scenario_hash"].get(logged_hash) == simdjson::SUCCESS) {
+    const ScenarioSource source = scenario_source(scenario);
+    std::uint64_t hash = 0;
+    if (!parse_hex64(logged_hash, hash))
+      throw ScenarioError(log_path + ": line 1: scenario_hash: expected 16 hex digits");
+    if (hash != source.hash) {
+      throw ScenarioError(log_path + ": " + std::string(scenario_path) +
+                          " changed since the log was written (hash " + std::string(logged_hash) +
+                          ", now " + DigestSink::hex(source.hash) + ")");
+    }
+    std::string_view logged_config;
+    std::uint64_t config = 0;
+    if (root["config_hash"].get(logged_config) == simdjson::SUCCESS &&
+        parse_hex64(logged_config, config))
+      config_changed = config != source.config_hash;
+  }
   Comparer comparer(lines);
   BattleOptions options;
   options.seed = seed;
@@ -89,6 +116,7 @@ VerifyResult verify_log(const std::string& log_path) {
   Battle battle(scenario, options);
   battle.run();
   comparer.finish();
+  comparer.result.config_changed = config_changed;
   return comparer.result;
 }
 

@@ -205,6 +205,7 @@ struct CharacterStats {
   double kills = 0;
   double ultras = 0;
   double deaths = 0;
+  std::map<double, double> hurt_by_skill;  // hurt dealt per skill id (0: effects)
 };
 
 class EngineCharacter final : public NullCharacter {

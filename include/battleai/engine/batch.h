@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,11 @@
 namespace battleai::engine {
 
 struct BatchOptions {
-  std::uint64_t seeds = 1;   // battles in the whole run
-  unsigned threads = 1;      // 0: one
-  std::uint64_t shard = 1;   // this shard, 1 to shards
-  std::uint64_t shards = 1;  // the run is split into this many shards
+  std::uint64_t seeds = 1;                  // battles in the whole run
+  std::optional<std::uint64_t> first_seed;  // the run's first seed; default the scenario's
+  unsigned threads = 1;                     // 0: one
+  std::uint64_t shard = 1;                  // this shard, 1 to shards
+  std::uint64_t shards = 1;                 // the run is split into this many shards
   // Called on the calling thread now and then with the battles done and
   // the battles of this shard; may be empty.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
@@ -55,6 +57,14 @@ struct BatchOutcome {
   double ticks = 0;
 };
 
+// A battle that a layer assertion stopped (BattleResult::fault). It counts
+// in none of the statistics; the report lists it by seed.
+struct BatchFault {
+  std::uint64_t seed = 0;
+  double tick = 0;  // the tick it stopped in (0: while it was set up)
+  std::string message;
+};
+
 struct BatchResult {
   std::string scenario;  // the scenario's name
   std::uint64_t first_seed = 0;
@@ -71,6 +81,7 @@ struct BatchResult {
   // By myid, each character's summons (by unit id) after it.
   std::vector<BatchCharacter> characters;
   std::vector<BatchOutcome> outcomes;  // by seed
+  std::vector<BatchFault> faults;      // by seed; `battles` leaves them out
 };
 
 // Plays the shard's battles. Throws what Battle throws.

@@ -70,6 +70,7 @@ struct CharacterResult {
   double deaths = 0;
   double hp = 0;  // at the end
   double hptop = 0;
+  std::map<double, double> hurt_by_skill;  // hurt dealt per skill id (0: effects)
 };
 
 struct BattleResult {
@@ -81,6 +82,11 @@ struct BattleResult {
   std::map<double, double> hurt_by_skill;   // hurt dealt per skill id (0: effects)
   double effects_running = 0;               // inner effects still running at the end
   std::uint64_t digest = 0;
+  // The assertion that stopped the battle (AssertionError::what()), empty
+  // when it played to its end. A stopped battle has no winner, `ticks` is
+  // the tick it stopped in, `characters` is empty and `digest` covers the
+  // events up to the fault.
+  std::string fault;
 };
 
 // What tests may see of a character between steps.
@@ -105,6 +111,8 @@ class Battle {
   Battle& operator=(const Battle&) = delete;
 
   // Plays one tick; false once the battle is over (then nothing is played).
+  // An AssertionError raised by the layer ends the battle: it is recorded
+  // in the result's `fault` instead of leaving here.
   bool step();
   // Plays to the end and answers the result.
   const BattleResult& run();

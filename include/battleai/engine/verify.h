@@ -1,22 +1,34 @@
 // Replaying a battle from its event log and finding where two runs part.
 //
 // A log written by `battleai simulate --log` starts with a header line
-//   {"event":"battle","scenario":"<absolute path>","seed":<seed>}
+//   {"event":"battle","scenario":"<absolute path>","seed":<seed>,
+//    "scenario_hash":"<hex16>","config_hash":"<hex16>"}
 // followed by one line per event (trace.h). verify_log plays the battle of
 // the header again and compares its events, line by line, with the log.
+// The hashes (source.h) tell whether the files changed since: a changed
+// scenario file is an error (the log is of another battle); a changed
+// configuration is reported beside the comparison, whose first difference
+// then shows what the change did. Headers without hashes (older logs) are
+// read as they are.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "battleai/engine/scenario.h"
+
 namespace battleai::engine {
 
 // The header line of a log of `scenario_path` (made absolute) at `seed`.
 std::string log_header(const std::string& scenario_path, std::uint64_t seed);
+// The same with the hashes of the scenario file and of its configuration
+// folder.
+std::string log_header(const Scenario& scenario, std::uint64_t seed);
 
 struct VerifyResult {
   bool agree = true;
-  std::uint64_t events = 0;  // events compared
+  bool config_changed = false;  // the configuration's hash differs from the log's
+  std::uint64_t events = 0;     // events compared
   // At the first difference: the line number in the log (1 the header),
   // the tick and character of the event, and both lines ("" when one side
   // has no more events).

@@ -1,0 +1,95 @@
+// Scenario sources: paths and content hashes.
+#include "battleai/engine/source.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace battleai::engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ScenarioError(path.string() + ": cannot be read");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ScenarioError(path.string() + ": cannot be read");
+  return text;
+}
+
+std::string absolute_of(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  if (ec) p = path;
+  return p.lexically_normal().string();
+}
+
+}  // namespace
+
+std::uint64_t hash_bytes(std::string_view bytes) {
+  return XXH64(bytes.data(), bytes.size(), 0);
+}
+
+std::uint64_t config_hash(const std::string& folder) {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  }
+  if (ec) throw ScenarioError(folder + ": cannot be read (" + ec.message() + ")");
+  std::sort(names.begin(), names.end());
+
+  XXH64_state_t* state = XXH64_createState();
+  XXH64_reset(state, 0);
+  for (const std::string& name : names) {
+    const std::string text = read_file(fs::path(folder) / name);
+    unsigned char size[8];
+    for (int i = 0; i < 8; ++i)
+      size[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(text.size()) >> (8 * i));
+    XXH64_update(state, name.data(), name.size() + 1);  // with its terminating zero
+    XXH64_update(state, size, sizeof size);
+    XXH64_update(state, text.data(), text.size());
+  }
+  const std::uint64_t value = XXH64_digest(state);
+  XXH64_freeState(state);
+  return value;
+}
+
+ScenarioSource scenario_source(const Scenario& scenario) {
+  ScenarioSource source;
+  source.path = absolute_of(scenario.path);
+  source.hash = hash_bytes(read_file(scenario.path));
+  source.configfolder = absolute_of(scenario.configfolder);
+  if (source.configfolder.empty() || source.configfolder.back() != '/') source.configfolder += '/';
+  source.config_hash = config_hash(scenario.configfolder);
+  return source;
+}
+
+bool parse_hex64(std::string_view text, std::uint64_t& value) {
+  if (text.size() != 16) return false;
+  std::uint64_t v = 0;
+  for (char ch : text) {
+    int digit = 0;
+    if (ch >= '0' && ch <= '9') {
+      digit = ch - '0';
+    } else if (ch >= 'a' && ch <= 'f') {
+      digit = ch - 'a' + 10;
+    } else if (ch >= 'A' && ch <= 'F') {
+      digit = ch - 'A' + 10;
+    } else {
+      return false;
+    }
+    v = (v << 4) | static_cast<std::uint64_t>(digit);
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace battleai::engine

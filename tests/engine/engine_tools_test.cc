@@ -1,0 +1,200 @@
+// The simulator's tools where a battle goes wrong or its files change: a
+// layer assertion stops only its own battle, batches start where they are
+// told, and verify notices a scenario or configuration that changed since
+// the log was written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "battleai/datadefs/teamside.h"
+#include "battleai/engine/batch.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/source.h"
+#include "battleai/engine/verify.h"
+
+namespace battleai::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string battle_path(const std::string& name) {
+  return std::string(BATTLEAI_BATTLES_DIR) + name + ".json";
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A copy of the duel and its configuration in a fresh folder, with `from`
+// replaced by `to` in the skill table.
+fs::path copied_duel(const std::string& name, const std::string& from = "",
+                     const std::string& to = "") {
+  const fs::path folder = fs::path(testing::TempDir()) / ("battleai_engine_tools_" + name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(BATTLEAI_BATTLES_DIR) / "../config_battle", folder / "config");
+  if (!from.empty()) {
+    std::string skills = read_text(folder / "config" / "_skill_list.txt");
+    const std::size_t at = skills.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) skills.replace(at, from.size(), to);
+    write_text(folder / "config" / "_skill_list.txt", skills);
+  }
+  std::string scenario = read_text(battle_path("duel"));
+  scenario.replace(scenario.find("../config_battle"), 16, "config");
+  write_text(folder / "duel.json", scenario);
+  return folder / "duel.json";
+}
+
+// Blade's normal skill asks for a chance its record does not give: the
+// layer asserts as soon as Blade acts.
+// Each test its own folder: ctest runs tests in parallel processes.
+fs::path faulty_duel(const std::string& name) {
+  return copied_duel(name, "\"2001\": {\"conf\":[2001,1,1,0,0,0,0,0,0,0,0,",
+                     "\"2001\": {\"conf\":[2001,1,1,0,0,0,0,0,0,6,null,");
+}
+
+TEST(EngineFaultTest, AnAssertionStopsItsBattleAndIsRecorded) {
+  const Scenario scenario = load_scenario(faulty_duel("faulty_battle").string());
+  Battle battle(scenario);
+  const BattleResult& result = battle.run();
+  EXPECT_TRUE(battle.finished());
+  EXPECT_FALSE(battle.step());
+  EXPECT_NE(result.fault.find("skill 2001: cast condition 6"), std::string::npos) << result.fault;
+  EXPECT_EQ(result.winner, 0);
+  EXPECT_EQ(result.ticks, 1);
+  EXPECT_NE(format_summary(scenario, result).find("stopped by a fault in tick 1: skill 2001"),
+            std::string::npos);
+}
+
+TEST(EngineFaultTest, BatchListsFaultedBattlesBySeedAndCountsTheRest) {
+  const Scenario scenario = load_scenario(faulty_duel("faulty_batch").string());
+  BatchOptions options;
+  options.seeds = 5;
+  options.threads = 3;
+  const BatchResult single = run_batch(scenario, options);
+  EXPECT_EQ(single.battles, 0u);
+  ASSERT_EQ(single.faults.size(), 5u);
+  for (std::size_t i = 0; i < single.faults.size(); ++i) {
+    EXPECT_EQ(single.faults[i].seed, scenario.seed + i);
+    EXPECT_EQ(single.faults[i].tick, 1);
+    EXPECT_NE(single.faults[i].message.find("cast condition 6"), std::string::npos);
+  }
+  EXPECT_NE(format_batch(single).find("seed 3, tick 1: skill 2001"), std::string::npos);
+
+  // Shards keep their faults through JSON, and merge puts them in seed order.
+  std::vector<BatchResult> parts;
+  options.shards = 2;
+  for (std::uint64_t k = 2; k >= 1; --k) {
+    options.shard = k;
+    parts.push_back(batch_from_json("part.json", batch_to_json(run_batch(scenario, options))));
+  }
+  EXPECT_EQ(batch_to_json(merge_batches(parts)), batch_to_json(single));
+}
+
+TEST(EngineFaultTest, ResultsWithoutFaultsStillRead) {
+  const std::string old =
+      "{\"scenario\":\"duel\",\"first_seed\":1,\"seeds\":1,\"shards\":1,\"shards_done\":[1],"
+      "\"battles\":1,\"wins_our\":1,\"wins_enemy\":0,\"draws\":0,\"ticks_sum\":90,"
+      "\"ticks_sq_sum\":8100,\"hurt_by_skill\":[]}";
+  EXPECT_TRUE(batch_from_json("old.json", old).faults.empty());
+  const std::string bad = old.substr(0, old.size() - 1) + ",\"faults\":[[1,\"x\"]]}";
+  EXPECT_THROW(batch_from_json("bad.json", bad), ScenarioError);
+}
+
+TEST(EngineBatchSeedsTest, TheRunStartsAtTheFirstSeedGiven) {
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  BattleOptions battle_options;
+  battle_options.seed = 1000;
+  Battle battle(scenario, battle_options);
+  const BattleResult& alone = battle.run();
+
+  BatchOptions options;
+  options.seeds = 1;
+  options.first_seed = 1000;
+  const BatchResult one = run_batch(scenario, options);
+  EXPECT_EQ(one.first_seed, 1000u);
+  EXPECT_EQ(one.ticks_sum, alone.ticks);
+  EXPECT_EQ(one.wins_our + one.wins_enemy + one.draws, 1u);
+  EXPECT_EQ(alone.winner == kOur     ? one.wins_our
+            : alone.winner == kEnemy ? one.wins_enemy
+                                     : one.draws,
+            1u);
+
+  options.seeds = 2;
+  options.first_seed = UINT64_MAX;  // the second seed would not exist
+  EXPECT_THROW(run_batch(scenario, options), ScenarioError);
+}
+
+// Writes the log of `scenario` at its seed as simulate --log does.
+void write_log(const fs::path& log, const Scenario& scenario) {
+  std::FILE* f = std::fopen(log.string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string header = log_header(scenario, scenario.seed) + "\n";
+  std::fwrite(header.data(), 1, header.size(), f);
+  EventLog events(f);
+  BattleOptions options;
+  options.trace = &events;
+  Battle battle(scenario, options);
+  battle.run();
+  std::fclose(f);
+}
+
+TEST(EngineVerifyTest, TheLogKnowsWhichFilesItCameFrom) {
+  const fs::path scenario_path = copied_duel("verify");
+  const Scenario scenario = load_scenario(scenario_path.string());
+  const fs::path log = scenario_path.parent_path() / "duel.jsonl";
+  write_log(log, scenario);
+  const std::string header = read_text(log).substr(0, read_text(log).find('\n'));
+  const ScenarioSource source = scenario_source(scenario);
+  EXPECT_NE(header.find("\"scenario_hash\":\"" + DigestSink::hex(source.hash) + "\""),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("\"config_hash\":\"" + DigestSink::hex(source.config_hash) + "\""),
+            std::string::npos)
+      << header;
+  const VerifyResult same = verify_log(log.string());
+  EXPECT_TRUE(same.agree);
+  EXPECT_FALSE(same.config_changed);
+
+  // A configuration file that changed without changing the battle: noted.
+  const fs::path units = scenario_path.parent_path() / "config" / "units.json";
+  write_text(units, read_text(units) + "\n");
+  const VerifyResult noted = verify_log(log.string());
+  EXPECT_TRUE(noted.agree);
+  EXPECT_TRUE(noted.config_changed);
+
+  // Another scenario under the same name: the log is of another battle.
+  write_text(scenario_path, read_text(scenario_path) + " ");
+  try {
+    verify_log(log.string());
+    ADD_FAILURE() << "verified";
+  } catch (const ScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("changed since the log was written"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(EngineVerifyTest, ConfigHashCoversNamesAndContents) {
+  const fs::path a = copied_duel("hash_a").parent_path() / "config";
+  const fs::path b = copied_duel("hash_b").parent_path() / "config";
+  EXPECT_EQ(config_hash(a.string()), config_hash(b.string()));
+  fs::rename(b / "units.json", b / "units2.json");
+  EXPECT_NE(config_hash(a.string()), config_hash(b.string()));
+  EXPECT_THROW(config_hash((a / "missing").string()), ScenarioError);
+}
+
+}  // namespace
+}  // namespace battleai::engine
