@@ -1,5 +1,6 @@
 // Batches, shards and replays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +73,12 @@ TEST(EngineBatchTest, WilsonIntervals) {
   EXPECT_NEAR(none.high, 0.2775, 1e-4);
 }
 
+// A file of this process alone: several builds run the suite at once.
+std::string temp_path(const std::string& name) {
+  const std::string file = "battleai_" + name + "_" + std::to_string(getpid()) + ".jsonl";
+  return (std::filesystem::temp_directory_path() / file).string();
+}
+
 // Writes the log of a battle as simulate --log does.
 std::vector<std::string> write_log(const std::string& path, std::uint64_t seed) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -98,8 +105,7 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 }
 
 TEST(EngineBatchTest, VerifyAgreesWithItsOwnLogAndFindsAPlantedDifference) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "battleai_verify_test.jsonl").string();
+  const std::string path = temp_path("verify");
   std::vector<std::string> lines = write_log(path, 5);
   const VerifyResult same = verify_log(path);
   EXPECT_TRUE(same.agree);
@@ -136,8 +142,7 @@ TEST(EngineBatchTest, VerifyAgreesWithItsOwnLogAndFindsAPlantedDifference) {
 }
 
 TEST(EngineBatchTest, VerifyNeedsAHeader) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "battleai_verify_noheader.jsonl").string();
+  const std::string path = temp_path("noheader");
   write_lines(path, {"{\"tick\":1,\"event\":\"end\"}"});
   EXPECT_THROW(verify_log(path), ScenarioError);
   std::filesystem::remove(path);
