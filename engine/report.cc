@@ -587,11 +587,13 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
     }
   }
   if (!any) return bins;
-  // A round width (1, 2 or 5 times a power of ten) for about 20 bins.
+  // A round width (1, 2, 2.5 or 5 times a power of ten, whole numbers of
+  // ticks) for about 20 bins.
   const double raw = std::max(1.0, (hi - lo + 1) / 20);
   const double magnitude = std::pow(10, std::floor(std::log10(raw)));
   bins.width = 10 * magnitude;
-  for (double m : {1.0, 2.0, 5.0}) {
+  for (double m : {1.0, 2.0, 2.5, 5.0}) {
+    if (m == 2.5 && magnitude < 10) continue;
     if (m * magnitude >= raw) {
       bins.width = m * magnitude;
       break;

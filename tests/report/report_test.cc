@@ -62,6 +62,7 @@ TEST(ReportTest, DurationBinsHoldEveryBattleOnce) {
       {{100, 105, 199, 200}, 100, 10},  // 101 ticks: a width of 10 for about 20 bins
       {{1200, 1200, 1200}, 1200, 1},
       {{1, 6000}, 0, 500},
+      {{1175, 6000}, 1000, 250},  // 2.5 times a power of ten
   };
   for (const auto& c : cases) {
     const BatchResult r = with_ticks(c.ticks);
