@@ -4,6 +4,7 @@
 // engine would.
 //
 //   minimal_host <configuration folder>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "battleai/boot/boot.h"
 #include "battleai/boot/hostconfig.h"
 #include "battleai/context/aicontexthelper.h"
+#include "battleai/effects/effecthelper.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
 
@@ -132,6 +134,13 @@ int main(int argc, char** argv) {
   layer->g_aihelper().on_addcharacter(&summon);
   const bool rated = summon.get_val(battleai::keys::combatpower).is_number();
   std::printf("summon rated: %s\n", rated ? "yes" : "no");
+
+  // The engine applies a hurt itself: the absorb shields of effect 273 take
+  // their part first (this summon has none, so all of it lands).
+  battleai::EffectHelper& effects = layer->g_effecthelper();
+  const double hurt = 120;
+  const double shields = effects.eff273_trigger(&summon, hurt);
+  std::printf("hurt after shields: %g\n", hurt - std::min(shields, hurt));
 
   // A few updates of the battle loop.
   for (int i = 0; i < 3; ++i) {

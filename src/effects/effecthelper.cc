@@ -111,6 +111,29 @@ void EffectHelper::on_exit(int effectnumber, InnerEffect* innereffect) {
   get_eff(effectnumber).on_exit(innereffect);
 }
 
+// A hurt of 0 or less (or NaN) would grow the shield that holds it.
+double EffectHelper::eff273_trigger(Character* target, double hpdelta) {
+  if (!(hpdelta > 0)) return 0;
+  return get_eff<Eff273>().trigger(target, hpdelta);
+}
+
+void EffectHelper::eff288_on_hurt(Character* character, Character* attacker, double hpdelta,
+                                  double inithpdelta) {
+  get_eff<Eff288>().on_hurt(character, attacker, hpdelta, inithpdelta);
+}
+
+bool EffectHelper::eff295_can_change(Character* character, int action) {
+  return get_eff<Eff295>().can_change(character, action);
+}
+
+void EffectHelper::eff302_check_do(Character* character) {
+  get_eff<Eff302>().check_do(character);
+}
+
+void EffectHelper::eff303_check_do_triggered_eff(Character* character, double movetype) {
+  get_eff<Eff303>().check_do_triggered_eff(character, movetype);
+}
+
 void EffectHelper::clean_eff(Character* character, int effectnumber) {
   layer_.aieffectcaster().zero_special_effect(character, effectnumber);
 }

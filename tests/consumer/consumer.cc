@@ -14,6 +14,7 @@
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/loadconfig.h"
 #include "battleai/context/aicontexthelper.h"
+#include "battleai/effects/effecthelper.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
 
@@ -66,6 +67,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "consumer: no records loaded from %s\n", folder.c_str());
     return 1;
   }
+  // The named operations of layer-run effects that a host calls itself are
+  // reached through the public effect helper; a fighter without effects
+  // takes nothing off a hurt.
+  battleai::NullCharacter fighter;
+  battleai::EffectHelper& effects = layers[0]->g_effecthelper();
+  if (effects.eff273_trigger(&fighter, 100) != 0 || effects.eff295_can_change(&fighter, 0)) {
+    std::fprintf(stderr, "consumer: a fighter without effects is shielded or forced\n");
+    return 1;
+  }
+  effects.eff288_on_hurt(&fighter, nullptr, 100, 100);
+  effects.eff302_check_do(&fighter);
+  effects.eff303_check_do_triggered_eff(&fighter, 1);
   for (auto& layer : layers) {
     for (int i = 0; i < 3; ++i) {
       layer->g_aihelper().on_update(1);

@@ -84,6 +84,43 @@ class EffectHelper {
   bool on_enter(int effectnumber, InnerEffect* innereffect);
   void on_exit(int effectnumber, InnerEffect* innereffect);
 
+  // Named operations of layer-run effects that the host calls itself, beyond
+  // on_enter and on_exit; each asks the effect's own module. Every other
+  // operation of a layer-run effect is the layer's own business. All are
+  // safe to call on a character without the effect (they then do nothing or
+  // answer 0 / false). Executions that they run call back into the host, so
+  // every host list handed out before the call is stale after it.
+  //
+  // Effect 273 for a hurt `hpdelta` that the host applies itself: the
+  // absorb shields of `target` take it in list order; a shield it uses up
+  // breaks and runs its break executions, the one that holds keeps what is
+  // left of it. Answers the floored sum of the values of the shields it
+  // reached (the one that held counted whole), so an answer at or above
+  // `hpdelta` means that no hurt got through: the host takes the smaller of
+  // the two off the hurt. Never simulated. A hurt of 0 or less (or NaN)
+  // changes nothing and answers 0.
+  double eff273_trigger(Character* target, double hpdelta);
+  // Effect 288 for a hurt that the host applied itself: counts `hpdelta`
+  // dealt by `attacker` to `character` in the hurt tallies of the
+  // character's inner effects 288, and the difference to `inithpdelta` (the
+  // hurt before the host reduced it) as absorbed at each inner effect's
+  // rate. A hurt from the character's own side or from no attacker is not
+  // counted. Answers nothing and changes no hit points.
+  void eff288_on_hurt(Character* character, Character* attacker, double hpdelta,
+                      double inithpdelta);
+  // Effect 295: whether some inner effect 295 of `character` allows it to
+  // change to action `action` (an ActionType); false without one.
+  bool eff295_can_change(Character* character, int action);
+  // Effect 302: runs, on `character`, every execution id above 0 of each of
+  // its inner effects 302, cast by the inner effect's origin.
+  void eff302_check_do(Character* character);
+  // Effect 303: `character` entered a move of `movetype` (1 struck away,
+  // 2 knocked down, 3 struck back); runs the execution of each inner effect
+  // 303 that lists the move type and is out of its cooldown. The layer asks
+  // this itself when it enters those actions; a host that enters them
+  // without the layer asks it.
+  void eff303_check_do_triggered_eff(Character* character, double movetype);
+
   // Removes effect `effectnumber` from `character` (host zero_special_effect).
   void clean_eff(Character* character, int effectnumber);
   // Whether an inner effect of exec `execid` is cooling down on `character`.
