@@ -98,6 +98,7 @@ BatchCharacter totals_of(const std::vector<CharacterResult>& all, const Characte
   t.kills = c.kills;
   t.ultras = c.ultras;
   t.deaths = c.deaths;
+  t.hurt_by_skill = c.hurt_by_skill;
   return t;
 }
 
@@ -345,7 +346,7 @@ std::string format_batch(const BatchResult& r) {
 }
 
 std::string batch_to_json(const BatchResult& r) {
-  std::string out = "{\"scenario\":";
+  std::string out = "{\"format\":\"battleai-batch\",\"version\":1,\"scenario\":";
   append_string(out, r.scenario);
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
@@ -422,6 +423,13 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   if (parser.parse(text).get(root) || !root.is_object())
     throw ScenarioError(file + ": not a batch result (JSON object)");
   BatchResult r;
+  std::uint64_t version = 1;  // results written before the version was kept are version 1
+  if (root["version"].error() != simdjson::NO_SUCH_FIELD && root["version"].get(version))
+    fail("version");
+  if (version != 1) {
+    throw ScenarioError(file + ": version " + std::to_string(version) +
+                        " of the batch result; this program reads version 1");
+  }
   std::string_view name;
   if (root["scenario"].get(name)) fail("scenario");
   r.scenario = std::string(name);

@@ -114,6 +114,37 @@ TEST(EngineFaultTest, ResultsWithoutFaultsStillRead) {
   EXPECT_THROW(batch_from_json("bad.json", bad), ScenarioError);
 }
 
+TEST(EngineBatchTest, EachCharactersHurtBySkillAddsUpToItsHurt) {
+  BatchOptions options;
+  options.seeds = 6;
+  options.threads = 2;
+  const BatchResult result = run_batch(load_scenario(battle_path("5v5")), options);
+  ASSERT_FALSE(result.characters.empty());
+  bool summons = false;
+  for (const BatchCharacter& c : result.characters) {
+    double by_skill = 0;
+    for (const auto& [skill, hurt] : c.hurt_by_skill)
+      by_skill += hurt;
+    EXPECT_EQ(by_skill, c.hurt_dealt) << c.myid << (c.summon ? " summons " : " ") << c.id;
+    summons = summons || (c.summon && c.hurt_dealt > 0);
+  }
+  EXPECT_TRUE(summons);  // the 5v5's wolves bite
+}
+
+TEST(EngineBatchTest, ResultsOfAnotherVersionAreRefused) {
+  BatchOptions options;
+  options.seeds = 1;
+  std::string json = batch_to_json(run_batch(load_scenario(battle_path("duel")), options));
+  ASSERT_EQ(json.rfind("{\"format\":\"battleai-batch\",\"version\":1,", 0), 0u) << json;
+  json.replace(json.find("\"version\":1"), 11, "\"version\":2");
+  try {
+    batch_from_json("v2.json", json);
+    ADD_FAILURE() << "read";
+  } catch (const ScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("v2.json: version 2"), std::string::npos) << e.what();
+  }
+}
+
 TEST(EngineBatchSeedsTest, TheRunStartsAtTheFirstSeedGiven) {
   const Scenario scenario = load_scenario(battle_path("duel"));
   BattleOptions battle_options;

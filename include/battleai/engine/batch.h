@@ -95,7 +95,28 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts);
 // mean and standard deviation of the duration, hurt per skill.
 std::string format_batch(const BatchResult& result);
 // The result as JSON, and back (`file` names the text in errors). A result
-// written before "characters" and "outcomes" existed reads with both empty.
+// written before "characters", "outcomes" or "faults" existed reads with
+// them empty; one without "version" reads as version 1.
+//
+// Version 1, one object on one line; numbers in their shortest exact form,
+// sums over the battles played to their end (faulted ones left out):
+//   "format": "battleai-batch", "version": 1,
+//   "scenario": name, "first_seed": S, "seeds": N (the whole run),
+//   "shards": M, "shards_done": [K, ...] (1-based; [1] of 1 for a whole run),
+//   "battles", "wins_our", "wins_enemy", "draws" (tick limit): counts,
+//   "ticks_sum", "ticks_sq_sum": sums of the durations and their squares,
+//   "hurt_by_skill": [[skill id (0: inner effects), hurt dealt], ...],
+//   "characters": [{"myid", "id" (unit), "name", "side" (TeamSide),
+//       "summon" (false: the scenario character; true: all its summons of
+//       unit "id", summons of summons included), "count" (battles, or
+//       summons made), "hurt_dealt", "hurt_taken", "heals_given",
+//       "heals_received", "kills", "ultras", "deaths",
+//       "hurt_by_skill": [[skill id, hurt], ...]}, ...] by myid, each
+//       character's summons after it,
+//   "outcomes": [[seed, winner (TeamSide, 0 none), ticks], ...] by seed,
+//   "faults": [[seed, tick, message], ...] by seed.
+// Rates, intervals, means and spreads are not stored: format_batch and the
+// report compute them from these sums.
 std::string batch_to_json(const BatchResult& result);
 BatchResult batch_from_json(const std::string& file, const std::string& text);
 
