@@ -520,6 +520,25 @@ std::string skills_section(const std::vector<Shown>& shown) {
                  draw_bars(chart) + t.html());
 }
 
+// Battles a layer assertion stopped: listed by seed, counted nowhere else.
+std::string faults_section(const std::vector<Shown>& shown) {
+  Table t{"faults",
+          "Battles stopped by a fault (left out of every other number)",
+          {{"battle", "battle"}, {"seed", "seed"}, {"tick", "tick"}, {"message", "message"}},
+          {}};
+  for (const Shown& s : shown) {
+    for (const BatchFault& f : s.r().faults)
+      t.rows.push_back(
+          {s.letter + ":" + std::to_string(f.seed),
+           {(shown.size() > 1 ? s.letter + " " : "") + "seed " + std::to_string(f.seed),
+            std::to_string(f.seed), exact(f.tick), f.message}});
+  }
+  if (t.rows.empty()) return "";
+  return section("faults", "Stopped battles",
+                 "A layer assertion stopped these battles; replay one with simulate --seed.",
+                 t.html());
+}
+
 const char kStyle[] =
     "body{font-family:system-ui,-apple-system,'Segoe UI',Roboto,'DejaVu Sans',sans-serif;"
     "color:#222;max-width:800px;margin:24px auto;padding:0 16px;line-height:1.4}"
@@ -644,6 +663,7 @@ std::string report_html(const std::vector<ReportSource>& sources) {
   out += hurt_section(shown);
   out += characters_section(shown);
   out += skills_section(shown);
+  out += faults_section(shown);
   out += "</body></html>\n";
   return out;
 }

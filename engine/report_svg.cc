@@ -16,7 +16,7 @@ std::string px(double v) {
 }
 
 constexpr double kWidth = 760;
-constexpr double kLabelWidth = 190;
+constexpr double kLabelWidth = 215;
 constexpr double kRight = 70;  // room for the notes after the bars
 constexpr double kBarHeight = 16;
 constexpr double kBarGap = 3;

@@ -259,6 +259,11 @@ def check_result(page, letter, r, name):
         total = sum(float(row["hurt"]) for row in rows.values())
         check(abs(total - c["hurt_dealt"]) < 1e-6 * max(1.0, c["hurt_dealt"]),
               "%s: %s hurt by skill adds to %s, hurt dealt %s" % (name, key, total, c["hurt_dealt"]))
+    # Stopped battles, listed by seed.
+    for seed, tick, message in r.get("faults", []):
+        row = cells(t.get("faults", {"rows": {}, "cols": []}), "%s:%d" % (letter, seed))
+        check(row is not None and float(row["tick"]) == tick and row["message"] == message,
+              "%s: stopped battle of seed %d" % (name, seed))
     # Hurt by skill, all characters.
     all_hurt = sum(h for _, h in r["hurt_by_skill"])
     for skill, amount in r["hurt_by_skill"]:
@@ -285,9 +290,12 @@ def check_charts(page, results, name):
             check(svg["bars"] == bars, "%s: %s has %d bars, expected %d" % (name, chart, svg["bars"], bars))
             check(svg["ns"] == "http://www.w3.org/2000/svg", "%s: %s is not SVG" % (name, chart))
             check(svg["width"] > 100, "%s: %s is not laid out" % (name, chart))
+    # One stacked segment per row of the hurt table (character, skill).
     hurt = svgs.get("chart-hurt")
+    segments = len(page["tables"]["hurt"]["order"])
     if check(hurt is not None, name + ": no chart chart-hurt"):
-        check(hurt["bars"] >= len(characters), name + ": chart-hurt lacks bars")
+        check(hurt["bars"] == segments and segments >= len(characters),
+              "%s: chart-hurt has %d segments, its table %d rows" % (name, hurt["bars"], segments))
 
 
 def check_change(page, a, b, name):

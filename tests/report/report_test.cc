@@ -183,6 +183,14 @@ TEST(ReportTest, PageEscapesInputAndHoldsEveryChart) {
                          "id=\"durations\"", "id=\"characters\"", "id=\"hurt\"", "id=\"skills\""})
     EXPECT_NE(page.find(id), std::string::npos) << id;
   EXPECT_EQ(page.find("chart-change"), std::string::npos);
+  EXPECT_EQ(page.find("id=\"faults\""), std::string::npos);  // none stopped
+
+  // A stopped battle is listed, its message escaped.
+  BatchResult stopped = small_result();
+  stopped.faults.push_back({9, 120, "assertion <a & b>"});
+  const std::string listed = report_html({{"s.json", stopped}});
+  EXPECT_NE(listed.find("data-key=\"A:9\""), std::string::npos);
+  EXPECT_NE(listed.find("assertion &lt;a &amp; b&gt;"), std::string::npos);
 
   BatchResult b = small_result();
   b.wins_our = 2;
