@@ -21,9 +21,13 @@ class ConfigError : public std::runtime_error {
   explicit ConfigError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Raises AssertionError(message); out of line, so that this header also
+// compiles in a host built without exceptions.
+[[noreturn]] void raise_assertion(const char* message);
+
 // Raises AssertionError(message) when `condition` is false.
 inline void ai_assert(bool condition, const char* message) {
-  if (!condition) throw AssertionError(message);
+  if (!condition) raise_assertion(message);
 }
 
 }  // namespace battleai

@@ -8,6 +8,7 @@
 
 #include "battleai/boot/boot.h"
 #include "battleai/error.h"
+#include "battleai/fault.h"
 #include "battleai/host/host.h"
 #include "battleai/platform.h"
 
@@ -32,6 +33,9 @@ class DataCacheHelper;
 class ProjectileHelper;
 class UiUnitHelper;
 
+// Raises AssertionError for a registry entry used before boot created it.
+[[noreturn]] void raise_unbooted(const char* name);
+
 class Layer {
  public:
   Layer(const Layer&) = delete;
@@ -43,6 +47,8 @@ class Layer {
   const HostServices& host() const { return host_; }
   Console& console() const { return *console_; }
   FileReader& file_reader() const { return *file_reader_; }
+  // BootOptions::fault_handler; empty when faults propagate (see fault.h).
+  const FaultHandler& fault_handler() const { return fault_handler_; }
 
   // Registry entries, in creation order. Reaching an entry before boot has
   // created it is a programming fault and raises AssertionError.
@@ -86,8 +92,7 @@ class Layer {
 
   template <typename T>
   static T& entry(const std::unique_ptr<T>& p, const char* name) {
-    if (!p)
-      throw AssertionError(std::string("registry entry ") + name + " used before boot created it");
+    if (!p) raise_unbooted(name);
     return *p;
   }
 
@@ -97,6 +102,7 @@ class Layer {
   std::unique_ptr<PlainFileReader> own_file_reader_;
   Console* console_ = nullptr;
   FileReader* file_reader_ = nullptr;
+  FaultHandler fault_handler_;
 
   std::unique_ptr<HostConfig> g_hostconfig_;
   std::unique_ptr<AiContextHelper> g_aihelper_;

@@ -42,7 +42,8 @@ void check_services(const HostServices& host) {
 
 }  // namespace
 
-Layer::Layer(const BootOptions& options) : host_(options.host) {
+Layer::Layer(const BootOptions& options)
+    : host_(options.host), fault_handler_(options.fault_handler) {
   check_services(host_);
   info_.platform = options.platform;
   info_.mainfilepath = options.mainfilepath;

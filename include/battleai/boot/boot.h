@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battleai/config/loadconfig.h"
+#include "battleai/fault.h"
 #include "battleai/host/host.h"
 #include "battleai/platform.h"
 
@@ -47,6 +48,9 @@ struct BootOptions {
   SharedConfig config;
   // Extensions of the module files, by default "mod" and "modc".
   ModuleExtensions module_extensions;
+  // When set, calls made through guarded() (fault.h) hand a fault to this
+  // handler and answer their neutral value instead of raising.
+  FaultHandler fault_handler;
 };
 
 // What boot worked out, kept on the layer so that hosts and tests can read it.

@@ -14,6 +14,10 @@
 
 namespace battleai {
 
+// Raises std::bad_optional_access (out of line: the headers also compile
+// without exceptions).
+[[noreturn]] void raise_absent_number();
+
 // A number that may be absent (missing field, missing position or JSON null).
 // It reads like std::optional<double> (has_value, value_or, *, ==; an absent
 // number equals no number) but takes 8 bytes: absence is kept as a NaN that
@@ -31,7 +35,7 @@ class OptNum {
   constexpr double operator*() const { return v_; }
   constexpr double value_or(double fallback) const { return has_value() ? v_ : fallback; }
   double value() const {
-    if (!has_value()) throw std::bad_optional_access();
+    if (!has_value()) raise_absent_number();
     return v_;
   }
 
