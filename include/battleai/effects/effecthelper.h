@@ -2,6 +2,11 @@
 // number of the catalog (battleai/effects/efftype.h), all created when the
 // layer boots, and carries the effect hooks that the host calls.
 //
+// A host needs only this header: the lifecycle of a layer-run inner effect
+// (on_enter, on_exit), the named operations that the host calls on a few
+// layer-run effects (eff273_trigger and the like) and the hooks below. The
+// module classes themselves stay inside the layer.
+//
 // Reaching an effect from the layer's own code (include "effects/effects.h"):
 //
 //   EffectHelper& effects = layer.g_effecthelper();
