@@ -9,12 +9,14 @@
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/datadefs/teamside.h"
 #include "effects/effects.h"
+#include "support/effect_records.h"
 #include "support/innereffect_record.h"
 #include "support/layer_fixture.h"
 
 namespace battleai {
 namespace {
 
+using ::battleai::testing::AddInner;
 using ::battleai::testing::InnerEffectSpec;
 using ::battleai::testing::RecordLayerFixture;
 using ::battleai::testing::RenderArg;
@@ -40,12 +42,7 @@ class ShieldTest : public RecordLayerFixture {
   TestInnerEffect& add_shield(int effect, double execid, InnerEffectSpec spec) {
     spec.effect = effect;
     add_record(RecordKind::kEffect, execid, spec.json());
-    TestInnerEffect& shield = host.add_innereffect(target, effect);
-    shield.state.innerexec = {execid, effect, 0};
-    shield.state.skill_id = 1001;
-    shield.state.skill_level = 3;
-    shield.state.origin = &origin;
-    return shield;
+    return AddInner(host, target, effect, execid, &origin);
   }
 
   // The hurt the target's shields of `effect` absorb of `hurt`.

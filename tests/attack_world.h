@@ -165,9 +165,7 @@ class AttackWorld {
   TestCharacter& e;
 
  private:
-  void add(RecordKind kind, double id, const std::string& json) {
-    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = json;
-  }
+  void add(RecordKind kind, double id, const std::string& json) { host.add_record(kind, id, json); }
   // A skill of cast condition `cond` and cast parameters `params`.
   void skill(double id, const std::string& cond, const std::string& params, double length,
              const std::string& more = "",

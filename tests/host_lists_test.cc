@@ -57,7 +57,7 @@ class HostListsTest : public ::testing::Test {
   }
 
   void AddRecord(RecordKind kind, double id, std::string json) {
-    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+    host.add_record(kind, id, std::move(json));
   }
 
   // Two inner effects of `effect` from record `execid` on `target`.

@@ -7,24 +7,10 @@
 #include "battleai/effects/effecthelper.h"
 #include "effects/effects.h"
 #include "golden/golden.h"
+#include "support/effect_records.h"
 
 namespace battleai::testing::golden {
 namespace {
-
-void AddRecord(GoldenFlow& flow, RecordKind kind, double id, std::string json) {
-  flow.host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
-}
-
-// An inner effect of `effect` from record `execid` on `target`, cast by `origin`.
-TestInnerEffect& AddInnerEffect(GoldenFlow& flow, TestCharacter& target, int effect, double execid,
-                                TestCharacter& origin) {
-  TestInnerEffect& ie = flow.host.add_innereffect(target, effect);
-  ie.state.innerexec = {execid, effect, 0};
-  ie.state.skill_id = 1001;
-  ie.state.skill_level = 3;
-  ie.state.origin = &origin;
-  return ie;
-}
 
 // Effect 303: two inner effects with their own move types and cooldowns; the
 // character is struck twice.
@@ -33,14 +19,16 @@ BATTLEAI_GOLDEN_FLOW(effect303) {
   flow.boot();
   TestCharacter& c = flow.host.add_character(1);
   TestCharacter& origin = flow.host.add_character(5);
-  AddRecord(flow, RecordKind::kEffect, 60303,
-            R"({"conf":[1,0,0,0,0,100],"exec":[303,0,0,0,0,40001,30,0,0,0,0,0,0,0,0,0,0,0,0],)"
-            R"("param":[[1,3]],"tok":[[]]})");
-  AddRecord(flow, RecordKind::kEffect, 60304,
-            R"({"conf":[1,0,0,0,0,100],"exec":[303,0,0,0,0,40002,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
-            R"("param":[[1]],"tok":[[]]})");
-  AddInnerEffect(flow, c, 303, 60303, origin);
-  AddInnerEffect(flow, c, 303, 60304, origin);
+  flow.host.add_record(
+      RecordKind::kEffect, 60303,
+      R"({"conf":[1,0,0,0,0,100],"exec":[303,0,0,0,0,40001,30,0,0,0,0,0,0,0,0,0,0,0,0],)"
+      R"("param":[[1,3]],"tok":[[]]})");
+  flow.host.add_record(
+      RecordKind::kEffect, 60304,
+      R"({"conf":[1,0,0,0,0,100],"exec":[303,0,0,0,0,40002,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+      R"("param":[[1]],"tok":[[]]})");
+  AddInner(flow.host, c, 303, 60303, &origin);
+  AddInner(flow.host, c, 303, 60304, &origin);
   Eff303& eff303 = flow.layer->g_effecthelper().get_eff<Eff303>();
 
   flow.step("struck away at tick 100");
@@ -62,19 +50,21 @@ BATTLEAI_GOLDEN_FLOW(effect309) {
   TestCharacter& c = flow.host.add_character(1);
   TestCharacter& origin = flow.host.add_character(5);
   c.state.attrs[AttrType::ID] = 900;
-  AddRecord(flow, RecordKind::kCharacter, 900, R"({"sk":[1001,1002,1003,1004,1005]})");
+  flow.host.add_record(RecordKind::kCharacter, 900, R"({"sk":[1001,1002,1003,1004,1005]})");
   // Skill type 3, cast by the origin (valuebase 1); skill type 0, by the character.
-  AddRecord(flow, RecordKind::kEffect, 60309,
-            R"({"conf":[1,0,0,0,0,100],"exec":[309,0,0,0,0,0,1,3,0,0,0,0,0,0,0,0,0,0,0],)"
-            R"("param":[[40011,40012]],"tok":[[]]})");
-  AddRecord(flow, RecordKind::kEffect, 60310,
-            R"({"conf":[1,0,0,0,0,100],"exec":[309,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
-            R"("param":[[40013]],"tok":[[]]})");
+  flow.host.add_record(
+      RecordKind::kEffect, 60309,
+      R"({"conf":[1,0,0,0,0,100],"exec":[309,0,0,0,0,0,1,3,0,0,0,0,0,0,0,0,0,0,0],)"
+      R"("param":[[40011,40012]],"tok":[[]]})");
+  flow.host.add_record(
+      RecordKind::kEffect, 60310,
+      R"({"conf":[1,0,0,0,0,100],"exec":[309,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],)"
+      R"("param":[[40013]],"tok":[[]]})");
   EffectHelper& effects = flow.layer->g_effecthelper();
 
   flow.step("entering");
-  TestInnerEffect& first = AddInnerEffect(flow, c, 309, 60309, origin);
-  TestInnerEffect& second = AddInnerEffect(flow, c, 309, 60310, origin);
+  TestInnerEffect& first = AddInner(flow.host, c, 309, 60309, &origin);
+  TestInnerEffect& second = AddInner(flow.host, c, 309, 60310, &origin);
   effects.on_enter(309, &first);
   effects.on_enter(309, &second);
   flow.step("an attack with skill 1004 (skill type 3)");

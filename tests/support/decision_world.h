@@ -44,7 +44,7 @@ struct DecisionWorld {
   }
 
   void add_record(RecordKind kind, double id, std::string json) {
-    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+    host.add_record(kind, id, std::move(json));
   }
   void set_character_record(std::string json) {
     add_record(RecordKind::kCharacter, kCharacterId, std::move(json));

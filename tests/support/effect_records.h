@@ -56,8 +56,7 @@ inline std::string EffectExecJson(std::initializer_list<InnerBlock> blocks,
 
 inline void AddEffectExec(TestHost& host, double execid, std::initializer_list<InnerBlock> blocks,
                           const std::string& conf = "[1]") {
-  host.aicontext.state.configdata_json[{static_cast<int>(RecordKind::kEffect), execid}] =
-      EffectExecJson(blocks, conf);
+  host.add_record(RecordKind::kEffect, execid, EffectExecJson(blocks, conf));
 }
 
 // An inner effect at position 0 of record `execid` on `target`, cast by

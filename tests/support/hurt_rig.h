@@ -175,8 +175,7 @@ inline void SetUpTypicalFighters(TestHost& host, TestCharacter& a, TestCharacter
 }
 
 inline void AddHurt(TestHost& host, const HurtSpec& spec) {
-  host.aicontext.state.configdata_json[{static_cast<int>(RecordKind::kHurt), spec.id}] =
-      spec.json();
+  host.add_record(RecordKind::kHurt, spec.id, spec.json());
 }
 
 // Puts a stand-in in the place of hurttarget (not built yet): it takes
@@ -211,7 +210,7 @@ class HurtRig {
 
   void add_hurt(const HurtSpec& spec) { AddHurt(host, spec); }
   void add_record(RecordKind kind, double id, std::string json) {
-    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+    host.add_record(kind, id, std::move(json));
   }
 
   // The stand-in hurttarget answers `script` from now on.

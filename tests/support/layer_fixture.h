@@ -53,7 +53,7 @@ class RecordLayerFixture : public ::testing::Test {
   }
 
   void add_record(RecordKind kind, double id, std::string json) {
-    host.aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+    host.add_record(kind, id, std::move(json));
   }
 
   // The logged calls that contain `needle`, in order.

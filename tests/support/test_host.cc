@@ -60,6 +60,10 @@ HostServices TestHost::services() {
           &aihitlabel,     &aibattlestat,       &aiexternaldelegate};
 }
 
+void TestHost::add_record(RecordKind kind, double id, std::string json) {
+  aicontext.state.configdata_json[{static_cast<int>(kind), id}] = std::move(json);
+}
+
 TestCharacter& TestHost::add_character(double myid, int teamside) {
   if (aicontext.state.characters.count(myid) > 0) {
     FailLoudly("add_character: myid " + RenderArg(myid) + " is taken");

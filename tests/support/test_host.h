@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "battleai/config/configdata.h"
 #include "battleai/host/host.h"
 #include "support/call_log.h"
 
@@ -1036,6 +1037,9 @@ class TestHost {
   TestProjectile& add_projectile(double projectileid);
   TestProjectileCaster& add_projectilecaster();
   TestSummonCaster& add_summoncaster();
+  // The record that get_configdata_json answers for (`kind`, `id`) in
+  // per-record mode.
+  void add_record(RecordKind kind, double id, std::string json);
 
   TestAiContext aicontext;
   TestAiActionController aiactioncontroller;
