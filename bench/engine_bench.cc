@@ -4,6 +4,7 @@
 // replaced global operator new of bench_support.cc).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -57,24 +58,38 @@ void BM_BattleSetUp(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleSetUp)->Unit(benchmark::kMicrosecond);
 
-// Battles per second on T threads (items per second; divide by the
-// one-thread figure for the speedup).
+// Battles per second on T threads (items per second), and the speedup over
+// the one-thread run of the same program run ("speedup"; goal 0.9 T up to
+// the core count). Each thread plays 32 battles per iteration so that the
+// last, longest battles of an iteration weigh little.
+double one_thread_rate = 0;  // battles per second of BM_Batch5v5/1, once it ran
+
 void BM_Batch5v5(benchmark::State& state) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
   BatchOptions options;
-  options.seeds = 8 * threads;
+  options.seeds = 32 * threads;
   options.threads = threads;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const BatchResult result = run_batch(sample(), options);
     benchmark::DoNotOptimize(result.battles);
   }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double battles = static_cast<double>(state.iterations() * options.seeds);
+  const double rate = battles / elapsed.count();
+  if (threads == 1) one_thread_rate = rate;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(options.seeds));
+  if (one_thread_rate > 0) {
+    state.counters["speedup"] = rate / one_thread_rate;
+    state.counters["speedup_per_thread"] = rate / one_thread_rate / threads;
+  }
 }
 BENCHMARK(BM_Batch5v5)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(12)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

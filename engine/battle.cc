@@ -122,6 +122,10 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       }
     }
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
+    c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
+    c->stats.add_hurt(0, 0);
+    for (const IdLevel& s : c->skills)
+      c->stats.add_hurt(s.id, 0);
   }
   characters.push_back(std::move(owned));
   if (!is_summon) {
@@ -402,7 +406,9 @@ void World::finish(int winner) {
     r.kills = c->stats.kills;
     r.ultras = c->stats.ultras;
     r.deaths = c->stats.deaths;
-    r.hurt_by_skill = c->stats.hurt_by_skill;
+    for (const auto& [skill, hurt] : c->stats.hurt_by_skill) {
+      if (hurt != 0) r.hurt_by_skill[skill] += hurt;
+    }
     r.hp = c->attrs[AttrType::HP];
     r.hptop = c->attrs[AttrType::HPTop];
     result.characters.push_back(r);

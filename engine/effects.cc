@@ -154,7 +154,7 @@ double World::apply_hpchange(Character* source, Character* target, double hpdelt
   if (real < 0) {
     if (s != nullptr) {
       s->stats.hurt_dealt += -real;
-      s->stats.hurt_by_skill[current_skillid] += -real;
+      s->stats.add_hurt(current_skillid, -real);
       t->killer = s->myid_;
     }
     t->stats.hurt_taken += -real;

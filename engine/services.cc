@@ -249,7 +249,7 @@ void EngineBattleStat::append_hurt(Character* source, double hurttype, double hp
     if (t != nullptr) t->stats.heals_received += hpdelta;
   } else {
     if (s != nullptr) s->stats.hurt_dealt += hpdelta;
-    if (s != nullptr) s->stats.hurt_by_skill[w_.current_skillid] += hpdelta;
+    if (s != nullptr) s->stats.add_hurt(w_.current_skillid, hpdelta);
     if (t != nullptr) t->stats.hurt_taken += hpdelta;
     w_.result.hurt_by_skill[w_.current_skillid] += hpdelta;
     if (t != nullptr && s != nullptr && hpdelta > 0) t->killer = s->myid_;

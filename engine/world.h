@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battleai/actions/actiontype.h"
@@ -205,7 +206,19 @@ struct CharacterStats {
   double kills = 0;
   double ultras = 0;
   double deaths = 0;
-  std::map<double, double> hurt_by_skill;  // hurt dealt per skill id (0: effects)
+  // Hurt dealt per skill id (0: effects), unsorted; the character's own
+  // skills and 0 are entered when it is created, so that a hit adds without
+  // allocating.
+  std::vector<std::pair<double, double>> hurt_by_skill;
+  void add_hurt(double skill, double hurt) {
+    for (auto& entry : hurt_by_skill) {
+      if (entry.first == skill) {
+        entry.second += hurt;
+        return;
+      }
+    }
+    hurt_by_skill.emplace_back(skill, hurt);
+  }
 };
 
 class EngineCharacter final : public NullCharacter {

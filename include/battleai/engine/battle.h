@@ -70,7 +70,8 @@ struct CharacterResult {
   double deaths = 0;
   double hp = 0;  // at the end
   double hptop = 0;
-  std::map<double, double> hurt_by_skill;  // hurt dealt per skill id (0: effects)
+  // Hurt dealt per skill id (0: effects); skills that dealt none are absent.
+  std::map<double, double> hurt_by_skill;
 };
 
 struct BattleResult {
