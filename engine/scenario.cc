@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -216,9 +217,12 @@ std::vector<CharacterSpec> read_side(const Reader& reader, simdjson::dom::elemen
     if (!id) reader.fail(at + ".id", "missing");
     spec.id = reader.whole(*id, at + ".id", 1);
     const Unit* unit = units.find(spec.id);
-    if (unit == nullptr)
-      reader.fail(at + ".id",
-                  "no unit " + std::to_string(static_cast<long>(spec.id)) + " in the units table");
+    if (unit == nullptr) {
+      // Shortest decimal text: an id may be any whole number a double holds.
+      char text[32];
+      const auto written = std::to_chars(text, text + sizeof text, spec.id);
+      reader.fail(at + ".id", "no unit " + std::string(text, written.ptr) + " in the units table");
+    }
     spec.name = unit->name;
     spec.attrs = unit->attrs;
     spec.level = unit->level;
