@@ -448,6 +448,9 @@ TEST(TransferTest, AReceiverAlreadyDeadIsNotPutToDeathAgain) {
   EXPECT_TRUE(rig.hurt().transferhurt(rig.attacker, rig.target, p));
   EXPECT_EQ(receiver->state.currentaction, DEAD_ACTION2);
   EXPECT_EQ(receiver->state.data.count(CD_KILLER), 0u);
+  // The receiver's current action is asked of the character itself.
+  EXPECT_EQ(rig.count("char 3.get_currentaction()"), 1u);
+  EXPECT_EQ(rig.count("char 3.get_data(9)"), 0u);
 }
 
 // Transfers onto each other would pass a hurt back and forth for ever: a

@@ -24,6 +24,7 @@ namespace {
 // Fighting parameter of the absorb curve.
 constexpr int kAbsorbParams = 10;
 
+// A share target is dead when its CD_CURRENTACTION data is a dead action.
 bool is_dead(Character* character) {
   const double action = character->get_data(CD_CURRENTACTION).as_number(-1);
   return ActionHelper::is_deadaction(clamp_cast<int>(action));
@@ -65,7 +66,8 @@ bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam&
   }
 
   trans.trigger(transfer, tick, source, valideff);
-  if (receiver->get_attr(AttrType::HP) <= 0 && !is_dead(receiver)) {
+  if (receiver->get_attr(AttrType::HP) <= 0 &&
+      !ActionHelper::is_deadaction(receiver->get_currentaction())) {
     characterdeadbyhurt(receiver, source, param.skillid, param.skill_level, 0, 0);
   }
   return true;
