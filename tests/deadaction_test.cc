@@ -2,6 +2,7 @@
 // death sets off, the killer's energy, and the forced path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,8 @@ TEST_F(DeadActionTest, DeadTypesGiveTheirDeadActionsFor40Ticks) {
 TEST_F(DeadActionTest, DyingRunsItsStepsInOrder) {
   c.state.currentaction = IDLE_ACTION;
   enter();
+  // The killer is asked once the idle action is left and cleaned up.
   const Log expected = {
-      "char 1.get_killer_myid()",
       "char 1.get_currentaction()",  // leaving the idle action
       "char 1.erase_tag(hurtresultstack)",
       "char 1.erase_tag(unactionable)",
@@ -63,6 +64,7 @@ TEST_F(DeadActionTest, DyingRunsItsStepsInOrder) {
       "aieffectcaster.eff279_check_do_exit_action(char 1, 0)",
       "aiactioncontroller.cleanup(char 1, false)",
       "char 1.set_currentaction(15)",
+      "char 1.get_killer_myid()",
       "char 1.set_val(actioncausermyid, 2)",
       "char 1.update_hp(0)",
       "char 1.get_localtick()",
@@ -86,15 +88,9 @@ TEST_F(DeadActionTest, DyingRunsItsStepsInOrder) {
       "char 3.on_frienddead(char 1)",
   };
   const Log& log = host.log().entries();
-  std::vector<std::string> from_killer;
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    if (log[i] == "char 1.get_killer_myid()") {
-      from_killer.assign(log.begin() + static_cast<long>(i),
-                         log.begin() + static_cast<long>(i + expected.size()));
-      break;
-    }
-  }
-  EXPECT_EQ(from_killer, expected) << host.log().str();
+  EXPECT_NE(std::search(log.begin(), log.end(), expected.begin(), expected.end()), log.end())
+      << host.log().str();
+  EXPECT_EQ(host.log().count("get_killer_myid"), 1u);
   EXPECT_EQ(host.log().count("eff279_check_do_enter_action(char 1, 15)"), 1u);
 }
 
@@ -256,6 +252,11 @@ TEST_F(DeadActionTest, ForceEnterTakesTheShortPath) {
   EXPECT_TRUE(host.log().count("aicontext.trigger_marks_on_character_dead()") == 1);
   EXPECT_TRUE(host.log().count("aicontext.on_event(herodead250, char 1)") == 1);
   EXPECT_TRUE(host.log().count("char 3.on_frienddead(char 1)") == 1);
+  // The killer becomes the causer once the attack is left and cleaned up.
+  EXPECT_EQ(host.log().filter_any(
+                {"cleanup(", "set_currentaction(", "get_killer_myid", "set_val(actioncausermyid"}),
+            (Log{"aiactioncontroller.cleanup(char 1, false)", "char 1.set_currentaction(15)",
+                 "char 1.get_killer_myid()", "char 1.set_val(actioncausermyid, 2)"}));
 
   // A summon is marked instead of closing the ranks.
   c.state.currentaction = IDLE_ACTION;

@@ -49,8 +49,7 @@ void DeadAction::enter(Character* character, double deadtype, bool is_fatal) {
   if (is_kept_alive(layer_, character)) return;
   if (!character->has_effect(eEFFECT_296) && cast_deadskill(character)) return;
 
-  const double killermyid = character->get_killer_myid();
-  start_dying(character, deadaction_of_type(deadtype), killermyid);
+  const double killermyid = start_dying(character, deadaction_of_type(deadtype));
   layer_.aiactioncontroller().deadaction_adjust_teampos(character, false);
   const int teamside = character->get_teamside();
   claim_reward(character, teamside);
@@ -81,8 +80,7 @@ void DeadAction::force_enter(Character* character) {
   }
   if (is_dead_actiontype(character->get_currentaction())) return;
 
-  const double killermyid = character->get_killer_myid();
-  start_dying(character, DEAD_ACTION1, killermyid);
+  start_dying(character, DEAD_ACTION1);
   if (character->is_summon()) {
     character->add_tag(keys::summonkilled);
   } else {
@@ -129,18 +127,22 @@ bool DeadAction::cast_deadskill(Character* character) {
 }
 
 // Leaves the current action for the dead action, at 0 hit points for 40
-// ticks from the next tick, out of any duel.
-void DeadAction::start_dying(Character* character, int deadaction, double killermyid) {
+// ticks from the next tick, out of any duel. The killer, asked once the old
+// action is left and cleaned up, is the action's causer; its myid is
+// returned.
+double DeadAction::start_dying(Character* character, int deadaction) {
   ActionHelper& actions = layer_.g_actionhelper();
   actions.exit_action(character);
   actions.cleanup(character, false);
   character->set_currentaction(deadaction);
+  const double killermyid = character->get_killer_myid();
   character->set_val(keys::actioncausermyid, killermyid);
   character->update_hp(0);
   const double localtick = character->get_localtick();
   character->set_starttick(localtick + 1);
   character->set_totaltick(kDeadActionTicks);
   character->exit_duel();
+  return killermyid;
 }
 
 // A monster that was not revived gives its reward.

@@ -44,7 +44,7 @@ class DeadAction {
  private:
   void end_charging(Character* character);
   bool cast_deadskill(Character* character);
-  void start_dying(Character* character, int deadaction, double killermyid);
+  double start_dying(Character* character, int deadaction);
   void claim_reward(Character* character, int teamside);
   void reward_killer(Character* character, double killermyid, int teamside);
   void tell_friends(Character* character);
