@@ -72,6 +72,14 @@ void add_totals(BatchCharacter& into, const BatchCharacter& c) {
 }
 
 // One battle's character as totals, under its scenario character.
+// A battle's number as it enters the sums: on the grid of 1/1024 (whole
+// numbers, the sample's, are kept as they are). Sums of such numbers are
+// exact below 2^43 in any order and grouping, so neither the threads nor the
+// shards show in them even where a configuration yields fractions.
+double on_grid(double v) {
+  return std::round(v * 1024) / 1024;
+}
+
 BatchCharacter totals_of(const std::vector<CharacterResult>& all, const CharacterResult& c) {
   BatchCharacter t;
   t.myid = c.myid;
@@ -91,14 +99,15 @@ BatchCharacter totals_of(const std::vector<CharacterResult>& all, const Characte
     t.myid = root;
   }
   t.count = 1;
-  t.hurt_dealt = c.hurt_dealt;
-  t.hurt_taken = c.hurt_taken;
-  t.heals_given = c.heals_given;
-  t.heals_received = c.heals_received;
-  t.kills = c.kills;
-  t.ultras = c.ultras;
-  t.deaths = c.deaths;
-  t.hurt_by_skill = c.hurt_by_skill;
+  t.hurt_dealt = on_grid(c.hurt_dealt);
+  t.hurt_taken = on_grid(c.hurt_taken);
+  t.heals_given = on_grid(c.heals_given);
+  t.heals_received = on_grid(c.heals_received);
+  t.kills = on_grid(c.kills);
+  t.ultras = on_grid(c.ultras);
+  t.deaths = on_grid(c.deaths);
+  for (const auto& [skill, hurt] : c.hurt_by_skill)
+    t.hurt_by_skill[skill] = on_grid(hurt);
   return t;
 }
 
@@ -136,7 +145,7 @@ void add(BatchResult& into, const Outcome& o) {
   into.ticks_sum += o.ticks;
   into.ticks_sq_sum += o.ticks * o.ticks;
   for (const auto& [skill, hurt] : o.hurt_by_skill)
-    into.hurt_by_skill[skill] += hurt;
+    into.hurt_by_skill[skill] += on_grid(hurt);
   for (const CharacterResult& c : o.characters) {
     const BatchCharacter t = totals_of(o.characters, c);
     add_totals(slot(into.characters, t), t);
@@ -221,6 +230,9 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
 
   BatchResult result;
   result.scenario = scenario.name;
+  const ScenarioSource source = scenario_source(scenario);
+  result.scenario_hash = source.hash;
+  result.config_hash = source.config_hash;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
@@ -237,10 +249,14 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
   if (parts.empty()) throw ScenarioError("merge: no results");
   BatchResult out;
   out.scenario = parts.front().scenario;
+  out.scenario_hash = parts.front().scenario_hash;
+  out.config_hash = parts.front().config_hash;
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
   for (const BatchResult& p : parts) {
+    if (p.scenario_hash != out.scenario_hash || p.config_hash != out.config_hash)
+      throw ScenarioError("merge: results of different scenario files or configurations");
     if (p.scenario != out.scenario || p.first_seed != out.first_seed || p.seeds != out.seeds ||
         p.shards != out.shards)
       throw ScenarioError("merge: results of different runs (scenario, seeds or shard count)");
@@ -348,6 +364,8 @@ std::string format_batch(const BatchResult& r) {
 std::string batch_to_json(const BatchResult& r) {
   std::string out = "{\"format\":\"battleai-batch\",\"version\":1,\"scenario\":";
   append_string(out, r.scenario);
+  out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
+  out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
@@ -432,6 +450,13 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   }
   std::string_view name;
   if (root["scenario"].get(name)) fail("scenario");
+  const std::pair<const char*, std::uint64_t*> hashes[] = {{"scenario_hash", &r.scenario_hash},
+                                                           {"config_hash", &r.config_hash}};
+  for (const auto& [field, value] : hashes) {
+    std::string_view hex;
+    if (root[field].error() == simdjson::NO_SUCH_FIELD) continue;  // older results
+    if (root[field].get(hex) || !parse_hex64(hex, *value)) fail(field);
+  }
   r.scenario = std::string(name);
   auto whole = [&](const char* field, std::uint64_t& out) {
     if (root[field].get(out)) fail(field);

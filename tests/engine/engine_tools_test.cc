@@ -145,6 +145,26 @@ TEST(EngineBatchTest, ResultsOfAnotherVersionAreRefused) {
   }
 }
 
+TEST(EngineBatchTest, MergeRefusesShardsOfAnotherConfiguration) {
+  const fs::path scenario_path = copied_duel("merge_config");
+  BatchOptions options;
+  options.seeds = 4;
+  options.shards = 2;
+  options.shard = 1;
+  const BatchResult first = run_batch(load_scenario(scenario_path.string()), options);
+  EXPECT_NE(first.config_hash, 0u);
+  // Through JSON, as the shards travel.
+  const BatchResult read = batch_from_json("first.json", batch_to_json(first));
+  EXPECT_EQ(read.scenario_hash, first.scenario_hash);
+  EXPECT_EQ(read.config_hash, first.config_hash);
+
+  const fs::path units = scenario_path.parent_path() / "config" / "units.json";
+  write_text(units, read_text(units) + "\n");  // another configuration, the same battles
+  options.shard = 2;
+  const BatchResult second = run_batch(load_scenario(scenario_path.string()), options);
+  EXPECT_THROW(merge_batches({read, second}), ScenarioError);
+}
+
 TEST(EngineBatchSeedsTest, TheRunStartsAtTheFirstSeedGiven) {
   const Scenario scenario = load_scenario(battle_path("duel"));
   BattleOptions battle_options;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battleai/engine/scenario.h"
+#include "battleai/engine/source.h"
 
 namespace battleai::engine {
 
@@ -67,6 +68,10 @@ struct BatchFault {
 
 struct BatchResult {
   std::string scenario;  // the scenario's name
+  // Of the scenario file and its configuration folder (source.h); 0 in
+  // results written before they were kept.
+  std::uint64_t scenario_hash = 0;
+  std::uint64_t config_hash = 0;
   std::uint64_t first_seed = 0;
   std::uint64_t seeds = 0;                 // battles of the whole run
   std::uint64_t shards = 1;                // shards of the whole run
@@ -101,7 +106,8 @@ std::string format_batch(const BatchResult& result);
 // Version 1, one object on one line; numbers in their shortest exact form,
 // sums over the battles played to their end (faulted ones left out):
 //   "format": "battleai-batch", "version": 1,
-//   "scenario": name, "first_seed": S, "seeds": N (the whole run),
+//   "scenario": name, "scenario_hash", "config_hash": 16 hex digits each
+//   (source.h), "first_seed": S, "seeds": N (the whole run),
 //   "shards": M, "shards_done": [K, ...] (1-based; [1] of 1 for a whole run),
 //   "battles", "wins_our", "wins_enemy", "draws" (tick limit): counts,
 //   "ticks_sum", "ticks_sq_sum": sums of the durations and their squares,
@@ -115,6 +121,8 @@ std::string format_batch(const BatchResult& result);
 //       character's summons after it,
 //   "outcomes": [[seed, winner (TeamSide, 0 none), ticks], ...] by seed,
 //   "faults": [[seed, tick, message], ...] by seed.
+// Every number a battle adds is first put on the grid of 1/1024, so that
+// the sums are exact in any order (whole numbers are not changed).
 // Rates, intervals, means and spreads are not stored: format_batch and the
 // report compute them from these sums.
 std::string batch_to_json(const BatchResult& result);
