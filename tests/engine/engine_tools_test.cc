@@ -3,6 +3,7 @@
 // told, and verify notices a scenario or configuration that changed since
 // the log was written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -37,13 +38,31 @@ void write_text(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Removes the folders this process made once its tests ran.
+class ScratchFolders : public testing::Environment {
+ public:
+  static std::vector<fs::path>& made() {
+    static std::vector<fs::path> folders;
+    return folders;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const fs::path& folder : made())
+      fs::remove_all(folder, ec);
+  }
+};
+testing::Environment* const kScratchFolders = testing::AddGlobalTestEnvironment(new ScratchFolders);
+
 // A copy of the duel and its configuration in a fresh folder, with `from`
 // replaced by `to` in the skill table.
 fs::path copied_duel(const std::string& name, const std::string& from = "",
                      const std::string& to = "") {
-  const fs::path folder = fs::path(testing::TempDir()) / ("battleai_engine_tools_" + name);
+  // The process id keeps apart the same test run at once from other builds.
+  const fs::path folder = fs::path(testing::TempDir()) /
+                          ("battleai_engine_tools_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+  ScratchFolders::made().push_back(folder);
   fs::copy(fs::path(BATTLEAI_BATTLES_DIR) / "../config_battle", folder / "config");
   if (!from.empty()) {
     std::string skills = read_text(folder / "config" / "_skill_list.txt");
