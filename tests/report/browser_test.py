@@ -187,9 +187,13 @@ def cells(table, key):
     return dict(zip(table["cols"], row))
 
 
+def exact(x):
+    """A number as the page writes ids: shortest text, no exponent for whole ones."""
+    return str(int(x)) if float(x).is_integer() else repr(float(x))
+
+
 def character_key(c):
-    myid = "%g" % c["myid"]
-    return "c" + myid + ("s%g" % c["id"] if c["summon"] else "")
+    return "c" + exact(c["myid"]) + ("s" + exact(c["id"]) if c["summon"] else "")
 
 
 def check_result(page, letter, r, name):
@@ -253,7 +257,7 @@ def check_result(page, letter, r, name):
         prefix = key + ":"
         rows = {k[len(prefix):]: cells(hurt, k) for k in hurt["order"] if k.startswith(prefix)}
         for skill, amount in c["hurt_by_skill"]:
-            row = rows.get("%g" % skill)
+            row = rows.get(exact(skill))
             check(row is not None and float(row["hurt"]) == amount,
                   "%s: %s hurt of skill %g" % (name, key, skill))
         total = sum(float(row["hurt"]) for row in rows.values())
@@ -267,7 +271,7 @@ def check_result(page, letter, r, name):
     # Hurt by skill, all characters.
     all_hurt = sum(h for _, h in r["hurt_by_skill"])
     for skill, amount in r["hurt_by_skill"]:
-        row = cells(t["skills"], letter + ":%g" % skill)
+        row = cells(t["skills"], letter + ":" + exact(skill))
         if check(row is not None, "%s: no row of skill %g" % (name, skill)):
             check(float(row["hurt"]) == amount, "%s: skill %g hurt" % (name, skill))
             check(near(row["share"], 100 * amount / all_hurt, 2), "%s: skill %g share" % (name, skill))
