@@ -299,6 +299,10 @@ int verify(const std::string& log) {
                r.tick, r.character, r.event);
     fmt::print("  logged:   {}\n  replayed: {}\n", r.logged.empty() ? "(no more events)" : r.logged,
                r.replayed.empty() ? "(no more events)" : r.replayed);
+    for (const engine::FieldDifference& d : r.differences) {
+      fmt::print("  {}: {} logged, {} replayed\n", d.field, d.logged.empty() ? "none" : d.logged,
+                 d.replayed.empty() ? "none" : d.replayed);
+    }
     return 2;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai verify: {}\n", e.what());

@@ -51,6 +51,37 @@ class Comparer final : public TraceSink {
   std::size_t next_ = 0;
 };
 
+// The fields of a flat JSON object line, as key and value text, in order.
+std::vector<std::pair<std::string, std::string>> fields_of(const std::string& line) {
+  std::vector<std::pair<std::string, std::string>> out;
+  simdjson::dom::parser parser;
+  simdjson::dom::object object;
+  if (parser.parse(line).get(object) != simdjson::SUCCESS) return out;
+  for (const auto field : object)
+    out.emplace_back(std::string(field.key), simdjson::minify(field.value));
+  return out;
+}
+
+std::vector<FieldDifference> differences(const std::string& logged, const std::string& replayed) {
+  const auto a = fields_of(logged);
+  const auto b = fields_of(replayed);
+  auto find = [](const auto& list, const std::string& key) -> const std::string* {
+    for (const auto& [k, v] : list) {
+      if (k == key) return &v;
+    }
+    return nullptr;
+  };
+  std::vector<FieldDifference> out;
+  for (const auto& [key, value] : b) {
+    const std::string* other = find(a, key);
+    if (other == nullptr || *other != value) out.push_back({key, other ? *other : "", value});
+  }
+  for (const auto& [key, value] : a) {
+    if (find(b, key) == nullptr) out.push_back({key, value, ""});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
@@ -117,6 +148,9 @@ VerifyResult verify_log(const std::string& log_path) {
   battle.run();
   comparer.finish();
   comparer.result.config_changed = config_changed;
+  VerifyResult& r = comparer.result;
+  if (!r.agree && !r.logged.empty() && !r.replayed.empty())
+    r.differences = differences(r.logged, r.replayed);
   return comparer.result;
 }
 

@@ -257,6 +257,42 @@ TEST(EngineVerifyTest, TheLogKnowsWhichFilesItCameFrom) {
   }
 }
 
+TEST(EngineVerifyTest, APlantedDifferenceIsNamedByField) {
+  const fs::path scenario_path = copied_duel("verify_fields");
+  const fs::path log = scenario_path.parent_path() / "duel.jsonl";
+  write_log(log, load_scenario(scenario_path.string()));
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+  }
+  // The 25th hurt loses 7 more hit points in the log than it did.
+  std::size_t planted = 0;
+  for (std::size_t i = 1, hurts = 0; i < lines.size() && planted == 0; ++i) {
+    if (lines[i].find("\"event\":\"hurt\"") != std::string::npos && ++hurts == 25) planted = i;
+  }
+  ASSERT_GT(planted, 0u);
+  const std::size_t at = lines[planted].find("\"lost\":") + 7;
+  const std::size_t end = lines[planted].find(',', at);
+  const std::string lost = lines[planted].substr(at, end - at);
+  const std::string more = std::to_string(std::stoll(lost) + 7);
+  lines[planted].replace(at, end - at, more);
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\n";
+  write_text(log, text);
+
+  const VerifyResult r = verify_log(log.string());
+  EXPECT_FALSE(r.agree);
+  EXPECT_EQ(r.line, planted + 1);
+  EXPECT_EQ(r.event, "hurt");
+  ASSERT_EQ(r.differences.size(), 1u);
+  EXPECT_EQ(r.differences[0].field, "lost");
+  EXPECT_EQ(r.differences[0].logged, more);
+  EXPECT_EQ(r.differences[0].replayed, lost);
+}
+
 TEST(EngineVerifyTest, ConfigHashCoversNamesAndContents) {
   const fs::path a = copied_duel("hash_a").parent_path() / "config";
   const fs::path b = copied_duel("hash_b").parent_path() / "config";

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "battleai/engine/scenario.h"
 
@@ -24,6 +25,14 @@ std::string log_header(const std::string& scenario_path, std::uint64_t seed);
 // The same with the hashes of the scenario file and of its configuration
 // folder.
 std::string log_header(const Scenario& scenario, std::uint64_t seed);
+
+// One field whose value differs between the logged and the replayed event
+// (values as their JSON text; "" where the event has no such field).
+struct FieldDifference {
+  std::string field;
+  std::string logged;
+  std::string replayed;
+};
 
 struct VerifyResult {
   bool agree = true;
@@ -38,6 +47,9 @@ struct VerifyResult {
   std::string event;
   std::string logged;
   std::string replayed;
+  // The fields that differ, in the replayed line's order, then those only
+  // the logged line has; empty when one side has no more events.
+  std::vector<FieldDifference> differences;
 };
 
 // Throws ScenarioError for a log that cannot be read or has no header, and
