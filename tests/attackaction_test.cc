@@ -429,6 +429,13 @@ TEST_F(AttackUpdateTest, ARepeatSkillCountsItsTicksUntilTheBudgetIsSpent) {
     EXPECT_EQ(has_tag(c, "repeatskillnotinterruptbeforeending"), k.ending) << k.name;
     if (k.ending) {
       EXPECT_EQ(c.state.starttick, 13) << k.name;
+      // Both tags are added before the ending's ticks are set.
+      EXPECT_EQ(host.log().filter_any({"erase_tag(repeatskill", "add_tag(repeatskill",
+                                       "set_starttick", "set_totaltick"}),
+                (Log{"char 1.erase_tag(repeatskill)", "char 1.add_tag(repeatskillending)",
+                     "char 1.add_tag(repeatskillnotinterruptbeforeending)",
+                     "char 1.set_starttick(13)", "char 1.set_totaltick(13)"}))
+          << k.name;
     }
     EXPECT_EQ(has_tag(c, "repeatskillfirstbasicround"), k.basicround) << k.name;
   }

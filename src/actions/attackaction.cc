@@ -274,8 +274,7 @@ bool AttackAction::repeat_round(Character* character, double localtick, double s
       idle_one(character);
     } else {
       const double endingtick = ending.endingtick;
-      start_ending(character, localtick, endingtick);
-      character->add_tag(keys::repeatskillnotinterruptbeforeending);
+      start_ending(character, localtick, endingtick, true);
     }
     return true;
   }
@@ -325,10 +324,13 @@ void AttackAction::end_of_time(Character* character, double localtick, double sk
   layer_.g_actionhelper().action_selector(character);
 }
 
-// The ending of a repeat skill starts at the next tick.
-void AttackAction::start_ending(Character* character, double localtick, double endingtick) {
+// The ending of a repeat skill starts at the next tick; `is_budgetspent`
+// notes that the repeats ran out rather than being interrupted.
+void AttackAction::start_ending(Character* character, double localtick, double endingtick,
+                                bool is_budgetspent) {
   character->erase_tag(keys::repeatskill);
   character->add_tag(keys::repeatskillending);
+  if (is_budgetspent) character->add_tag(keys::repeatskillnotinterruptbeforeending);
   character->set_starttick(localtick + 1);
   character->set_totaltick(endingtick);
 }

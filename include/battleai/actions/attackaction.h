@@ -87,7 +87,8 @@ class AttackAction {
  private:
   void ending_step(Character* character, double localtick, double starttick, double totaltick,
                    double skillid, double level);
-  void start_ending(Character* character, double localtick, double endingtick);
+  void start_ending(Character* character, double localtick, double endingtick,
+                    bool is_budgetspent = false);
   void idle_one(Character* character);
   bool energy_round(Character* character, double totaltick);
   bool repeat_round(Character* character, double localtick, double starttick, double totaltick);
