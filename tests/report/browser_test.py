@@ -53,6 +53,14 @@ def near(text, value, decimals):
 
 class Driver:
     def __init__(self, chromedriver, chromium, workdir):
+        self.proc = None
+        try:
+            self.start(chromedriver, chromium, workdir)
+        except BaseException:
+            self.stop()  # no chromedriver left behind when the browser did not start
+            raise
+
+    def start(self, chromedriver, chromium, workdir):
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
@@ -121,11 +129,17 @@ class Driver:
             if hasattr(self, "session"):
                 self.call("DELETE", self.session)
         finally:
+            self.stop()
+
+    def stop(self):
+        if self.proc is not None:
             self.proc.terminate()
             try:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+            self.proc = None
+        if hasattr(self, "log"):
             self.log.close()
 
 
