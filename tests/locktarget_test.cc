@@ -228,21 +228,12 @@ TEST_F(LockTargetTest, AsksTheHostInOrder) {
   }
 }
 
-// A character in a duel whose opponent the host does not name.
-class DuelWithoutOpponent : public TestCharacter {
- public:
-  using TestCharacter::TestCharacter;
-  bool is_induel() override {
-    TestCharacter::is_induel();  // recorded
-    return true;
-  }
-};
-
 // In a duel without a known opponent nobody is locked, as target search
 // finds nobody then; without any duel the host is asked once whether one
 // holds.
 TEST_F(LockTargetTest, DuelWithoutOpponentLocksNobody) {
-  DuelWithoutOpponent dueller(host.log(), 2, kOur);
+  TestCharacter dueller(host.log(), 2, kOur);
+  dueller.state.induel = true;  // the host names no opponent
   dueller.state.tmp_rivals = {&near, &far};
   EXPECT_EQ(layer->g_characterhelper().locktarget(&dueller), nullptr);
   dueller.state.currenttarget = &far;

@@ -286,17 +286,9 @@ TEST_F(SearchTest, DuelClearsTheGivenFilterList) {
 
 // A source in a duel whose opponent the host does not name finds nobody,
 // as the target lock locks nobody then.
-class DuelWithoutOpponent : public TestCharacter {
- public:
-  using TestCharacter::TestCharacter;
-  bool is_induel() override {
-    TestCharacter::is_induel();  // recorded
-    return true;
-  }
-};
-
 TEST_F(SearchTest, DuelWithoutOpponentFindsNobody) {
-  DuelWithoutOpponent dueller(host.log(), 9, kOur);
+  TestCharacter dueller(host.log(), 9, kOur);
+  dueller.state.induel = true;
   dueller.state.rivals = {&e1, &e2, &e3};
   SearchParams params = params_by(s);
   params.skillcaster = &dueller;

@@ -184,6 +184,9 @@ struct CharacterState {
   bool currenttargetconfirmed = false;
   Character* specialskilltarget = nullptr;
   Character* duel_target = nullptr;  // is_induel while set
+  // is_induel's answer when set (true: a duel whose opponent the host does
+  // not name); otherwise whether duel_target is set.
+  std::optional<bool> induel;
   Character* focus_target = nullptr;
   bool in_taunt = false;
   bool in_charm = false;

@@ -399,7 +399,7 @@ Character* TestCharacter::get_duel_target() {
 }
 bool TestCharacter::is_induel() {
   Log(__func__);
-  return state.duel_target != nullptr;
+  return state.induel.value_or(state.duel_target != nullptr);
 }
 Character* TestCharacter::get_target_for_focus() {
   Log(__func__);
