@@ -56,8 +56,7 @@ TEST(EngineCallLogTest, ABattleInTheCallLogFollowsTheEventLog) {
   EXPECT_GT(log.count("trace.draw("), 0u);
   for (const std::string& draw : log.with_prefix("trace.draw(")) {
     const std::size_t last = draw.rfind(", ") + 2;
-    EXPECT_TRUE(last < draw.size() && std::isalpha(static_cast<unsigned char>(draw[last])))
-        << draw;
+    EXPECT_TRUE(last < draw.size() && std::isalpha(static_cast<unsigned char>(draw[last]))) << draw;
   }
   EXPECT_EQ(log.count("trace.end("), 1u);
   EXPECT_EQ(log.entries().back().rfind("trace.end(", 0), 0u);
