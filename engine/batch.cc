@@ -177,6 +177,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   std::exception_ptr error;
 
   auto worker = [&] {
+    LayerSlot slot;  // this thread's layer, booted by its first battle
     for (;;) {
       const std::size_t k = next.fetch_add(1);
       if (k >= indexes.size()) return;
@@ -184,6 +185,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
       try {
         BattleOptions o = battle_options;
         o.seed = outcomes[k].seed;
+        if (!options.layer_per_battle) o.slot = &slot;
         Battle battle(scenario, o);
         const BattleResult& r = battle.run();
         outcomes[k].fault = r.fault;

@@ -30,24 +30,36 @@ constexpr double kEnergyOnHit = 1;
 
 // --- World: set-up
 
+LayerSlot::LayerSlot() = default;
+LayerSlot::~LayerSlot() = default;
+
 World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
+      slot(options.slot),
       rng(options.seed.value_or(s.seed)),
       trace(options.trace),
       tee(options.trace, &digest) {
   result.seed = options.seed.value_or(s.seed);
-  services = std::make_unique<EngineServices>(*this);
-  Console* console = options.console != nullptr ? options.console : &silent;
-  BootOptions boot_options;
-  boot_options.platform = "SERVER";
-  boot_options.mainfilepath = "/battleai/battleai/ai/main.mod";
-  boot_options.host = services->services();
-  boot_options.console = console;
-  boot_options.configfolder = scenario.configfolder;
-  boot_options.config = options.config;
-  if (!boot_options.config)
-    boot_options.config = load_config(scenario.configfolder, nullptr, console);
-  layer = boot(boot_options);
+  if (slot != nullptr && !slot->empty()) {
+    silent = std::move(slot->silent_);
+    services = std::move(slot->services_);
+    layer = std::move(slot->layer_);
+    services->bind(*this);
+  } else {
+    silent = std::make_unique<SilentConsole>();
+    services = std::make_unique<EngineServices>(*this);
+    Console* console = options.console != nullptr ? options.console : silent.get();
+    BootOptions boot_options;
+    boot_options.platform = "SERVER";
+    boot_options.mainfilepath = "/battleai/battleai/ai/main.mod";
+    boot_options.host = services->services();
+    boot_options.console = console;
+    boot_options.configfolder = scenario.configfolder;
+    boot_options.config = options.config;
+    if (!boot_options.config)
+      boot_options.config = load_config(scenario.configfolder, nullptr, console);
+    layer = boot(boot_options);
+  }
 
   if (const SystemConfig* system = layer->g_datahelper().get_systemconfig())
     max_energy = system->max_energy.value_or(100);
@@ -64,7 +76,15 @@ World::World(const Scenario& s, const BattleOptions& options)
   }
 }
 
-World::~World() = default;
+World::~World() {
+  // Only a battle played to its end hands its layer on: the layer's
+  // end-of-battle hooks have cleared it then.
+  if (slot != nullptr && over && result.fault.empty() && layer != nullptr) {
+    slot->silent_ = std::move(silent);
+    slot->services_ = std::move(services);
+    slot->layer_ = std::move(layer);
+  }
+}
 
 EngineCharacter* World::character(double myid) const {
   if (!(myid >= 1) || myid > static_cast<double>(characters.size())) return nullptr;

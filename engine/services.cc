@@ -31,7 +31,7 @@ bool EngineContext::is_characterinbattlefield(Character* c) {
 
 TeamAliveInfo EngineContext::get_team_alive_info(int side, double cluster) {
   TeamAliveInfo info;
-  for (const auto& c : w_.characters) {
+  for (const auto& c : w_->characters) {
     if (c->get_teamside() == side && c->clusternum() == cluster && !c->dead())
       info.alive_count += 1;
   }
@@ -40,8 +40,8 @@ TeamAliveInfo EngineContext::get_team_alive_info(int side, double cluster) {
 
 CharacterList EngineContext::get_teamlist(int listtype, int side, double cluster, bool) {
   const auto it =
-      w_.teamlists.find({static_cast<double>(listtype), static_cast<double>(side), cluster});
-  if (it == w_.teamlists.end()) return {};
+      w_->teamlists.find({static_cast<double>(listtype), static_cast<double>(side), cluster});
+  if (it == w_->teamlists.end()) return {};
   list_ = it->second;
   return list_;
 }
@@ -49,7 +49,7 @@ CharacterList EngineContext::get_teamlist(int listtype, int side, double cluster
 void EngineContext::add_character_to_cluster(int listtype, int side, double cluster, Character* c,
                                              bool) {
   std::vector<Character*>& list =
-      w_.teamlists[{static_cast<double>(listtype), static_cast<double>(side), cluster}];
+      w_->teamlists[{static_cast<double>(listtype), static_cast<double>(side), cluster}];
   for (Character* each : list) {
     if (each == c) return;
   }
@@ -59,8 +59,8 @@ void EngineContext::add_character_to_cluster(int listtype, int side, double clus
 void EngineContext::remove_character_from_cluster(int listtype, int side, double cluster,
                                                   Character* c, bool) {
   const auto it =
-      w_.teamlists.find({static_cast<double>(listtype), static_cast<double>(side), cluster});
-  if (it == w_.teamlists.end()) return;
+      w_->teamlists.find({static_cast<double>(listtype), static_cast<double>(side), cluster});
+  if (it == w_->teamlists.end()) return;
   std::erase(it->second, c);
 }
 
@@ -69,44 +69,44 @@ void EngineContext::execute_exec(double execid, double skillid, double skill_lev
                                  double, std::optional<bool>, std::optional<double> markid) {
   const double sourcemyid = source != nullptr ? source->get_myid() : 0;
   const double targetmyid = target != nullptr ? target->get_myid() : 0;
-  w_.emit(EventKind::kExec, sourcemyid, targetmyid, execid, skillid, skill_level, 2);
-  w_.execute(execid, skillid, skill_level, source, projectile, target, markid);
+  w_->emit(EventKind::kExec, sourcemyid, targetmyid, execid, skillid, skill_level, 2);
+  w_->execute(execid, skillid, skill_level, source, projectile, target, markid);
 }
 
 void EngineContext::schedule_execute(double execid, double skillid, double skill_level,
                                      Character* source, Projectile*, Character* target, double,
                                      bool, double waitticks) {
-  w_.schedule(execid, skillid, skill_level, source, target, waitticks);
+  w_->schedule(execid, skillid, skill_level, source, target, waitticks);
 }
 
 void EngineContext::Callback::character_did_cast_ultra_skill(double myid, double, int,
                                                              double resulttype) {
-  EngineCharacter* c = w_.character(myid);
+  EngineCharacter* c = w_->character(myid);
   if (c == nullptr) return;
   c->stats.ultras += 1;
   const double skillid = c->actionatt[ActionAttType::SKILL_ID];
-  w_.emit(EventKind::kUltra, myid, 0, skillid, resulttype, 0, 0);
+  w_->emit(EventKind::kUltra, myid, 0, skillid, resulttype, 0, 0);
 }
 
 // --- EngineActionController
 
 void EngineActionController::enter_idleaction(Character* c, double ticks, Character*) {
-  w_.enter_action(as_engine(c), IDLE_ACTION, ticks);
+  w_->enter_action(as_engine(c), IDLE_ACTION, ticks);
 }
 
 void EngineActionController::enter_moveaction(Character* c) {
-  w_.enter_action(as_engine(c), MOVE_ACTION, 1);
+  w_->enter_action(as_engine(c), MOVE_ACTION, 1);
 }
 
 void EngineActionController::enter_turnaction(Character* c) {
   EngineCharacter* e = as_engine(c);
-  w_.enter_action(e, TURN_ACTION, 1);
+  w_->enter_action(e, TURN_ACTION, 1);
   e->direction = -e->direction;
 }
 
 void EngineActionController::outofcontrolaction_enter(Character* c, double ticks, int action,
                                                       Character*) {
-  w_.enter_action(as_engine(c), action, ticks);
+  w_->enter_action(as_engine(c), action, ticks);
 }
 
 void EngineActionController::forceturntotarget(Character* c, Character* target) {
@@ -122,19 +122,19 @@ void EngineActionController::attackaction_enter(Character* c, double seqindex, d
                                                 bool is_ultra) {
   // The engine has no attack entry of its own: the layer's runs whatever
   // is_attackaction_enter_bylayer says.
-  w_.layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
-                                                       tickoffset, is_ultra, false);
-  w_.emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
-          c->get_currentaction());
+  w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
+                                                        tickoffset, is_ultra, false);
+  w_->emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
+           c->get_currentaction());
 }
 
 void EngineActionController::attackaction_force_enter(Character* c, double seqindex, double skillid,
                                                       double level, bool is_resetcd,
                                                       double tickoffset, bool is_ultra) {
-  w_.layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
-                                                       tickoffset, is_ultra, true);
-  w_.emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
-          c->get_currentaction());
+  w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
+                                                        tickoffset, is_ultra, true);
+  w_->emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
+           c->get_currentaction());
 }
 
 // Leaving an attack ends the state its skill kind put on the character.
@@ -161,19 +161,19 @@ double EngineActionController::distance_to_character(Character* a, Character* b)
 CharacterList EngineActionController::search_target_by_skill(double skillid, Character* skillcaster,
                                                              Character* source, Character* target,
                                                              bool) {
-  return w_.search_by_skill(skillid, skillcaster, source, target);
+  return w_->search_by_skill(skillid, skillcaster, source, target);
 }
 
 // --- EngineSkillController
 
 double EngineSkillController::calculate_accu_skill_length(double skillid, double nextaltaccutick) {
-  return w_.skill_length(skillid) + (nextaltaccutick > 0 ? nextaltaccutick : 0);
+  return w_->skill_length(skillid) + (nextaltaccutick > 0 ? nextaltaccutick : 0);
 }
 
 double EngineSkillController::get_repeatskillmaxrepeattick(Character*, double skillid) {
   // The repeat budget is the basic tick count of the cast parameters
   // (position 2 of [_, basic, ready, type]).
-  const SkillRecord* skill = w_.skill(skillid);
+  const SkillRecord* skill = w_->skill(skillid);
   if (skill == nullptr || !skill->castparams.is_list()) return 0;
   return skill->castparams.list().num(2).value_or(0);
 }
@@ -181,7 +181,7 @@ double EngineSkillController::get_repeatskillmaxrepeattick(Character*, double sk
 void EngineSkillController::execute_execidintick(double skillid, double skill_level,
                                                  double deltatick, Character* c,
                                                  Character* target) {
-  w_.run_skill_execs(skillid, skill_level, deltatick, as_engine(c), target);
+  w_->run_skill_execs(skillid, skill_level, deltatick, as_engine(c), target);
 }
 
 // --- EngineEffectCaster
@@ -196,7 +196,7 @@ void EngineEffectCaster::change_special_effect(Character* c, int effect, double 
 }
 
 void EngineEffectCaster::zero_special_effect(Character* c, int effect) {
-  w_.end_effects_of(as_engine(c), effect);
+  w_->end_effects_of(as_engine(c), effect);
 }
 
 void EngineEffectCaster::dispel_innereffect(Character* target, double execid, int effect) {
@@ -204,7 +204,7 @@ void EngineEffectCaster::dispel_innereffect(Character* target, double execid, in
   for (std::size_t i = 0; i < t->effects.size(); ++i) {
     EngineInnerEffect* e = t->effects[i];
     if (e->exec.effect == effect && e->exec.execid == execid && !e->erased) {
-      w_.end_innereffect(e);
+      w_->end_innereffect(e);
       i = static_cast<std::size_t>(-1);  // the list changed: start again
     }
   }
@@ -214,7 +214,7 @@ double EngineEffectCaster::innereffect_apply_hpchange(Character* source, Project
                                                       Character* target, double, double, int attr,
                                                       double change, double, double, InnerEffect*) {
   if (attr != AttrType::HP) return innereffect_apply_nonehpchange(target, attr, change);
-  return w_.apply_hpchange(source, target, change);
+  return w_->apply_hpchange(source, target, change);
 }
 
 double EngineEffectCaster::innereffect_apply_nonehpchange(Character* target, int attr,
@@ -226,7 +226,7 @@ double EngineEffectCaster::innereffect_apply_nonehpchange(Character* target, int
 }
 
 Value EngineEffectCaster::check_do_266(Character* c) {
-  return w_.stunned(as_engine(c)) ? Value(true) : Value();
+  return w_->stunned(as_engine(c)) ? Value(true) : Value();
 }
 
 // --- Summons, labels, statistics
@@ -237,7 +237,7 @@ void EngineSummonController::init_summonpool(SummonCaster* caster, Character*, d
 }
 
 void EngineHitLabel::execute(double labelid, double number, Character* c) {
-  w_.emit(EventKind::kLabel, c != nullptr ? c->get_myid() : 0, 0, labelid, number, 0, 0);
+  w_->emit(EventKind::kLabel, c != nullptr ? c->get_myid() : 0, 0, labelid, number, 0, 0);
 }
 
 void EngineBattleStat::append_hurt(Character* source, double hurttype, double hpdelta,
@@ -249,13 +249,13 @@ void EngineBattleStat::append_hurt(Character* source, double hurttype, double hp
     if (t != nullptr) t->stats.heals_received += hpdelta;
   } else {
     if (s != nullptr) s->stats.hurt_dealt += hpdelta;
-    if (s != nullptr) s->stats.add_hurt(w_.current_skillid, hpdelta);
+    if (s != nullptr) s->stats.add_hurt(w_->current_skillid, hpdelta);
     if (t != nullptr) t->stats.hurt_taken += hpdelta;
-    w_.result.hurt_by_skill[w_.current_skillid] += hpdelta;
+    w_->result.hurt_by_skill[w_->current_skillid] += hpdelta;
     if (t != nullptr && s != nullptr && hpdelta > 0) t->killer = s->myid_;
   }
-  w_.emit(EventKind::kStat, s != nullptr ? s->myid_ : 0, t != nullptr ? t->myid_ : 0, hurttype,
-          hpdelta, 0, 0);
+  w_->emit(EventKind::kStat, s != nullptr ? s->myid_ : 0, t != nullptr ? t->myid_ : 0, hurttype,
+           hpdelta, 0, 0);
 }
 
 }  // namespace battleai::engine

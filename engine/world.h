@@ -448,7 +448,8 @@ class World {
 
   // --- State.
   Scenario scenario;
-  SilentConsole silent;
+  LayerSlot* slot = nullptr;  // where the layer goes back after a clean end
+  std::unique_ptr<Console> silent;
   std::unique_ptr<EngineServices> services;
   std::unique_ptr<Layer> layer;
   Rng rng;

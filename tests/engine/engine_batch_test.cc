@@ -30,6 +30,24 @@ TEST(EngineBatchTest, TheResultDoesNotDependOnTheThreads) {
   EXPECT_EQ(one, four);
 }
 
+// A thread's layer carries nothing from one battle into the next: the
+// results are those of a fresh layer for every battle.
+TEST(EngineBatchTest, AReusedLayerPlaysAsAFreshOne) {
+  for (const char* name : {"duel", "5v5", "waves"}) {
+    const Scenario scenario = load_scenario(battle_path(name));
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(std::string(name) + " on " + std::to_string(threads) + " threads");
+      BatchOptions options;
+      options.seeds = 12;
+      options.threads = threads;
+      options.layer_per_battle = true;
+      const std::string fresh = batch_to_json(run_batch(scenario, options));
+      options.layer_per_battle = false;
+      EXPECT_EQ(batch_to_json(run_batch(scenario, options)), fresh);
+    }
+  }
+}
+
 TEST(EngineBatchTest, FourShardsMergedAreTheSingleRun) {
   const Scenario scenario = load_scenario(battle_path("duel"));
   BatchOptions options;

@@ -57,6 +57,22 @@ TEST(EngineBattleTest, SampleBattlesKeepTheirDigests) {
   }
 }
 
+TEST(EngineBattleTest, ABattleOnAReusedLayerKeepsItsDigest) {
+  for (const Pinned& p : kPinned) {
+    SCOPED_TRACE(p.scenario);
+    const Scenario scenario = load_scenario(battle_path(p.scenario));
+    LayerSlot slot;
+    BattleOptions options;
+    options.slot = &slot;
+    options.seed = scenario.seed + 1;
+    Battle(scenario, options).run();
+    ASSERT_FALSE(slot.empty());
+    options.seed = scenario.seed;
+    Battle battle(scenario, options);
+    EXPECT_EQ(DigestSink::hex(battle.run().digest), p.digest);
+  }
+}
+
 TEST(EngineBattleTest, SameSeedSameBattleOtherSeedOtherBattle) {
   const Scenario scenario = load_scenario(battle_path("5v5"));
   BattleOptions options;

@@ -1,6 +1,7 @@
 // Many battles of one scenario: seeds scenario.seed + i for i from 0 to
 // seeds - 1, played on several threads (one battle at a time per thread,
-// every battle booted on one shared configuration), and their statistics.
+// each thread on one layer over one shared configuration), and their
+// statistics.
 //
 // The statistics are sums of whole numbers (ticks, hurt amounts, counts), so
 // they do not depend on the number of threads nor on the order in which
@@ -26,6 +27,10 @@ struct BatchOptions {
   unsigned threads = 1;                     // 0: one
   std::uint64_t shard = 1;                  // this shard, 1 to shards
   std::uint64_t shards = 1;                 // the run is split into this many shards
+  // Each thread plays its battles on one layer (LayerSlot, battle.h),
+  // booted by its first battle; true boots one for every battle instead.
+  // The results are the same either way.
+  bool layer_per_battle = false;
   // Called on the calling thread now and then with the battles done and
   // the battles of this shard; may be empty.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;

@@ -40,9 +40,35 @@
 
 namespace battleai {
 class Console;
-}
+class Layer;
+}  // namespace battleai
 
 namespace battleai::engine {
+
+class EngineServices;
+
+// A layer kept from one battle for the next on the same thread. A battle
+// given an empty slot boots its layer as usual; once it has played to its
+// end (the layer's end-of-battle hooks have cleared it) the layer and its
+// host services go back into the slot, and the next battle given the slot
+// plays on them instead of booting. A battle that faulted, threw or was
+// left unfinished leaves the slot empty. Every battle given one slot must
+// use the same shared configuration and console (BattleOptions); the slot
+// must outlive the battles and is used on one thread.
+class LayerSlot {
+ public:
+  LayerSlot();
+  ~LayerSlot();
+  LayerSlot(const LayerSlot&) = delete;
+  LayerSlot& operator=(const LayerSlot&) = delete;
+  bool empty() const { return layer_ == nullptr; }
+
+ private:
+  friend class World;
+  std::unique_ptr<Console> silent_;  // the layer's console when none is given
+  std::unique_ptr<EngineServices> services_;
+  std::unique_ptr<Layer> layer_;
+};
 
 struct BattleOptions {
   std::optional<std::uint64_t> seed;  // replaces the scenario's seed
@@ -51,6 +77,7 @@ struct BattleOptions {
   // scenario's folder. Must be a file-mode configuration.
   SharedConfig config;
   Console* console = nullptr;  // the layer's console; nullptr: silent
+  LayerSlot* slot = nullptr;   // a layer to reuse (see LayerSlot); not owned
 };
 
 // One character's share of a battle.
