@@ -178,7 +178,11 @@ double World::draw_percent() {
 double World::draw_below(double n) {
   const double whole = std::floor(n);
   if (!(whole >= 1)) return 0;  // no range to draw from: no draw
-  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(whole)));
+  // The largest double below 2^64: a larger range (or infinity) would not
+  // convert to an integer at all.
+  constexpr double kMaxRange = 18446744073709549568.0;
+  const double range = std::min(whole, kMaxRange);
+  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(range)));
   emit(EventKind::kDraw, hook_myid, 0, whole, value, 0, 0, hook);
   return value;
 }
