@@ -19,25 +19,6 @@
 namespace {
 
 using battleai::kConfigTables;
-using battleai::RecordKind;
-
-// Kind code of a record table, 0 for the three small tables.
-int kind_of(std::string_view table) {
-  constexpr std::pair<std::string_view, RecordKind> kinds[] = {
-      {"_character_list", RecordKind::kCharacter},
-      {"_skill_list", RecordKind::kSkill},
-      {"_skill_effect", RecordKind::kEffect},
-      {"_skill_hurt", RecordKind::kHurt},
-      {"_skill_projectile", RecordKind::kProjectile},
-      {"_domineer_site_list_hash", RecordKind::kDomineer},
-      {"_skill_summon_attr", RecordKind::kSummonProp},
-      {"_skill_summon", RecordKind::kSummonExec},
-  };
-  for (const auto& [name, kind] : kinds) {
-    if (name == table) return static_cast<int>(kind);
-  }
-  return 0;
-}
 
 void write(const std::filesystem::path& path, char first, std::string_view text) {
   std::ofstream out(path, std::ios::binary);
@@ -68,7 +49,7 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     write(files / table, static_cast<char>(i), text.str());
-    const int kind = kind_of(table);
+    const int kind = battleai::record_kind_of_table(table);
     if (kind == 0) continue;
     // The record fuzzer maps byte b to kind b % 8 + 1.
     simdjson::padded_string padded(text.str());

@@ -56,21 +56,7 @@ inline FileMap sample_files(const std::string& folder = kFolder) {
 
 // Record kind code of a record table, as the host's per-record service uses it.
 inline int kind_of_table(std::string_view table) {
-  static_assert(kConfigTables.size() == 11);
-  const std::pair<std::string_view, RecordKind> kinds[] = {
-      {"_character_list", RecordKind::kCharacter},
-      {"_skill_list", RecordKind::kSkill},
-      {"_skill_effect", RecordKind::kEffect},
-      {"_skill_hurt", RecordKind::kHurt},
-      {"_skill_projectile", RecordKind::kProjectile},
-      {"_domineer_site_list_hash", RecordKind::kDomineer},
-      {"_skill_summon_attr", RecordKind::kSummonProp},
-      {"_skill_summon", RecordKind::kSummonExec},
-  };
-  for (const auto& [name, kind] : kinds) {
-    if (name == table) return static_cast<int>(kind);
-  }
-  return 0;
+  return record_kind_of_table(table);
 }
 
 using RecordKey = std::pair<int, double>;

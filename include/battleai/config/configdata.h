@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "battleai/config/records.h"
 
@@ -30,6 +31,25 @@ inline constexpr std::array<std::string_view, 11> kConfigTables = {
     "_skill_summon",  "_skill_summon_attr",  "_skill_projectile",
 };
 inline constexpr std::size_t kSmallConfigTables = 3;
+
+// The record kind code under which the host's per-record service serves the
+// records of `table`; 0 for the three small tables and unknown names.
+constexpr int record_kind_of_table(std::string_view table) {
+  constexpr std::pair<std::string_view, RecordKind> kKinds[] = {
+      {"_character_list", RecordKind::kCharacter},
+      {"_skill_list", RecordKind::kSkill},
+      {"_skill_effect", RecordKind::kEffect},
+      {"_skill_hurt", RecordKind::kHurt},
+      {"_skill_projectile", RecordKind::kProjectile},
+      {"_domineer_site_list_hash", RecordKind::kDomineer},
+      {"_skill_summon_attr", RecordKind::kSummonProp},
+      {"_skill_summon", RecordKind::kSummonExec},
+  };
+  for (const auto& [name, kind] : kKinds) {
+    if (name == table) return static_cast<int>(kind);
+  }
+  return 0;
+}
 
 // The decoded tables of one load (defined inside the library). Once loaded
 // they are immutable and may be shared between layers.
