@@ -101,6 +101,7 @@ step_fuzz() {
     -DBATTLEAI_BUILD_APPS=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF -DBATTLEAI_INSTALL=OFF
   cmake --build "$dir" -j"$jobs"
   "$dir/fuzz/make_fuzz_seeds" examples/config_data/ "$dir/seeds"
+  "$dir/fuzz/make_verify_seeds" examples/ "$dir/seeds"
   mkdir -p "$dir/seeds/fuzz_scenario"
   cp examples/battles/*.json "$dir/seeds/fuzz_scenario/"
   mkdir -p "$dir/artifacts"

@@ -10,12 +10,19 @@
 // configuration is reported beside the comparison, whose first difference
 // then shows what the change did. Headers without hashes (older logs) are
 // read as they are.
+//
+// The scenario a log names is read only when it is a regular file (never a
+// device, a pipe or a folder). A log from outside names a path of its
+// writer's choice: verify such logs with VerifyOptions::root, which refuses
+// a scenario, or a scenario's configuration folder, outside that folder.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "battleai/config/loadconfig.h"
 #include "battleai/engine/scenario.h"
 
 namespace battleai::engine {
@@ -52,8 +59,26 @@ struct VerifyResult {
   std::vector<FieldDifference> differences;
 };
 
-// Throws ScenarioError for a log that cannot be read or has no header, and
-// what Battle throws.
-VerifyResult verify_log(const std::string& log_path);
+struct VerifyOptions {
+  // When not empty: the folder (symbolic links resolved) that the log's
+  // scenario file and the scenario's configuration folder must lie in.
+  std::string root;
+  // The configuration to replay on; when null it is loaded from the
+  // scenario's folder. It must be the configuration of that folder (its
+  // hash is still taken from the folder's files).
+  SharedConfig config;
+};
+
+// Verifies the log `text` (lines ending in '\n', as the log file holds
+// them); `name` names the log in messages. The replay stops at the first
+// difference. Throws ScenarioError for a log without a battle header, a
+// scenario that cannot be read, is not a regular file or lies outside
+// options.root, or a scenario changed since the log was written; and what
+// Battle throws.
+VerifyResult verify_log_text(const std::string& name, std::string_view text,
+                             const VerifyOptions& options = {});
+
+// The same for the log file `log_path`; ScenarioError when it cannot be read.
+VerifyResult verify_log(const std::string& log_path, const VerifyOptions& options = {});
 
 }  // namespace battleai::engine

@@ -1,0 +1,164 @@
+// Replay logs that verify refuses, and the folder a log from outside is
+// confined to.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/trace.h"
+#include "battleai/engine/verify.h"
+
+namespace battleai::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string battles() {
+  return BATTLEAI_BATTLES_DIR;
+}
+
+std::string header(const std::string& scenario, const std::string& more = "") {
+  return "{\"event\":\"battle\",\"scenario\":\"" + scenario + "\",\"seed\":1" + more + "}\n";
+}
+
+// The message of the ScenarioError that verifying `text` raises ("" for none).
+std::string refusal(const std::string& text, const VerifyOptions& options = {}) {
+  try {
+    verify_log_text("in.log", text, options);
+  } catch (const ScenarioError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(VerifyInputTest, MalformedLogsAreRefusedWithTheirLine) {
+  const std::string duel = battles() + "duel.json";
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"", "in.log: empty log"},
+      {"\n", "in.log: line 1: not a battle header"},
+      {"{\"event\":\"battle\"", "line 1: not a battle header"},
+      {"{\"event\":\"battle\",\"scenario\":\"x\"}\n", "line 1: not a battle header"},
+      {"{\"event\":\"hurt\",\"scenario\":\"x\",\"seed\":1}\n", "line 1: not a battle header"},
+      {"{\"event\":\"battle\",\"scenario\":\"x\",\"seed\":-1}\n", "line 1: not a battle header"},
+      {header(""), "line 1: scenario: empty"},
+      {header("a\\u0000b"), "line 1: scenario: holds a zero byte"},
+      {header(battles() + "missing.json"), "missing.json is not a readable file"},
+      // A folder, a device that never ends, a device that blocks: refused
+      // before anything is read.
+      {header(battles()), "is not a readable file"},
+      {header("/dev/zero"), "/dev/zero is not a readable file"},
+      {header("/dev/stdin"), "/dev/stdin is not a readable file"},
+      {header(duel, ",\"scenario_hash\":\"xyz\""), "scenario_hash: expected 16 hex digits"},
+      {header(duel, ",\"scenario_hash\":\"0000000000000000\""), "changed since the log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string message = refusal(c.text);
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+}
+
+// A root folder holding a copy of the sample configuration and a scenario
+// that uses it, beside a scenario outside.
+class VerifyRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() / ("battleai_verify_" + std::to_string(getpid()));
+    fs::remove_all(base_);
+    root_ = base_ / "root";
+    fs::create_directories(root_ / "battles");
+    fs::copy(battles() + "../config_battle", root_ / "config_battle");
+    write(root_ / "battles/duel.json", duel("../config_battle"));
+    write(base_ / "outside.json", duel("root/config_battle"));
+    write(root_ / "battles/escapes.json", duel(battles() + "../config_battle"));
+    fs::create_symlink(base_ / "outside.json", root_ / "battles/link.json");
+    options_.root = root_.string();
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  static std::string duel(const std::string& config) {
+    return "{\"config\": \"" + config +
+           "\", \"seed\": 3, \"tick_limit\": 60,"
+           " \"our\": [{\"id\": 201, \"x\": -100}], \"enemy\": [{\"id\": 204, \"x\": 100}]}";
+  }
+  static void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // The log of `scenario` as simulate --log writes it.
+  static std::string log_of(const std::string& scenario) {
+    struct Lines : TraceSink {
+      void record(const Event& e) override { text += EventLog::format(e) + "\n"; }
+      std::string text;
+    } lines;
+    const Scenario s = load_scenario(scenario);
+    BattleOptions options;
+    options.trace = &lines;
+    Battle(s, options).run();
+    return log_header(s, s.seed) + "\n" + lines.text;
+  }
+
+  fs::path base_, root_;
+  VerifyOptions options_;
+};
+
+TEST_F(VerifyRootTest, ScenariosAndConfigurationsOutsideTheRootAreRefused) {
+  const std::string inside = (root_ / "battles/duel.json").string();
+  const std::string log = log_of(inside);
+  EXPECT_TRUE(verify_log_text("in.log", log, options_).agree);
+
+  const struct {
+    std::string scenario;
+    const char* says;
+  } cases[] = {
+      {(base_ / "outside.json").string(), "lies outside"},
+      {(root_ / "battles/../../outside.json").string(), "lies outside"},
+      {(root_ / "battles/link.json").string(), "lies outside"},  // a link out
+      {"/etc/passwd", "/etc/passwd lies outside"},
+      {"battles/duel.json", "lies outside"},  // relative: from the working folder
+      {(root_ / "battles/escapes.json").string(), "names a configuration folder outside"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const std::string message = refusal(header(c.scenario), options_);
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+  // Without a root the same logs are read (a local log of local files).
+  EXPECT_EQ(refusal(log_of((base_ / "outside.json").string())), "");
+}
+
+TEST_F(VerifyRootTest, TheFileAndTheTextAgreeAndTheReplayStopsAtTheFirstDifference) {
+  const std::string log = log_of((root_ / "battles/duel.json").string());
+  const fs::path file = base_ / "duel.log";
+  write(file, log);
+  const VerifyResult text = verify_log_text("in.log", log, options_);
+  const VerifyResult read = verify_log(file.string(), options_);
+  EXPECT_TRUE(text.agree);
+  EXPECT_EQ(text.events, read.events);
+  EXPECT_GT(text.events, 10u);
+
+  // The third line (the second event) changed; without the last newline.
+  std::string changed = log;
+  const std::size_t second = changed.find('\n', changed.find('\n') + 1) + 1;
+  changed.insert(changed.find("\"tick\":", second) + 7, "9");
+  changed.pop_back();
+  const VerifyResult parted = verify_log_text("in.log", changed, options_);
+  EXPECT_FALSE(parted.agree);
+  EXPECT_EQ(parted.line, 3u);
+  EXPECT_EQ(parted.events, 1u);
+  EXPECT_FALSE(parted.differences.empty());
+  EXPECT_EQ(parted.differences[0].field, "tick");
+
+  EXPECT_TRUE(verify_log_text("in.log", log).agree);  // without a root
+  EXPECT_THROW(verify_log((base_ / "missing.log").string()), ScenarioError);
+  EXPECT_THROW(verify_log(base_.string()), ScenarioError);  // a folder
+}
+
+}  // namespace
+}  // namespace battleai::engine
