@@ -1,6 +1,7 @@
 // Replay logs that verify refuses, and the folder a log from outside is
 // confined to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,11 +51,9 @@ TEST(VerifyInputTest, MalformedLogsAreRefusedWithTheirLine) {
       {header(""), "line 1: scenario: empty"},
       {header("a\\u0000b"), "line 1: scenario: holds a zero byte"},
       {header(battles() + "missing.json"), "missing.json is not a readable file"},
-      // A folder, a device that never ends, a device that blocks: refused
-      // before anything is read.
+      // A folder, a device that never ends: refused before anything is read.
       {header(battles()), "is not a readable file"},
       {header("/dev/zero"), "/dev/zero is not a readable file"},
-      {header("/dev/stdin"), "/dev/stdin is not a readable file"},
       {header(duel, ",\"scenario_hash\":\"xyz\""), "scenario_hash: expected 16 hex digits"},
       {header(duel, ",\"scenario_hash\":\"0000000000000000\""), "changed since the log"},
   };
@@ -79,6 +78,7 @@ class VerifyRootTest : public ::testing::Test {
     write(base_ / "outside.json", duel("root/config_battle"));
     write(root_ / "battles/escapes.json", duel(battles() + "../config_battle"));
     fs::create_symlink(base_ / "outside.json", root_ / "battles/link.json");
+    mkfifo((root_ / "battles/pipe.json").c_str(), 0600);
     options_.root = root_.string();
   }
   void TearDown() override { fs::remove_all(base_); }
@@ -123,6 +123,8 @@ TEST_F(VerifyRootTest, ScenariosAndConfigurationsOutsideTheRootAreRefused) {
       {"/etc/passwd", "/etc/passwd lies outside"},
       {"battles/duel.json", "lies outside"},  // relative: from the working folder
       {(root_ / "battles/escapes.json").string(), "names a configuration folder outside"},
+      // Opening a pipe nobody writes to would wait for ever.
+      {(root_ / "battles/pipe.json").string(), "pipe.json is not a readable file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
