@@ -111,15 +111,38 @@ void EffectHelper::on_exit(int effectnumber, InnerEffect* innereffect) {
   get_eff(effectnumber).on_exit(innereffect);
 }
 
-// A hurt of 0 or less (or NaN) would grow the shield that holds it.
+// A hurt of 0 or less (or NaN) would grow the shield that holds it (273, 312).
 double EffectHelper::eff273_trigger(Character* target, double hpdelta) {
   if (!(hpdelta > 0)) return 0;
   return get_eff<Eff273>().trigger(target, hpdelta);
 }
 
+double EffectHelper::eff312_trigger(Character* target, double hurttype, double hpdelta,
+                                    bool is_simu) {
+  if (!(hpdelta > 0)) return 0;
+  return get_eff<Eff312>().trigger(target, hurttype, hpdelta, is_simu);
+}
+
+double EffectHelper::eff283_check_do(Character* holder, double hurttype, double hpdelta) {
+  return get_eff<Eff283>().check_do(holder, hurttype, hpdelta);
+}
+
+void EffectHelper::eff287_on_onetimehurt(Character* holder) {
+  get_eff<Eff287>().on_onetimehurt(holder);
+}
+
 void EffectHelper::eff288_on_hurt(Character* character, Character* attacker, double hpdelta,
                                   double inithpdelta) {
   get_eff<Eff288>().on_hurt(character, attacker, hpdelta, inithpdelta);
+}
+
+double EffectHelper::eff288_check_do(Character* character, Character* attacker, double hpdelta) {
+  return get_eff<Eff288>().check_do(character, attacker, hpdelta);
+}
+
+double EffectHelper::eff288_check_do_simu(Character* character, Character* attacker,
+                                          double hpdelta) {
+  return get_eff<Eff288>().check_do_simu(character, attacker, hpdelta);
 }
 
 bool EffectHelper::eff295_can_change(Character* character, int action) {

@@ -4,7 +4,8 @@
 //
 // A host needs only this header: the lifecycle of a layer-run inner effect
 // (on_enter, on_exit), the named operations that the host calls on a few
-// layer-run effects (eff273_trigger and the like) and the hooks below. The
+// layer-run effects (eff273_trigger and the like, for hurt that the host
+// puts on a target itself) and the hooks below. The
 // module classes themselves stay inside the layer.
 //
 // Reaching an effect from the layer's own code (include "effects/effects.h"):
@@ -105,6 +106,23 @@ class EffectHelper {
   // the two off the hurt. Never simulated. A hurt of 0 or less (or NaN)
   // changes nothing and answers 0.
   double eff273_trigger(Character* target, double hpdelta);
+  // Effect 312 for a physical or magical hurt `hpdelta` that the host puts
+  // on `target` itself: the target's shields of effect 312 take it as
+  // effect 273's do, and the answer is read the same way (at or above
+  // `hpdelta`: no hurt got through). `hurttype` is not used. A simulation
+  // (`is_simu`) changes no shield, runs nothing and answers the same
+  // amount. A hurt of 0 or less (or NaN) changes nothing and answers 0.
+  double eff312_trigger(Character* target, double hurttype, double hpdelta, bool is_simu);
+  // Effect 283: the hurt that `holder` rebounds on its attacker, of a hurt
+  // `hpdelta` of `hurttype` (a HurtType; taken before avoidance), summed
+  // over its inner effects 283 that react to that type, each within its
+  // limits when it has them, and floored. 0 while the holder's effect 283
+  // cools down. The host adds it to the hurt it rebounds.
+  double eff283_check_do(Character* holder, double hurttype, double hpdelta);
+  // Effect 287: `holder` took a one-time hurt (one not repeated over time).
+  // Each inner effect 287 counts it; one whose count reaches its number
+  // starts counting again and runs its executions on the holder.
+  void eff287_on_onetimehurt(Character* holder);
   // Effect 288 for a hurt that the host applied itself: counts `hpdelta`
   // dealt by `attacker` to `character` in the hurt tallies of the
   // character's inner effects 288, and the difference to `inithpdelta` (the
@@ -113,6 +131,16 @@ class EffectHelper {
   // counted. Answers nothing and changes no hit points.
   void eff288_on_hurt(Character* character, Character* attacker, double hpdelta,
                       double inithpdelta);
+  // Effect 288 for a hurt `hpdelta` by `attacker` that the host is about to
+  // apply to `character`: counts it in the tallies like eff288_on_hurt and
+  // answers the hurt absorbed (the sum of the inner effects' shares, floored
+  // as it adds up), which the host takes off the hurt. A hurt from the
+  // character's own side or from no attacker answers 0 and counts nothing.
+  // Use this or eff288_on_hurt for one hurt, not both.
+  double eff288_check_do(Character* character, Character* attacker, double hpdelta);
+  // The answer eff288_check_do would give, counting nothing (for a hurt that
+  // is only simulated).
+  double eff288_check_do_simu(Character* character, Character* attacker, double hpdelta);
   // Effect 295: whether some inner effect 295 of `character` allows it to
   // change to action `action` (an ActionType); false without one.
   bool eff295_can_change(Character* character, int action);
