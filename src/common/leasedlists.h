@@ -3,6 +3,13 @@
 // their capacity, so once the pool has grown to the deepest nesting the
 // battle reaches, borrowing allocates nothing.
 //
+// A pool is made with a number of lists ready and the capacity each list
+// takes when it is made (LeasedLists(lists, capacity)): sized for the
+// battles a layer plays, borrowing and filling allocate nothing from the
+// first hit on. A caller that nests deeper than the lists made gets a new
+// list of the same capacity; a list filled beyond its capacity grows once
+// and keeps what it grew to. Giving a list back never allocates.
+//
 // Callers nest (a search asks effects and the host, which may run another
 // search; a talent deals a hurt that runs talents), so every caller takes
 // its own lease instead of sharing a fixed buffer; a nested caller simply
@@ -10,11 +17,21 @@
 // threads.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace battleai {
+
+// The sizes the layer's pools are made with: a list of characters holds a
+// battle of up to 64 characters (both sides, summons and waves included), a
+// list of one character's inner effects, talents or pick candidates 16; a
+// pool has 8 lists ready, more than the searches, hurts and effects of a
+// battle nest.
+inline constexpr std::size_t kScratchCharacters = 64;
+inline constexpr std::size_t kScratchPerCharacter = 16;
+inline constexpr std::size_t kScratchLists = 8;
 
 template <typename T>
 class LeasedLists {
@@ -48,23 +65,40 @@ class LeasedLists {
     std::unique_ptr<List> list_;
   };
 
-  LeasedLists() = default;
+  // `lists` lists made now, and every list (these and later ones) made
+  // with room for `capacity` elements.
+  explicit LeasedLists(std::size_t lists = 0, std::size_t capacity = 0) : capacity_(capacity) {
+    for (std::size_t i = 0; i < lists; ++i)
+      free_.push_back(make());
+  }
   LeasedLists(const LeasedLists&) = delete;
   LeasedLists& operator=(const LeasedLists&) = delete;
 
   Lease borrow() {
-    if (free_.empty()) return Lease(this, std::make_unique<List>());
+    if (free_.empty()) return Lease(this, make());
     std::unique_ptr<List> list = std::move(free_.back());
     free_.pop_back();
     return Lease(this, std::move(list));
   }
 
  private:
+  // A new list of the pool's capacity. The free list keeps room for every
+  // list made, so that giving one back does not allocate.
+  std::unique_ptr<List> make() {
+    auto list = std::make_unique<List>();
+    list->reserve(capacity_);
+    made_ += 1;
+    if (free_.capacity() < made_) free_.reserve(2 * made_);
+    return list;
+  }
+
   void give_back(std::unique_ptr<List> list) {
     list->clear();
     free_.push_back(std::move(list));
   }
 
+  std::size_t capacity_;
+  std::size_t made_ = 0;
   std::vector<std::unique_ptr<List>> free_;
 };
 

@@ -18,6 +18,8 @@ namespace battleai {
 // A class rather than an alias, so that public headers can declare it.
 class InnerEffectLists : public LeasedLists<InnerEffect*> {
  public:
+  InnerEffectLists() : LeasedLists(kScratchLists, kScratchPerCharacter) {}
+
   // A copy of `hostlist`, valid for as long as the lease lives.
   Lease copy(InnerEffectList hostlist) {
     Lease lease = borrow();

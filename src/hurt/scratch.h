@@ -11,9 +11,12 @@
 namespace battleai {
 
 struct HurtHelper::Scratch {
-  LeasedLists<IdLevel> talents;        // copies of talent lists walked while executing
-  LeasedLists<double> execs;           // candidates of the random follow-up pick
-  LeasedLists<Character*> characters;  // friends walked by a share, and its share targets
+  // Copies of talent lists walked while executing.
+  LeasedLists<IdLevel> talents{kScratchLists, kScratchPerCharacter};
+  // Candidates of the random follow-up pick.
+  LeasedLists<double> execs{kScratchLists, kScratchPerCharacter};
+  // Friends walked by a share, and its share targets.
+  LeasedLists<Character*> characters{kScratchLists, kScratchCharacters};
 
   // The characters whose fatal-hurt transfer is carrying a hurt right now,
   // outermost first. A transfer never hands a hurt to one of them.

@@ -9,6 +9,9 @@
 namespace battleai {
 
 // A class rather than an alias, so that public headers can declare it.
-class ScratchLists : public LeasedLists<TargetList::value_type> {};
+class ScratchLists : public LeasedLists<TargetList::value_type> {
+ public:
+  ScratchLists() : LeasedLists(kScratchLists, kScratchCharacters) {}
+};
 
 }  // namespace battleai

@@ -1,0 +1,68 @@
+// The layer's scratch list pools: lists come ready with their capacity, so
+// that borrowing and filling them during a battle allocates nothing, and
+// nested callers never share a list.
+#include "common/leasedlists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace battleai {
+namespace {
+
+TEST(LeasedListsTest, ListsReadyAndBeyondComeWithTheirCapacity) {
+  constexpr std::size_t kReady = 3;
+  constexpr std::size_t kCapacity = 40;
+  LeasedLists<int> pool(kReady, kCapacity);
+  // Nested deeper than the lists made: the later ones get the same room.
+  std::vector<LeasedLists<int>::Lease> leases;
+  std::vector<const std::vector<int>*> seen;
+  for (std::size_t depth = 0; depth < kReady + 2; ++depth) {
+    leases.push_back(pool.borrow());
+    LeasedLists<int>::Lease& lease = leases.back();
+    EXPECT_TRUE(lease.empty());
+    EXPECT_GE(lease->capacity(), kCapacity) << "depth " << depth;
+    for (const auto* other : seen)
+      EXPECT_NE(other, &lease.list()) << "two callers share a list at depth " << depth;
+    seen.push_back(&lease.list());
+    // Filling up to the capacity keeps the storage in place.
+    const int* storage = lease->data();
+    for (std::size_t i = 0; i < kCapacity; ++i)
+      lease->push_back(static_cast<int>(i));
+    EXPECT_EQ(storage, lease->data()) << "depth " << depth;
+  }
+}
+
+TEST(LeasedListsTest, ListComesBackClearedWithWhatItGrewTo) {
+  LeasedLists<int> pool(1, 4);
+  const std::vector<int>* list = nullptr;
+  {
+    LeasedLists<int>::Lease lease = pool.borrow();
+    list = &lease.list();
+    for (int i = 0; i < 100; ++i)
+      lease->push_back(i);
+  }
+  LeasedLists<int>::Lease again = pool.borrow();
+  EXPECT_EQ(list, &again.list());
+  EXPECT_TRUE(again.empty());
+  EXPECT_GE(again->capacity(), 100u);
+}
+
+TEST(LeasedListsTest, MovedLeaseGivesItsListBackOnce) {
+  LeasedLists<int> pool(0, 8);
+  {
+    LeasedLists<int>::Lease first = pool.borrow();
+    first->push_back(1);
+    LeasedLists<int>::Lease moved = std::move(first);
+    EXPECT_EQ(1u, moved->size());
+  }
+  LeasedLists<int>::Lease a = pool.borrow();
+  LeasedLists<int>::Lease b = pool.borrow();
+  EXPECT_NE(&a.list(), &b.list());
+  EXPECT_TRUE(a.empty());
+  EXPECT_TRUE(b.empty());
+}
+
+}  // namespace
+}  // namespace battleai
