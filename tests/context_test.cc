@@ -8,7 +8,9 @@
 #include "battleai/context/datacachehelper.h"
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/datadefs/teamside.h"
+#include "battleai/targets/targethelper.h"
 #include "support/layer_fixture.h"
+#include "targets/scratchlists.h"
 
 namespace battleai {
 namespace {
@@ -68,6 +70,20 @@ TEST_F(ContextTest, NonSummonIsLeftAlone) {
   TestCharacter& hero = host.add_character(1, kOur);
   aihelper().on_addcharacter(&hero);
   EXPECT_EQ(host.log().entries(), Strings{"char 1.is_summon()"});
+}
+
+// Every character that joins makes room in the scratch lists of searches
+// and hurts, so that a battle of many summons does not allocate per hit;
+// joining asks the host nothing more.
+TEST_F(ContextTest, JoiningCharactersMakeRoomInTheScratchLists) {
+  constexpr int kJoined = 300;  // beyond what the lists are made with
+  for (int i = 1; i <= kJoined; ++i)
+    aihelper().on_addcharacter(&host.add_character(i, i % 2 == 0 ? kOur : kEnemy));
+  EXPECT_EQ(host.log().size(), static_cast<std::size_t>(kJoined));
+  ScratchLists::Lease outer = layer->g_targethelper().lists().borrow();
+  ScratchLists::Lease inner = layer->g_targethelper().lists().borrow();
+  EXPECT_GE(outer->capacity(), static_cast<std::size_t>(kJoined));
+  EXPECT_GE(inner->capacity(), static_cast<std::size_t>(kJoined));
 }
 
 TEST_F(ContextTest, SummonOfOwnSideIsPlacedInItsClusterLists) {

@@ -49,6 +49,32 @@ TEST(LeasedListsTest, ListComesBackClearedWithWhatItGrewTo) {
   EXPECT_GE(again->capacity(), 100u);
 }
 
+// Room made while a list is out on lease reaches that list when it comes
+// back; lists made later get it too.
+TEST(LeasedListsTest, RoomReachesListsFreeOutAndLater) {
+  LeasedLists<int> pool(2, 4);
+  const std::vector<int>* out = nullptr;
+  {
+    LeasedLists<int>::Lease lease = pool.borrow();
+    out = &lease.list();
+    pool.make_room(5);  // grows to twice the capacity at the least
+  }
+  std::vector<LeasedLists<int>::Lease> leases;
+  bool saw_out = false;
+  for (int i = 0; i < 4; ++i) {
+    leases.push_back(pool.borrow());
+    EXPECT_GE(leases.back()->capacity(), 8u) << "list " << i;
+    saw_out = saw_out || &leases.back().list() == out;
+  }
+  EXPECT_TRUE(saw_out);
+  pool.make_room(100);
+  leases.clear();
+  for (int i = 0; i < 4; ++i) {
+    leases.push_back(pool.borrow());
+    EXPECT_GE(leases.back()->capacity(), 100u) << "list " << i;
+  }
+}
+
 TEST(LeasedListsTest, MovedLeaseGivesItsListBackOnce) {
   LeasedLists<int> pool(0, 8);
   {

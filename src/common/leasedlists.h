@@ -4,11 +4,12 @@
 // battle reaches, borrowing allocates nothing.
 //
 // A pool is made with a number of lists ready and the capacity each list
-// takes when it is made (LeasedLists(lists, capacity)): sized for the
-// battles a layer plays, borrowing and filling allocate nothing from the
-// first hit on. A caller that nests deeper than the lists made gets a new
-// list of the same capacity; a list filled beyond its capacity grows once
-// and keeps what it grew to. Giving a list back never allocates.
+// takes when it is made (LeasedLists(lists, capacity)), and grows that
+// capacity when the battle grows (make_room(), called as characters join):
+// borrowing and filling then allocate nothing on the hit and tick paths. A
+// caller that nests deeper than the lists made gets a new list of the
+// pool's capacity; a list filled beyond its capacity grows once and keeps
+// what it grew to.
 //
 // Callers nest (a search asks effects and the host, which may run another
 // search; a talent deals a hurt that runs talents), so every caller takes
@@ -25,11 +26,12 @@
 namespace battleai {
 
 // The sizes the layer's pools are made with: a list of characters holds a
-// battle of up to 64 characters (both sides, summons and waves included), a
-// list of one character's inner effects, talents or pick candidates 16; a
-// pool has 8 lists ready, more than the searches, hurts and effects of a
-// battle nest.
-inline constexpr std::size_t kScratchCharacters = 64;
+// battle of up to 256 characters (both sides, waves, and summons dead and
+// alive: a long battle of summoners passes 130), a list of one character's
+// inner effects, talents or pick candidates 16; a pool has 8 lists ready,
+// more than the searches, hurts and effects of a battle nest. Pools of
+// characters grow as more characters join (make_room).
+inline constexpr std::size_t kScratchCharacters = 256;
 inline constexpr std::size_t kScratchPerCharacter = 16;
 inline constexpr std::size_t kScratchLists = 8;
 
@@ -74,6 +76,17 @@ class LeasedLists {
   LeasedLists(const LeasedLists&) = delete;
   LeasedLists& operator=(const LeasedLists&) = delete;
 
+  // Room for `count` elements in every list, made now or later, without
+  // allocating; capacity grows to twice what it was at the least, so that
+  // a pool grows a few times in a battle. A list out on lease now is grown
+  // when it comes back.
+  void make_room(std::size_t count) {
+    if (count <= capacity_) return;
+    capacity_ = count > 2 * capacity_ ? count : 2 * capacity_;
+    for (auto& list : free_)
+      list->reserve(capacity_);
+  }
+
   Lease borrow() {
     if (free_.empty()) return Lease(this, make());
     std::unique_ptr<List> list = std::move(free_.back());
@@ -94,6 +107,7 @@ class LeasedLists {
 
   void give_back(std::unique_ptr<List> list) {
     list->clear();
+    if (list->capacity() < capacity_) list->reserve(capacity_);
     free_.push_back(std::move(list));
   }
 

@@ -7,8 +7,10 @@
 #include "battleai/context/datacachehelper.h"
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/datadefs/teamside.h"
+#include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/combatpower.h"
+#include "battleai/targets/targethelper.h"
 
 namespace battleai {
 
@@ -55,7 +57,11 @@ void AiContextHelper::on_to_nextcluster_end(double adjust, double centrex) {
 }
 
 void AiContextHelper::on_addcharacter(Character* character) {
-  if (character == nullptr || !character->is_summon()) return;
+  if (character == nullptr) return;
+  joined_ += 1;
+  layer_.g_targethelper().make_room(joined_);
+  layer_.g_hurthelper().make_room(joined_);
+  if (!character->is_summon()) return;
   const double combatpower = calccharactercombatpower(layer_, *character);
   character->set_val(keys::combatpower, combatpower);
 
@@ -140,11 +146,13 @@ void AiContextHelper::on_addcaptain(Character* captain) {
 void AiContextHelper::on_battle_finished() {}
 
 bool AiContextHelper::on_clear() {
+  joined_ = 0;
   layer_.g_cachehelper().clear_cache();
   return true;
 }
 
 bool AiContextHelper::on_clear_server() {
+  joined_ = 0;
   layer_.g_cachehelper().clear_cache();
   return true;
 }

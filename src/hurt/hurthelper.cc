@@ -11,6 +11,10 @@ HurtHelper::HurtHelper(Layer& layer)
 
 HurtHelper::~HurtHelper() = default;
 
+void HurtHelper::make_room(std::size_t characters) {
+  scratch_->characters.make_room(characters);
+}
+
 HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
   if (standins_.hurttarget) return standins_.hurttarget(source, target, param);
   return run_hurttarget(source, target, param);

@@ -101,6 +101,10 @@ TargetHelper::TargetHelper(Layer& layer)
     : layer_(layer), lists_(std::make_unique<ScratchLists>()) {}
 TargetHelper::~TargetHelper() = default;
 
+void TargetHelper::make_room(std::size_t characters) {
+  lists_->make_room(characters);
+}
+
 bool TargetHelper::search(SearchParams& params, TargetList& out) {
   return dispatch_search(*this, params, &find_searchtype, out);
 }

@@ -4,6 +4,7 @@
 // effect casters to delete.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -29,7 +30,10 @@ class AiContextHelper {
   // Moves the summons that fight for the other side to the new clusters.
   void on_to_nextcluster_init_cluster(double ourclusternum, double enemyclusternum);
   void on_to_nextcluster_end(double adjust, double centrex);
-  // Places a new summon in the cluster lists.
+  // Places a new summon in the cluster lists. Every character that joins
+  // the battle (heroes and monsters at the start, summons later) is counted,
+  // and the layer's scratch lists make room for all of them then, so that
+  // hits and ticks do not allocate; on_clear resets the count.
   void on_addcharacter(Character* character);
   void on_addcaptain(Character* captain);
   void on_battle_finished();
@@ -59,6 +63,7 @@ class AiContextHelper {
   std::vector<Task> running_;   // the tasks of the run in progress
   std::vector<double> moving_;  // the myids of a summon move, kept warm
   double covered_caster_cnt_ = 0;
+  std::size_t joined_ = 0;  // characters added since the last clear
 };
 
 }  // namespace battleai

@@ -64,6 +64,9 @@ class HurtHelper {
   HurtHelper(const HurtHelper&) = delete;
   HurtHelper& operator=(const HurtHelper&) = delete;
 
+  // Scratch lists of characters hold `characters` without allocating.
+  void make_room(std::size_t characters);
+
   // --- The ten entries of g_hurthelper.
 
   // One landing of hurt exec `hurtid` of skill `skillid` on `target`.

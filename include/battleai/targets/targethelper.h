@@ -36,6 +36,8 @@ class TargetHelper {
   Layer& layer() const { return layer_; }
   // Scratch lists for search functions and for callers of the search.
   ScratchLists& lists() { return *lists_; }
+  // Scratch lists hold `characters` characters without allocating.
+  void make_room(std::size_t characters);
 
   // Decodes an encoded search type (flags as offsets; not floored).
   SearchTypeInfo get_realsearchtype(double search_type) const {
