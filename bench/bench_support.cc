@@ -1,13 +1,15 @@
 #include "bench_support.h"
 
-#include <atomic>
+#include "allocation_sides.h"
+
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-// Counted by the replaced operator new below.
-std::atomic<long long> g_allocations{0};
+// Counted by the replaced operator new below, per thread: threads of a
+// batch benchmark that allocate do not contend for one counter.
+thread_local long long t_allocations = 0;
 
 }  // namespace
 
@@ -18,7 +20,8 @@ std::atomic<long long> g_allocations{0};
 #endif
 
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  t_allocations += 1;
+  battleai::bench::note_allocation();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -41,7 +44,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace battleai::bench {
 
 long long allocations() {
-  return g_allocations.load(std::memory_order_relaxed);
+  return t_allocations;
 }
 
 BootOptions SampleBootOptions(const HostServices& host, Console& console) {

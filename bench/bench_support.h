@@ -3,8 +3,9 @@
 // server layer on the sample configuration.
 //
 // A program that links bench_support.cc has its global operator new and
-// delete replaced by ones that count every allocation; a benchmark reads the
-// count before and after its timed loop (see AllocationMeter).
+// delete replaced by ones that count every allocation, per thread; a
+// benchmark reads the count before and after its timed loop (see
+// AllocationMeter), and may ask which side made them (allocation_sides.h).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@
 
 namespace battleai::bench {
 
-// Heap allocations made by this program so far.
+// Heap allocations made by this thread so far.
 long long allocations();
 
 // Counts the allocations from its construction on.

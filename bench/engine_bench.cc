@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "allocation_sides.h"
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/batch.h"
 #include "battleai/engine/battle.h"
@@ -93,12 +94,17 @@ BENCHMARK(BM_Batch5v5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Heap allocations per tick after the first 200 ticks, engine and layer
-// together.
+// Heap allocations per tick after the first 200 ticks: all of them
+// ("allocs_per_tick"), and by the side that made them (allocation_sides.h):
+// the layer's ("layer_allocs_per_tick", goal 0) and the engine's own
+// ("engine_allocs_per_tick"). Telling the sides apart unwinds every
+// allocation, so the time of this benchmark means nothing.
 void BM_TickAllocations(benchmark::State& state) {
   BattleOptions options;
   options.config = shared_config();
   double allocs = 0;
+  double layer = 0;
+  double engine = 0;
   double ticks = 0;
   std::uint64_t seed = 1;
   for (auto _ : state) {
@@ -109,13 +115,22 @@ void BM_TickAllocations(benchmark::State& state) {
     }
     state.ResumeTiming();
     const long long before = bench::allocations();
+    const bench::AllocationSides sides;
     double steps = 0;
     while (battle.step())
       steps += 1;
     allocs += static_cast<double>(bench::allocations() - before);
+    layer += static_cast<double>(sides.layer());
+    engine += static_cast<double>(sides.engine());
     ticks += steps + 1;
   }
   state.counters["allocs_per_tick"] = allocs / ticks;
+  if (bench::AllocationSides::available()) {
+    state.counters["layer_allocs_per_tick"] = layer / ticks;
+    state.counters["engine_allocs_per_tick"] = engine / ticks;
+  } else {
+    state.SetLabel("sides not told apart: no symbol table");
+  }
 }
 BENCHMARK(BM_TickAllocations)->Unit(benchmark::kMillisecond)->Iterations(20);
 
