@@ -11,17 +11,18 @@
 #include "battleai/host/services.h"
 #include "battleai/platform.h"
 #include "config/decoder.h"
+#include "config/recordtable.h"
 
 namespace battleai {
 
 namespace {
 
-// Records of one kind fetched from the host. Map nodes never move, so the
-// records handed out stay valid while the cache grows.
+// Records of one kind fetched from the host, by floored id. Map nodes never
+// move, so the records handed out stay valid while the cache grows.
 template <typename R>
 struct RecordCache {
-  std::unordered_map<double, R> records;
-  std::unordered_set<double> notfound;
+  std::unordered_map<double, R, IdHash> records;
+  std::unordered_set<double, IdHash> notfound;
 };
 
 // A whole-number position (1-based) of `value`, or 0 when it is none.

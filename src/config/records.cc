@@ -1,7 +1,6 @@
 // Record methods that read plain fields: the ignore set of a skill, the
 // accessors by name, and the identifier index of loaded tables.
 #include <algorithm>
-#include <bit>
 #include <string>
 
 #include "battleai/error.h"
@@ -44,25 +43,9 @@ FieldValue EffectExecRecord::field(std::string_view name) const {
   throw AssertionError("effectexecdata method(" + std::string(name) + ") not found!");
 }
 
-std::uint64_t IdIndex::hash(double id) {
-  // Whole identifiers hash to themselves with their high bits folded in, so
-  // that runs of consecutive ids land in consecutive slots and strided ids
-  // still spread; others hash by their bits (-0 and 0 are one id).
-  if (id >= 0 && id < 9007199254740992.0 &&
-      id == static_cast<double>(static_cast<std::uint64_t>(id))) {
-    const auto k = static_cast<std::uint64_t>(id);
-    return k ^ (k >> 7) ^ (k >> 17);
-  }
-  std::uint64_t x = std::bit_cast<std::uint64_t>(id == 0 ? 0.0 : id);
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return x;
-}
-
 std::size_t IdIndex::probe(double id) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash(id) & mask;
+  std::size_t i = id_hash(id) & mask;
   while (slots_[i].index != kNone && slots_[i].id != id)
     i = (i + 1) & mask;
   return i;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,8 +82,31 @@ class ListPool {
   std::size_t capacity_ = 0;
 };
 
+// The hash of a record identifier: equal ids hash alike (-0 and 0 are one
+// id), and it is the same on every platform. Whole identifiers hash to
+// themselves with their high bits folded in, so that runs of consecutive ids
+// land in consecutive slots and strided ids still spread; others hash by
+// their bits.
+inline std::uint64_t id_hash(double id) {
+  if (id >= 0 && id < 9007199254740992.0 &&
+      id == static_cast<double>(static_cast<std::uint64_t>(id))) {
+    const auto k = static_cast<std::uint64_t>(id);
+    return k ^ (k >> 7) ^ (k >> 17);
+  }
+  std::uint64_t x = std::bit_cast<std::uint64_t>(id == 0 ? 0.0 : id);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return x;
+}
+
+// id_hash as the hasher of a standard container keyed by identifier.
+struct IdHash {
+  std::size_t operator()(double id) const noexcept { return static_cast<std::size_t>(id_hash(id)); }
+};
+
 // Maps record identifiers (whole or not) to small indexes. Open addressing
-// over the identifier's bits; lookups cost one hash and a short probe.
+// over id_hash; lookups cost one hash and a short probe.
 class IdIndex {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -97,7 +121,6 @@ class IdIndex {
     double id = 0;
     std::uint32_t index = kNone;
   };
-  static std::uint64_t hash(double id);
   std::size_t probe(double id) const;
 
   std::vector<Slot> slots_;
