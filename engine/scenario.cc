@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace battleai::engine {
@@ -88,12 +90,108 @@ constexpr AttrName kAttrNames[] = {
     {"MAG_CRIT_MUL_ADD", AttrType::MAG_CRIT_MUL_ADD},
 };
 
+// Numbers beyond 2^53 are no longer exact whole numbers, and products of a
+// few of them could overflow; every number of a scenario or units table
+// stays within it.
+constexpr double kMaxNumber = 9007199254740992.0;
+// A tick limit beyond this would play for days of battle time (a hang in
+// every practical sense).
+constexpr double kMaxTickLimit = 10000000;
+// Objects and lists nested deeper than this are refused (the parser's own
+// limit).
+constexpr std::size_t kMaxDepth = simdjson::DEFAULT_MAX_DEPTH;
+
+// Decimal text: whole numbers within 2^53 in full, others shortest (a
+// number may be any value a double holds).
+std::string number_text(double v) {
+  char text[32];
+  const bool whole = std::fabs(v) <= kMaxNumber && v == std::floor(v);
+  const auto written = whole ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed)
+                             : std::to_chars(text, text + sizeof text, v);
+  return std::string(text, written.ptr);
+}
+
 std::optional<std::string> read_text(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
   return text.str();
+}
+
+// Walks a document with the ondemand parser, which can tell where it
+// stopped; false at the first fault (or past kMaxDepth).
+bool walk(simdjson::ondemand::value value, std::size_t depth) {
+  namespace od = simdjson::ondemand;
+  if (depth > kMaxDepth) return false;
+  od::json_type type;
+  if (value.type().get(type)) return false;
+  switch (type) {
+    case od::json_type::array: {
+      od::array list;
+      if (value.get_array().get(list)) return false;
+      for (auto item : list) {
+        od::value element;
+        if (std::move(item).get(element) || !walk(element, depth + 1)) return false;
+      }
+      return true;
+    }
+    case od::json_type::object: {
+      od::object object;
+      if (value.get_object().get(object)) return false;
+      for (auto item : object) {
+        od::field field;
+        std::string_view key;
+        if (std::move(item).get(field) || field.unescaped_key().get(key) ||
+            !walk(field.value(), depth + 1))
+          return false;
+      }
+      return true;
+    }
+    case od::json_type::number: {
+      double number = 0;
+      return value.get_double().get(number) == simdjson::SUCCESS;
+    }
+    case od::json_type::string: {
+      std::string_view text;
+      return value.get_string().get(text) == simdjson::SUCCESS;
+    }
+    case od::json_type::boolean: {
+      bool flag = false;
+      return value.get_bool().get(flag) == simdjson::SUCCESS;
+    }
+    case od::json_type::null:
+      return true;
+  }
+  return false;
+}
+
+// " at line L, column C" of the fault in a text the parser refused, or ""
+// where no place can be named (a fault found before any value is read).
+std::string fault_place(const std::string& text) {
+  namespace od = simdjson::ondemand;
+  const simdjson::padded_string padded(text);
+  od::parser parser;
+  od::document doc;
+  if (parser.iterate(padded).get(doc)) return "";
+  od::value root;
+  if (doc.get_value().get(root) == simdjson::SUCCESS && walk(root, 1)) return "";
+  const char* at = nullptr;
+  if (doc.current_location().get(at) || at < padded.data() || at > padded.data() + text.size())
+    return "";
+  const std::size_t offset = static_cast<std::size_t>(at - padded.data());
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      line += 1;
+      line_start = i + 1;
+    }
+  }
+  return " at line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
 }
 
 // Reads the fields of one JSON file, naming the file and the field in
@@ -107,9 +205,12 @@ class Reader {
   }
 
   simdjson::dom::element parse(simdjson::dom::parser& parser, const std::string& text) const {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) fail("", "empty file");
     simdjson::dom::element root;
     const auto error = parser.parse(text).get(root);
-    if (error) fail("", std::string("not valid JSON: ") + simdjson::error_message(error));
+    if (error) {
+      fail("", "not valid JSON" + fault_place(text) + ": " + simdjson::error_message(error));
+    }
     if (!root.is_object()) fail("", "expected an object at the top");
     return root;
   }
@@ -121,10 +222,33 @@ class Reader {
     return value;
   }
 
+  // Refuses a field that is not one of `known` (a misspelt field would be
+  // left unread) and a field given twice (only one would be read).
+  void fields(simdjson::dom::element object, const std::string& at,
+              std::initializer_list<std::string_view> known) const {
+    std::set<std::string_view> seen;
+    for (const auto entry : this->object(object, at)) {
+      const std::string name =
+          at.empty() ? std::string(entry.key) : at + "." + std::string(entry.key);
+      bool is_known = false;
+      for (std::string_view k : known)
+        is_known = is_known || k == entry.key;
+      if (!is_known) {
+        std::string list;
+        for (std::string_view k : known)
+          list += (list.empty() ? "" : ", ") + std::string(k);
+        fail(name, "not a field here (the fields are " + list + ")");
+      }
+      if (!seen.insert(entry.key).second) fail(name, "given twice");
+    }
+  }
+
   double number(simdjson::dom::element value, const std::string& field) const {
     double v = 0;
     if (value.get(v)) fail(field, "expected a number");
     if (!std::isfinite(v)) fail(field, "expected a finite number");
+    if (std::fabs(v) > kMaxNumber)
+      fail(field, "expected a number within -2^53 and 2^53, not " + number_text(v));
     return v;
   }
 
@@ -134,10 +258,13 @@ class Reader {
     return value ? number(*value, field) : fallback;
   }
 
-  double whole(simdjson::dom::element value, const std::string& field, double low) const {
-    const double v = number(value, field);
-    if (v != std::floor(v) || v < low)
-      fail(field, "expected a whole number of at least " + std::to_string(static_cast<long>(low)));
+  double whole(simdjson::dom::element value, const std::string& field, double low,
+               double high = kMaxNumber) const {
+    double v = 0;
+    if (value.get(v)) fail(field, "expected a number");
+    if (!std::isfinite(v) || v != std::floor(v) || v < low)
+      fail(field, "expected a whole number of at least " + number_text(low));
+    if (v > high) fail(field, "expected a whole number of at most " + number_text(high));
     return v;
   }
 
@@ -159,11 +286,19 @@ class Reader {
     return o;
   }
 
+  // Attribute overrides by name. ID, Lv, X and Y come from the id, level,
+  // x and y fields, which would replace them unseen.
   void attrs(simdjson::dom::element value, const std::string& field, AttrSet& out) const {
+    std::set<std::string_view> seen;
     for (const auto entry : object(value, field)) {
       const std::string name(entry.key);
       const int attr = attr_of_name(name);
       if (attr < 0) fail(field + "." + name, "not an attribute name");
+      if (attr == AttrType::ID || attr == AttrType::Lv || attr == AttrType::X ||
+          attr == AttrType::Y) {
+        fail(field + "." + name, "set by the id, level, x and y fields, not by attrs");
+      }
+      if (!seen.insert(entry.key).second) fail(field + "." + name, "given twice");
       out.put(attr, number(entry.value, field + "." + name));
     }
   }
@@ -174,12 +309,29 @@ class Reader {
   std::string file_;
 };
 
+// Starting hit points of a unit or character: HPTop above 0, HP (HPTop
+// unless given) above 0 and not above HPTop.
+void check_hit_points(const Reader& reader, const std::string& at, const AttrSet& attrs) {
+  const double top = attrs.value[AttrType::HPTop];
+  if (!attrs.set[AttrType::HPTop] || !(top > 0)) {
+    reader.fail(at + ".attrs.HPTop",
+                "expected HPTop above 0 (a character starts with HPTop hit points)");
+  }
+  if (!attrs.set[AttrType::HP]) return;
+  const double hp = attrs.value[AttrType::HP];
+  if (!(hp > 0) || hp > top) {
+    reader.fail(at + ".attrs.HP",
+                "expected hit points above 0 and at most HPTop (" + number_text(top) + ")");
+  }
+}
+
 UnitTable load_units(const std::string& path) {
   Reader reader(path);
   const std::optional<std::string> text = read_text(path);
   if (!text) reader.fail("", "cannot be read (the units table of the configuration)");
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, *text);
+  reader.fields(root, "", {"units"});
   const auto units = Reader::field(root, "units");
   if (!units) reader.fail("units", "missing");
   UnitTable table;
@@ -187,15 +339,18 @@ UnitTable load_units(const std::string& path) {
   for (const simdjson::dom::element row : reader.array(*units, "units")) {
     const std::string at = "units[" + std::to_string(i++) + "]";
     if (!row.is_object()) reader.fail(at, "expected an object");
+    reader.fields(row, at, {"id", "name", "level", "sex", "attrs"});
     Unit unit;
     const auto id = Reader::field(row, "id");
     if (!id) reader.fail(at + ".id", "missing");
     unit.id = reader.whole(*id, at + ".id", 1);
     if (const auto name = Reader::field(row, "name")) unit.name = reader.text(*name, at + ".name");
-    unit.level = reader.number_or(row, "level", at + ".level", 1);
-    unit.sex = reader.number_or(row, "sex", at + ".sex", 0);
+    if (const auto level = Reader::field(row, "level"))
+      unit.level = reader.whole(*level, at + ".level", 1);
+    if (const auto sex = Reader::field(row, "sex")) unit.sex = reader.whole(*sex, at + ".sex", 0);
     if (const auto attrs = Reader::field(row, "attrs"))
       reader.attrs(*attrs, at + ".attrs", unit.attrs);
+    check_hit_points(reader, at, unit.attrs);
     if (table.units.count(unit.id) > 0) reader.fail(at + ".id", "a second unit of this id");
     table.units.emplace(unit.id, std::move(unit));
   }
@@ -205,6 +360,7 @@ UnitTable load_units(const std::string& path) {
 std::vector<CharacterSpec> read_side(const Reader& reader, simdjson::dom::element root,
                                      std::string_view side, const UnitTable& units) {
   const std::string name(side);
+  const bool enemy = side == "enemy";
   const auto list = Reader::field(root, side);
   if (!list) reader.fail(name, "missing");
   std::vector<CharacterSpec> out;
@@ -212,17 +368,14 @@ std::vector<CharacterSpec> read_side(const Reader& reader, simdjson::dom::elemen
   for (const simdjson::dom::element row : reader.array(*list, name)) {
     const std::string at = name + "[" + std::to_string(i++) + "]";
     if (!row.is_object()) reader.fail(at, "expected an object");
+    reader.fields(row, at, {"id", "level", "x", "y", "cluster", "juexinglevel", "attrs"});
     CharacterSpec spec;
     const auto id = Reader::field(row, "id");
     if (!id) reader.fail(at + ".id", "missing");
     spec.id = reader.whole(*id, at + ".id", 1);
     const Unit* unit = units.find(spec.id);
-    if (unit == nullptr) {
-      // Shortest decimal text: an id may be any whole number a double holds.
-      char text[32];
-      const auto written = std::to_chars(text, text + sizeof text, spec.id);
-      reader.fail(at + ".id", "no unit " + std::string(text, written.ptr) + " in the units table");
-    }
+    if (unit == nullptr)
+      reader.fail(at + ".id", "no unit " + number_text(spec.id) + " in the units table");
     spec.name = unit->name;
     spec.attrs = unit->attrs;
     spec.level = unit->level;
@@ -230,15 +383,38 @@ std::vector<CharacterSpec> read_side(const Reader& reader, simdjson::dom::elemen
       spec.level = reader.whole(*level, at + ".level", 1);
     spec.x = reader.number_or(row, "x", at + ".x", 0);
     spec.y = reader.number_or(row, "y", at + ".y", 0);
-    if (const auto cluster = Reader::field(row, "cluster"))
+    if (const auto cluster = Reader::field(row, "cluster")) {
       spec.cluster = reader.whole(*cluster, at + ".cluster", 1);
+      // Our side walks on from cluster to cluster; only the enemy's
+      // characters wait in a wave of their own.
+      if (!enemy && spec.cluster != 1)
+        reader.fail(at + ".cluster", "our side fights in every cluster; only enemies have a wave");
+    }
     if (const auto level = Reader::field(row, "juexinglevel"))
       spec.juexinglevel = reader.whole(*level, at + ".juexinglevel", 0);
     if (const auto attrs = Reader::field(row, "attrs"))
       reader.attrs(*attrs, at + ".attrs", spec.attrs);
+    check_hit_points(reader, at, spec.attrs);
     out.push_back(std::move(spec));
   }
   if (out.empty()) reader.fail(name, "needs at least one character");
+  if (enemy) {
+    // The battle moves to the next cluster when a wave is beaten: a wave
+    // without characters would be passed at once, and one far beyond the
+    // others never reached.
+    std::set<double> waves;
+    for (const CharacterSpec& spec : out)
+      waves.insert(spec.cluster);
+    double expected = 1;
+    for (const double wave : waves) {
+      if (wave != expected) {
+        reader.fail(name, "no character in cluster " + number_text(expected) +
+                              ", but one in cluster " + number_text(wave) +
+                              " (waves run 1, 2, ... without a gap)");
+      }
+      expected += 1;
+    }
+  }
   return out;
 }
 
@@ -267,6 +443,7 @@ Scenario parse_scenario(const std::string& path, const std::string& text) {
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
+  reader.fields(root, "", {"name", "config", "seed", "tick_limit", "ultra_policy", "our", "enemy"});
 
   Scenario s;
   s.path = path;
@@ -280,7 +457,8 @@ Scenario parse_scenario(const std::string& path, const std::string& text) {
   std::string resolved = folder.lexically_normal().string();
   if (resolved.empty()) resolved = ".";
   if (resolved.back() != '/') resolved += '/';
-  if (!std::filesystem::is_directory(resolved)) reader.fail("config", "no folder " + resolved);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(resolved, ec)) reader.fail("config", "no folder " + resolved);
   s.configfolder = resolved;
 
   const auto seed = Reader::field(root, "seed");
@@ -290,7 +468,7 @@ Scenario parse_scenario(const std::string& path, const std::string& text) {
     s.seed = v;
   }
   if (const auto limit = Reader::field(root, "tick_limit"))
-    s.tick_limit = reader.whole(*limit, "tick_limit", 1);
+    s.tick_limit = reader.whole(*limit, "tick_limit", 1, kMaxTickLimit);
   if (const auto policy = Reader::field(root, "ultra_policy")) {
     const std::string p = reader.text(*policy, "ultra_policy");
     if (p == "ready") {

@@ -14,7 +14,7 @@ const std::string kDir = BATTLEAI_BATTLES_DIR;
 TEST(EngineScenarioTest, ReadsTheSampleWithUnitDefaultsAndOverrides) {
   const std::string text = R"({"config": "../config_battle", "seed": 5, "tick_limit": 100,
     "our": [{"id": 201, "level": 3, "x": -10, "attrs": {"HPTop": 777}}],
-    "enemy": [{"id": 301, "cluster": 2}]})";
+    "enemy": [{"id": 301, "cluster": 2}, {"id": 301}]})";
   const Scenario s = parse_scenario(kDir + "inline.json", text);
   EXPECT_EQ(s.name, "inline");
   EXPECT_EQ(s.seed, 5u);

@@ -26,11 +26,20 @@
 //                  "attrs": { "HPTop": 5000, "PHY": 120, ... } }, ... ] }
 //
 // A unit's attributes are its defaults; a character's "attrs" replace single
-// ones. HP starts at HPTop unless "HP" is given; Energy at 0 unless given.
-// Summons take their unit by summon id.
+// ones (not ID, Lv, X and Y, which the id, level, x and y fields set). HP
+// starts at HPTop unless "HP" is given; Energy at 0 unless given. Summons
+// take their unit by summon id.
+//
+// What a file must keep, beyond the kinds above: no field but those shown,
+// none given twice; every number within -2^53 and 2^53 (and so finite),
+// tick_limit at most 10000000; HPTop above 0 and HP within 0 (exclusive) and
+// HPTop, for every unit and character; our side's characters in cluster 1
+// (our side walks on with the battle); the enemy's waves run 1, 2, ...
+// without a gap; unit ids unique.
 //
 // A bad file raises ScenarioError, whose message names the file and the
-// field ("duel.json: our[1].level: expected a number").
+// field ("duel.json: our[1].level: expected a number"), or for text that is
+// not JSON the line and column where the parser stopped, where known.
 #pragma once
 
 #include <array>
