@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -122,11 +123,43 @@ std::optional<std::string> read_text(const std::string& path) {
   return text.str();
 }
 
+// How deep the lists and objects of `text` nest (outside texts), and the
+// offset of the first bracket past kMaxDepth.
+struct Nesting {
+  std::size_t depth = 0;
+  std::optional<std::size_t> too_deep_at;
+};
+
+Nesting nesting(const std::string& text) {
+  Nesting n;
+  std::size_t depth = 0;
+  bool in_text = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_text) {
+      if (c == '\\') {
+        i += 1;
+      } else if (c == '"') {
+        in_text = false;
+      }
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == '[' || c == '{') {
+      depth += 1;
+      n.depth = std::max(n.depth, depth);
+      if (depth > kMaxDepth && !n.too_deep_at) n.too_deep_at = i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      depth -= 1;
+    }
+  }
+  return n;
+}
+
 // Walks a document with the ondemand parser, which can tell where it
-// stopped; false at the first fault (or past kMaxDepth).
-bool walk(simdjson::ondemand::value value, std::size_t depth) {
+// stopped; false at the first fault. The document nests less deeply than
+// the parser allows.
+bool walk(simdjson::ondemand::value value) {
   namespace od = simdjson::ondemand;
-  if (depth > kMaxDepth) return false;
   od::json_type type;
   if (value.type().get(type)) return false;
   switch (type) {
@@ -135,7 +168,7 @@ bool walk(simdjson::ondemand::value value, std::size_t depth) {
       if (value.get_array().get(list)) return false;
       for (auto item : list) {
         od::value element;
-        if (std::move(item).get(element) || !walk(element, depth + 1)) return false;
+        if (std::move(item).get(element) || !walk(element)) return false;
       }
       return true;
     }
@@ -145,8 +178,7 @@ bool walk(simdjson::ondemand::value value, std::size_t depth) {
       for (auto item : object) {
         od::field field;
         std::string_view key;
-        if (std::move(item).get(field) || field.unescaped_key().get(key) ||
-            !walk(field.value(), depth + 1))
+        if (std::move(item).get(field) || field.unescaped_key().get(key) || !walk(field.value()))
           return false;
       }
       return true;
@@ -169,29 +201,36 @@ bool walk(simdjson::ondemand::value value, std::size_t depth) {
   return false;
 }
 
-// " at line L, column C" of the fault in a text the parser refused, or ""
-// where no place can be named (a fault found before any value is read).
-std::string fault_place(const std::string& text) {
-  namespace od = simdjson::ondemand;
-  const simdjson::padded_string padded(text);
-  od::parser parser;
-  od::document doc;
-  if (parser.iterate(padded).get(doc)) return "";
-  od::value root;
-  if (doc.get_value().get(root) == simdjson::SUCCESS && walk(root, 1)) return "";
-  const char* at = nullptr;
-  if (doc.current_location().get(at) || at < padded.data() || at > padded.data() + text.size())
-    return "";
-  const std::size_t offset = static_cast<std::size_t>(at - padded.data());
+// " at line L, column C" of `offset` in `text`.
+std::string place_of(const std::string& text, std::size_t offset) {
   std::size_t line = 1;
   std::size_t line_start = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
     if (text[i] == '\n') {
       line += 1;
       line_start = i + 1;
     }
   }
   return " at line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
+// The place of the fault `error` in a text the parser refused, or "" where
+// no place can be named (a fault found before any value is read).
+std::string fault_place(const std::string& text, simdjson::error_code error) {
+  namespace od = simdjson::ondemand;
+  const Nesting n = nesting(text);
+  if (error == simdjson::DEPTH_ERROR && n.too_deep_at) return place_of(text, *n.too_deep_at);
+  if (n.depth + 2 >= kMaxDepth) return "";  // deeper than the walk may go
+  const simdjson::padded_string padded(text);
+  od::parser parser;
+  od::document doc;
+  if (parser.iterate(padded).get(doc)) return "";
+  od::value root;
+  if (doc.get_value().get(root) == simdjson::SUCCESS && walk(root)) return "";
+  const char* at = nullptr;
+  if (doc.current_location().get(at) || at < padded.data() || at > padded.data() + text.size())
+    return "";
+  return place_of(text, static_cast<std::size_t>(at - padded.data()));
 }
 
 // Reads the fields of one JSON file, naming the file and the field in
@@ -209,7 +248,7 @@ class Reader {
     simdjson::dom::element root;
     const auto error = parser.parse(text).get(root);
     if (error) {
-      fail("", "not valid JSON" + fault_place(text) + ": " + simdjson::error_message(error));
+      fail("", "not valid JSON" + fault_place(text, error) + ": " + simdjson::error_message(error));
     }
     if (!root.is_object()) fail("", "expected an object at the top");
     return root;

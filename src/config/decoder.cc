@@ -66,9 +66,11 @@ class Decoder {
  public:
   // `scratch` holds what one record needs while it is decoded; owners reuse
   // it across records. `problems`, when given, collects faulty records
-  // instead of stopping.
+  // instead of stopping; `warnings`, when given, collects what is read on
+  // past (a table key that is not an identifier).
   Decoder(ConfigPools& pools, DecodeScratch& scratch, bool per_record, const char* base,
-          const char* end, od::document& doc, std::vector<std::string>* problems = nullptr)
+          const char* end, od::document& doc, std::vector<std::string>* problems = nullptr,
+          std::vector<std::string>* warnings = nullptr)
       : pools_(pools),
         exec_(scratch.exec),
         otherfields_(scratch.otherfields),
@@ -76,7 +78,8 @@ class Decoder {
         base_(base),
         end_(end),
         doc_(doc),
-        problems_(problems) {}
+        problems_(problems),
+        warnings_(warnings) {}
 
   // Names the source in errors: a table file, or a per-record answer.
   void set_file(std::string_view path) { file_ = path; }
@@ -115,7 +118,10 @@ class Decoder {
       const char* key = f.key().raw();
       double id = 0;
       const auto parsed = std::from_chars(key, end_, id);
-      if (parsed.ec != std::errc() || *parsed.ptr != '"') continue;  // not an identifier
+      if (parsed.ec != std::errc() || *parsed.ptr != '"') {
+        not_an_identifier(key);
+        continue;
+      }
       record_key_ = key;
       R& r = table.start();
       try {
@@ -134,6 +140,20 @@ class Decoder {
       table.commit();
     }
     record_key_ = nullptr;
+  }
+
+  // A key that no lookup can name (not a number, or none a double holds,
+  // such as "1e400", or one written with escapes): its record is left out,
+  // as it always was, and a checking load says so.
+  void not_an_identifier(const char* key) {
+    if (!warnings_) return;
+    const char* close = key;  // the key as written, escapes and all
+    while (close < end_ && *close != '"')
+      close += *close == '\\' && close + 1 < end_ ? 2 : 1;
+    warnings_->push_back("configuration file \"" + std::string(file_) + "\": key \"" +
+                         std::string(key, close) +
+                         "\": not an identifier (a decimal number a double holds), so its "
+                         "record is left out");
   }
 
   // One record value: an object, or a talent's list of levels.
@@ -571,6 +591,7 @@ class Decoder {
   const char* const end_;
   od::document& doc_;
   std::vector<std::string>* const problems_;
+  std::vector<std::string>* const warnings_;
 
   std::string_view file_;
   int kind_ = 0;
@@ -591,7 +612,8 @@ std::size_t bom_length(std::string_view text) {
 }  // namespace
 
 void decode_table(std::size_t table, const std::string& path, std::string& text, od::parser& parser,
-                  ConfigData& data, std::vector<std::string>* problems) {
+                  ConfigData& data, std::vector<std::string>* problems,
+                  std::vector<std::string>* warnings) {
   const std::size_t length = text.size();
   text.append(simdjson::SIMDJSON_PADDING, ' ');
   const std::size_t skip = bom_length(text);
@@ -599,7 +621,7 @@ void decode_table(std::size_t table, const std::string& path, std::string& text,
   od::document doc;
   const error_code e = parser.iterate(base + skip, length - skip, text.size() - skip).get(doc);
   DecodeScratch scratch;
-  Decoder d(data.pools, scratch, data.per_record, base, base + length, doc, problems);
+  Decoder d(data.pools, scratch, data.per_record, base, base + length, doc, problems, warnings);
   d.set_file(path);
   if (e) d.unreadable(e);
   od::value root = d.root();
@@ -645,8 +667,8 @@ void decode_table(std::size_t table, const std::string& path, std::string& text,
 }
 
 std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
-                                        const TableReader& read,
-                                        std::vector<std::string>* problems) {
+                                        const TableReader& read, std::vector<std::string>* problems,
+                                        std::vector<std::string>* warnings) {
   auto data = std::make_unique<ConfigData>();
   data->per_record = per_record;
   od::parser parser;
@@ -656,7 +678,7 @@ std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_reco
     try {
       std::optional<std::string> text = read(path);
       if (!text) throw ConfigError("configuration file \"" + path + "\" cannot be read");
-      decode_table(i, path, *text, parser, *data, problems);
+      decode_table(i, path, *text, parser, *data, problems, warnings);
     } catch (const ConfigError& e) {
       if (!problems) throw;
       problems->push_back(e.what());

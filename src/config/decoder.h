@@ -36,17 +36,22 @@ using TableReader = std::function<std::optional<std::string>(const std::string& 
 // the load goes on: a record holding a value of the wrong kind is reported
 // and left out (a fighting parameter record reads as having no `p`), and a
 // file that cannot be read or decoded is reported and its table left as far
-// as it got; one message per fault, in load order.
+// as it got; one message per fault, in load order. `warnings`, when given,
+// gets one line per table key that is not an identifier (its record is left
+// out either way).
 std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_record,
                                         const TableReader& read,
-                                        std::vector<std::string>* problems = nullptr);
+                                        std::vector<std::string>* problems = nullptr,
+                                        std::vector<std::string>* warnings = nullptr);
 
 // Decodes table `table` (an index into kConfigTables) from `text` into
 // `data`. `text` gets padding appended. `path` names the file in errors.
-// `problems` as for load_config; a fault that stops the file still raises.
+// `problems` and `warnings` as for load_config; a fault that stops the file
+// still raises.
 void decode_table(std::size_t table, const std::string& path, std::string& text,
                   simdjson::ondemand::parser& parser, ConfigData& data,
-                  std::vector<std::string>* problems = nullptr);
+                  std::vector<std::string>* problems = nullptr,
+                  std::vector<std::string>* warnings = nullptr);
 
 // Decodes single records of the host's per-record answers. Owns one parser
 // and one padded buffer, reused for every record.

@@ -31,7 +31,7 @@ ConfigCheck check_config(const std::string& folder, FileReader* file_reader) {
   ConfigCheck check;
   check.config = config_internal::load_config(
       folder, false, [&reader](const std::string& path) { return reader.read_file(path); },
-      &check.problems);
+      &check.problems, &check.warnings);
   config_internal::config_warnings(*check.config, folder, check.warnings);
   return check;
 }

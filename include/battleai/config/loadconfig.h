@@ -53,7 +53,8 @@ struct ConfigCheck {
   // naming the file, record and field: a reference to a skill, hurt, effect
   // exec, projectile or summon property record that does not exist, a hurt
   // or effect exec that names itself, a record that no character or talent
-  // reaches, an identifier that no lookup can find.
+  // reaches, an identifier that no lookup can find, a table key that is not
+  // an identifier at all (such as "1e400" or "abc"; its record is left out).
   std::vector<std::string> warnings;
 };
 
