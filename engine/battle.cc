@@ -40,6 +40,8 @@ World::World(const Scenario& s, const BattleOptions& options)
       trace(options.trace),
       tee(options.trace, &digest) {
   result.seed = options.seed.value_or(s.seed);
+  search_out.reserve(list_room);
+  casters.reserve(256);
   if (slot != nullptr && !slot->empty()) {
     silent = std::move(slot->silent_);
     services = std::move(slot->services_);
@@ -148,6 +150,14 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       c->stats.add_hurt(s.id, 0);
   }
   characters.push_back(std::move(owned));
+  if (characters.size() > list_room) {
+    list_room = std::max(2 * list_room, characters.size());
+    for (const auto& each : characters)
+      each->make_room(list_room);
+    search_out.reserve(list_room);
+  } else {
+    c->make_room(list_room);
+  }
   if (!is_summon) {
     const double cluster = c->clusternum();
     services->context.add_character_to_cluster(AITEAM_ORIGIN, side, cluster, c, false);
@@ -415,8 +425,9 @@ void World::finish(int winner) {
     if (!e->erased) result.effects_running += 1;
   }
   result.characters.clear();
+  result.characters.reserve(characters.size());
   for (const auto& c : characters) {
-    CharacterResult r;
+    CharacterResult& r = result.characters.emplace_back();
     r.myid = c->myid_;
     r.id = c->unitid;
     r.name = c->name;
@@ -435,7 +446,6 @@ void World::finish(int winner) {
     }
     r.hp = c->attrs[AttrType::HP];
     r.hptop = c->attrs[AttrType::HPTop];
-    result.characters.push_back(r);
     // The final state joins the digest.
     digest.add_number(r.myid);
     digest.add_number(r.hp);

@@ -49,7 +49,7 @@ void World::cast_effect(double execid, double skillid, double level, Character* 
   if (record == nullptr || target == nullptr) return;
   EngineCharacter* t = as_engine(target);
   if (t->dead()) return;
-  EngineCaster* caster = &caster_store.emplace_back();
+  EngineCaster* caster = caster_store.make();
   caster->world = this;
   caster->myid = static_cast<double>(casters.size() + 1);
   caster->execid = execid;
@@ -193,8 +193,7 @@ EngineInnerEffect* World::new_innereffect() {
     *e = EngineInnerEffect();
     return e;
   }
-  innereffects.push_back(std::make_unique<EngineInnerEffect>());
-  return innereffects.back().get();
+  return innereffects.make();
 }
 
 void World::recycle_effects() {

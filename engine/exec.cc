@@ -224,7 +224,14 @@ void World::dash(EngineCharacter* source, EngineCharacter* target) {
 void World::launch(double execid, double skillid, double level, EngineCharacter* source,
                    EngineCharacter* target) {
   const ProjectileRecord* record = layer->g_datahelper().get_projectiledata(execid);
-  auto p = std::make_unique<EngineProjectile>();
+  std::unique_ptr<EngineProjectile> p;
+  if (free_projectiles.empty()) {
+    p = std::make_unique<EngineProjectile>();
+  } else {
+    p = std::move(free_projectiles.back());
+    free_projectiles.pop_back();
+    *p = EngineProjectile();
+  }
   p->world = this;
   p->projectileid = execid;
   p->hurtid = record != nullptr ? std::floor(record->energyexec.value_or(0)) : 0;
@@ -269,8 +276,12 @@ void World::fly_projectiles() {
     }
   }
   // Landed projectiles are dropped only here, after every landing of the
-  // tick: nothing the layer holds points at them past its hooks.
-  std::erase_if(projectiles, [](const std::unique_ptr<EngineProjectile>& p) { return p->done; });
+  // tick: nothing the layer holds points at them past its hooks. They are
+  // kept for later launches.
+  for (std::unique_ptr<EngineProjectile>& p : projectiles) {
+    if (p->done) free_projectiles.push_back(std::move(p));
+  }
+  std::erase(projectiles, nullptr);
 }
 
 void World::schedule(double execid, double skillid, double level, Character* source,

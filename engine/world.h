@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -362,6 +361,16 @@ class EngineCharacter final : public NullCharacter {
   std::vector<EngineInnerEffect*> effects;  // running, in order of entry
   CharacterStats stats;
 
+  // Room in the lists the character hands out for `characters` characters
+  // and in its inner effect lists for kEffectRoom, so that ticks do not
+  // grow them (World::add_character).
+  static constexpr std::size_t kEffectRoom = 16;
+  void make_room(std::size_t characters) {
+    list_.reserve(characters);
+    effect_list_.reserve(kEffectRoom);
+    effects.reserve(kEffectRoom);
+  }
+
  private:
   CharacterList fill(std::vector<Character*>& out, bool friends, bool living_only);
   std::vector<Character*> list_;
@@ -369,6 +378,23 @@ class EngineCharacter final : public NullCharacter {
 };
 
 class EngineServices;
+
+// Objects made N to an allocation, never moved, kept until the store goes.
+template <typename T, std::size_t N>
+class BlockStore {
+ public:
+  T* make() {
+    if (blocks_.empty() || used_ == N) {
+      blocks_.push_back(std::make_unique<T[]>(N));
+      used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  std::size_t used_ = 0;
+};
 
 // The whole battle state. Battle (battle.h) owns one.
 class World {
@@ -469,11 +495,12 @@ class World {
   double current_skillid = 0;  // skill of the execution running, 0 outside
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
-  std::vector<std::unique_ptr<EngineInnerEffect>> innereffects;
-  std::deque<EngineCaster> caster_store;  // a few casters per allocation, never moved
-  std::vector<EngineCaster*> casters;     // by myid - 1
+  BlockStore<EngineInnerEffect, 16> innereffects;
+  BlockStore<EngineCaster, 256> caster_store;
+  std::vector<EngineCaster*> casters;  // by myid - 1
   std::vector<std::unique_ptr<EngineSummonCaster>> summoncasters;
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
+  std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;         // every running inner effect, in order of entry
   std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
   std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
@@ -491,6 +518,9 @@ class World {
   // Scratch lists, reused.
   std::vector<Character*> found;
   std::vector<Character*> search_out;
+  // The characters the lists of characters have room for; grown to twice
+  // the characters there are when a character joins beyond it.
+  std::size_t list_room = 64;
   std::vector<std::unique_ptr<std::vector<Character*>>> leases;
   std::size_t lease_depth = 0;
 };
