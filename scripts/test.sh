@@ -75,10 +75,11 @@ step_consumer() {
     -DBATTLEAI_SOURCE_DIR="$PWD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build-consumer-subdir -j"$jobs"
   ctest_run build-consumer-subdir
-  # Through find_package: install the library alone into a fresh prefix.
+  # Through find_package: install the library and the engine into a fresh
+  # prefix; the consumer links both and plays a battle.
   cmake -S . -B build-install -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_APPS=OFF \
-    -DBATTLEAI_BUILD_ENGINE=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF
+    -DBATTLEAI_BUILD_ENGINE=ON -DBATTLEAI_BUILD_EXAMPLES=OFF
   cmake --build build-install -j"$jobs"
   cmake --install build-install --prefix "$prefix"
   rm -rf build-consumer-package
