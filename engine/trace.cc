@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "battleai/engine/numbertext.h"
 #include "battleai/engine/trace.h"
 
 namespace battleai::engine {
@@ -36,18 +37,12 @@ constexpr std::array<KindNames, 14> kNames = {{
     {"end", {"", "", "", "ticks", "", "winner", ""}},
 }};
 
-void append_number(std::string& out, double v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, r.ptr);
-}
-
 void append_field(std::string& out, std::string_view name, double v) {
   if (name.empty()) return;
   out += ",\"";
   out += name;
   out += "\":";
-  append_number(out, v);
+  append_number_text(out, v);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ std::string_view event_kind_name(EventKind kind) {
 std::string EventLog::format(const Event& e) {
   const KindNames& names = kNames[static_cast<std::size_t>(e.kind)];
   std::string out = "{\"tick\":";
-  append_number(out, e.tick);
+  append_number_text(out, e.tick);
   out += ",\"event\":\"";
   out += names.kind;
   out += '"';

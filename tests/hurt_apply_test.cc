@@ -94,7 +94,7 @@ TEST(ApplyTest, ExtraHurtIsAppliedAndLabelledApart) {
   EXPECT_EQ(rig.lost(), 120);
   EXPECT_EQ(rig.count("get_eff_269_extrahurt(char 1, 100)"), 1u);
   EXPECT_EQ(rig.calls("aihitlabel"),
-            (std::vector<std::string>{"aihitlabel.execute(1e+05, -100, char 2)",
+            (std::vector<std::string>{"aihitlabel.execute(100000, -100, char 2)",
                                       "aihitlabel.execute(100050, -20, char 2)"}));
   EXPECT_EQ(rig.calls("aibattlestat"),
             std::vector<std::string>{"aibattlestat.append_hurt(char 1, 0, 120, char 2)"});
@@ -163,7 +163,7 @@ TEST(ApplyTest, MainLabel) {
     double alternate;
     std::vector<std::string> labels;
   } cases[] = {
-      {"the hit type", 11, false, 0, {"aihitlabel.execute(1e+05, -100, char 2)"}},
+      {"the hit type", 11, false, 0, {"aihitlabel.execute(100000, -100, char 2)"}},
       {"the alternate label", 11, false, 100060, {"aihitlabel.execute(100060, -100, char 2)"}},
       {"ignored", 11, true, 0, {}},
       // The extra-hurt label is shown in every battle.
@@ -199,7 +199,7 @@ TEST(ApplyTest, PositiveValueSwitch) {
     EXPECT_EQ(rig.lost(), -100);
     EXPECT_EQ(rig.calls("aihitlabel"),
               ignore ? std::vector<std::string>{}
-                     : std::vector<std::string>{"aihitlabel.execute(1e+05, 100, char 2)"});
+                     : std::vector<std::string>{"aihitlabel.execute(100000, 100, char 2)"});
     EXPECT_EQ(rig.calls("aibattlestat"),
               ignore
                   ? std::vector<std::string>{}

@@ -67,7 +67,7 @@ TEST(HurtPipelineTest, TypicalNormalHitCallsTheHostInOrder) {
       "char 2.set_data(15, 20001)",
       "aieffectcaster.check_do_267(char 2, char 1)",
       "char 2.on_hurt(false, 20001, 1460, 0, char 1, 20001)",
-      "aicontext.hurtcalculate_triggermark(char 2, 1001, 10, 0, 0, 1460, 1e+05, char 1, 20001)",
+      "aicontext.hurtcalculate_triggermark(char 2, 1001, 10, 0, 0, 1460, 100000, char 1, 20001)",
       "char 2.set_data(11, 0)",
       "char 2.set_data(12, 0)",
       "char 2.set_data(13, nil)",

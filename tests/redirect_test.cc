@@ -171,8 +171,11 @@ TEST(ReboundTest, ReboundAgainstAbsorbIsNetted) {
     EXPECT_EQ(rig.hp(rig.attacker), c.sourcehp) << c.name;
     EXPECT_EQ(rig.hp(rig.target), 9900) << c.name;
     std::vector<std::string> labels;
-    for (const std::string& e : rig.calls("aihitlabel.execute(10000"))  // gains
-      if (e.find("char 1)") != std::string::npos) labels.push_back(e);
+    for (const std::string& e : rig.calls("char 1)")) {
+      if (e.starts_with("aihitlabel.execute(100002,") ||  // gains
+          e.starts_with("aihitlabel.execute(100003,"))
+        labels.push_back(e);
+    }
     EXPECT_EQ(labels, c.labels) << c.name;
   }
 }
@@ -185,7 +188,7 @@ TEST(ReboundTest, ReboundCreditsTheTargetAndIsNotReboundAgain) {
   EXPECT_EQ(rig.hp(rig.attacker), 9970);
   EXPECT_EQ(rig.count("(char 1, 135,"), 0u);
   EXPECT_EQ(rig.count("aibattlestat.append_hurt(char 2, 0, 30, char 1)"), 1u);
-  EXPECT_EQ(rig.count("aihitlabel.execute(1e+05, -30, char 1)"), 1u);
+  EXPECT_EQ(rig.count("aihitlabel.execute(100000, -30, char 1)"), 1u);
 }
 
 // Effect 113 is asked with the source's hit points; it stands only for

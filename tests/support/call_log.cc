@@ -1,7 +1,8 @@
 #include "support/call_log.h"
 
 #include <array>
-#include <charconv>
+
+#include "battleai/engine/numbertext.h"
 
 namespace battleai::testing {
 
@@ -55,10 +56,7 @@ std::string CallLog::str() const {
 }
 
 std::string RenderArg(double v) {
-  std::array<char, 32> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  (void)ec;
-  return std::string(buf.data(), end);
+  return engine::number_text(v);
 }
 
 std::string RenderArg(int v) {

@@ -9,7 +9,8 @@
 //     "projectile <projectile id>", "projectilecaster", "summoncaster",
 //     "callback";
 // and each argument is rendered as
-//   - a number in its shortest round-trip form: 120, 0.5, -1;
+//   - a number as the engine's event log writes it
+//     (battleai/engine/numbertext.h): 120, 0.5, -1, 100000 (not 1e+05);
 //   - true / false; nil for nullptr, a nil Value or an absent optional;
 //   - an object by its name as above ("char 3");
 //   - a string as it stands, unquoted; a key (keys.h) by its text;
