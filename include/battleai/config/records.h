@@ -178,6 +178,14 @@ struct SummonExecRecord {
   std::optional<std::array<InnerSummonRecord, 3>> innersummons;
   std::optional<SummonGroup> group;
 
+  // conf 7, 8 and 9 as a group in either mode (null reads 0), or nothing
+  // when `conf` has fewer than 9 positions: where a host reads the group
+  // of a summon execution it plays.
+  std::optional<SummonGroup> conf_group() const {
+    if (conf_size < 9) return std::nullopt;
+    return SummonGroup{conf7_.value_or(0), conf8_.value_or(0), conf9_.value_or(0)};
+  }
+
  private:
   template <typename R>
   friend struct config_internal::Layout;
