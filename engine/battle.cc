@@ -23,8 +23,15 @@ namespace {
 
 constexpr double kDefaultSpeed = 20;    // distance per move tick without a Speed attribute
 constexpr double kDefaultInterval = 5;  // AInterval without one
-constexpr double kDeadSkillCondition = 2;
 constexpr double kEnergyOnHit = 1;
+
+// The dead skill's condition and the picker's special conditions.
+bool is_special_condition(double condition) {
+  for (double c : {2, 3, 9, 11, 12, 13, 16, 17}) {
+    if (condition == c) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -119,6 +126,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   c->vals.set(keys::clusternum, side == kOur && !is_summon ? our_cluster : spec.cluster);
   c->vals.set(keys::juexinglevel, spec.juexinglevel);
   c->vals.set(keys::canultraskill, 0.0);
+  c->vals.set(keys::ifultralock, 1.0);  // every ultra with a freeze time freezes the battle
   c->data[CD_JUEXING_LEVEL] = spec.juexinglevel;
   // Energy on being hit: one point per percent of HPTop lost.
   c->data[CD_ENERGYADD_ONHIT] = kEnergyOnHit;
@@ -138,9 +146,10 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       c->skills.push_back({id, spec.level});
       const SkillRecord* s = skill(id);
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
-      if (slot >= 3 && condition == kDeadSkillCondition) {
+      if (slot >= 3 && is_special_condition(condition)) {
         c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
-                                 static_cast<int>(condition));
+                                 static_cast<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
+                                 s->range.value_or(0));
       }
     }
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
@@ -233,6 +242,40 @@ bool World::has_living(int side) const {
   return false;
 }
 
+// --- World: ultra freezes
+//
+// The freeze queue's first freeze runs: for its freeze time (conf 9, at
+// least 1 tick, counted from the tick it was pushed) every character but
+// its caster waits: its local tick and cool-down stand still, it casts no
+// ultra, chooses nothing, plays no attack and does not move. Scheduled
+// execs, projectiles and inner effects go on. A freeze pushed while
+// another runs runs first; the other resumes after it. A freeze ends early
+// when its caster leaves the battle.
+
+bool World::frozen(const EngineCharacter* c) const {
+  return !freezes.empty() && freezes.back().caster != c->myid_;
+}
+
+void World::push_freeze(const UltraFreezeRecord& record) {
+  const double ticks = std::max(1.0, std::floor(record.freeze_time));
+  freezes.push_back({record.myid, ticks});
+  emit(EventKind::kUltra, record.myid, 0, 0, 0, ticks, 1);
+}
+
+void World::advance_freezes() {
+  if (freezes.empty()) return;
+  Freeze& f = freezes.back();
+  f.left -= 1;
+  const EngineCharacter* caster = character(f.caster);
+  if (f.left <= 0 || caster == nullptr || !caster->fighting()) freezes.pop_back();
+  // A waiting freeze whose caster has gone ends too.
+  while (!freezes.empty()) {
+    const EngineCharacter* next = character(freezes.back().caster);
+    if (next != nullptr && next->fighting()) break;
+    freezes.pop_back();
+  }
+}
+
 // --- World: the tick
 
 void World::ultras() {
@@ -240,7 +283,7 @@ void World::ultras() {
   const std::size_t n = characters.size();
   for (std::size_t i = 0; i < n; ++i) {
     EngineCharacter* c = characters[i].get();
-    if (!c->fighting() || stunned(c) || c->skills.size() < 2) continue;
+    if (!c->fighting() || stunned(c) || frozen(c) || c->skills.size() < 2) continue;
     const SkillRecord* ultra = skill(c->skills[1].id);
     if (ultra == nullptr) continue;
     const double need = ultra->ultraenergy.value_or(max_energy);
@@ -264,10 +307,11 @@ void World::advance_moves() {
   const std::size_t n = characters.size();
   for (std::size_t i = 0; i < n; ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->action != MOVE_ACTION || !c->fighting() || c->localtick != c->starttick) continue;
+    if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
+      continue;
     Character* target = c->currenttarget;
     EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
-    if (t == nullptr || t->dead()) {
+    if (t == nullptr || t->out()) {
       // No target: walk towards the nearest living rival.
       t = nullptr;
       double best = 0;
@@ -306,7 +350,7 @@ bool World::step() {
   const std::size_t n = characters.size();
   for (std::size_t i = 0; i < n; ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->dead()) continue;
+    if (c->out() || frozen(c)) continue;
     c->localtick += 1;
     double& cd = c->actionatt[ActionAttType::SKILL_ACTION_CD];
     if (cd > 0) cd = std::max(0.0, cd - 1);
@@ -319,7 +363,7 @@ bool World::step() {
   ActionHelper& actions = layer->g_actionhelper();
   for (std::size_t i = 0; i < n; ++i) {
     EngineCharacter* c = characters[i].get();
-    if (!c->fighting() || stunned(c)) continue;
+    if (!c->fighting() || stunned(c) || frozen(c)) continue;
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) continue;
     if (c->localtick < c->starttick + c->totaltick) continue;
     HookScope scope(*this, "action_selector", c);
@@ -330,13 +374,14 @@ bool World::step() {
   AttackAction& attack = actions.attackaction();
   for (std::size_t i = 0; i < n; ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->action != ATTACK_ACTION || c->dead() || stunned(c)) continue;
+    if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) continue;
     HookScope scope(*this, "attack_update", c);
     attack.update(c);
   }
 
   // 4-7.
   run_scheduled();
+  awake_due_summons();
   fly_projectiles();
   tick_effects();
   advance_moves();
@@ -347,9 +392,10 @@ bool World::step() {
     layer->g_aihelper().on_update_end();
   }
   recycle_effects();
+  advance_freezes();
   for (std::size_t i = 0; i < characters.size(); ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->dead() || c->attrs[AttrType::HP] > 0) continue;
+    if (c->out() || c->attrs[AttrType::HP] > 0) continue;
     if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
     HookScope scope(*this, "force_enter_deadaction", c);
     actions.force_enter_deadaction(c);
@@ -384,7 +430,7 @@ void World::next_cluster() {
   }
   // The living of our side walk on with the battle, back to their places.
   for (const auto& c : characters) {
-    if (c->dead() || c->side_ != kOur || c->clusternum() != old) continue;
+    if (c->out() || c->side_ != kOur || c->clusternum() != old) continue;
     if (c->summon && c->vals.get(keys::teamside).is_number()) continue;  // moved by the layer
     for (int list : {AITEAM_ORIGIN, AITEAM_FRIENDS_FOR_CLUSTER}) {
       services->context.remove_character_from_cluster(list, kOur, old, c.get(), false);

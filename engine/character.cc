@@ -73,10 +73,87 @@ void KeyedCounts::erase(Key key) {
 }
 
 // --- EngineSpecialSkill
+//
+// When the engine offers a special skill, by its cast condition; p1 and p2
+// are its cast parameters 1 and 2 (conf 11: a number is p1; absent 0),
+// HP percentages compare HP × 100 with p × HPTop:
+//   2  the dead skill: once a life (the layer casts it as its caster dies);
+//   3  its current target, alive, is at or below p1% of its hit points;
+//   9  p1 ticks (p1 above 0) have passed since its last start, or since
+//      the battle began before the first;
+//   11 a living friend of its cluster (itself included) is at or below p1%;
+//   12 at least p1 (at least 1) living rivals stand within its range (conf 14);
+//   13 always (an opening skill);
+//   16 its own hit points are at or below p1%;
+//   17 a friend has died since its last start, or since the battle began.
+// Conditions other than 2 and 9 are offered again only p2 ticks after
+// their last start, and once a life when p2 is 0 or less. A start is the
+// layer's on_startcastskill with the skill id.
+
+bool EngineSpecialSkill::cooled(double tick) const {
+  if (starts == 0) return true;
+  return param2_ > 0 && tick - last_start >= param2_;
+}
+
+namespace {
+
+bool at_or_below(const EngineCharacter& c, double percent) {
+  const double top = c.attrs[AttrType::HPTop];
+  return top > 0 && c.attrs[AttrType::HP] * 100 <= percent * top;
+}
+
+}  // namespace
 
 bool EngineSpecialSkill::can_cast(Character* character) {
-  if (condition_ != 2) return false;
-  return !as_engine(character)->deadskill_used;
+  EngineCharacter* c = as_engine(character);
+  const World& w = c->world_;
+  if (c->out()) return false;
+  switch (condition_) {
+    case 2:
+      return starts == 0;
+    case 9: {
+      if (!(param1_ > 0)) return false;
+      const double since = starts == 0 ? 0 : last_start;
+      return w.tick - since >= param1_;
+    }
+    default:
+      break;
+  }
+  if (!cooled(w.tick)) return false;
+  switch (condition_) {
+    case 3: {
+      const Character* target = c->currenttarget;
+      if (target == nullptr) return false;
+      const EngineCharacter* t = as_engine(const_cast<Character*>(target));
+      return t->fighting() && at_or_below(*t, param1_);
+    }
+    case 11:
+      for (const auto& other : w.characters) {
+        if (other->get_teamside() == c->get_teamside() && other->fighting() &&
+            other->clusternum() == c->clusternum() && at_or_below(*other, param1_))
+          return true;
+      }
+      return false;
+    case 12: {
+      const double need = std::max(1.0, param1_);
+      double near = 0;
+      for (const auto& other : w.characters) {
+        if (other->get_teamside() == c->get_teamside() || !other->fighting()) continue;
+        const double dx = other->attrs[AttrType::X] - c->attrs[AttrType::X];
+        const double dy = other->attrs[AttrType::Y] - c->attrs[AttrType::Y];
+        if (std::sqrt(dx * dx + dy * dy) <= range_) near += 1;
+      }
+      return near >= need;
+    }
+    case 13:
+      return true;
+    case 16:
+      return at_or_below(*c, param1_);
+    case 17:
+      return c->last_frienddead >= 0 && (starts == 0 || c->last_frienddead >= last_start);
+    default:
+      return false;
+  }
 }
 
 // --- EngineCharacter
@@ -195,8 +272,36 @@ void EngineCharacter::set_val(Key key, std::span<const double> index, double val
 }
 
 void EngineCharacter::add_tag(Key name) {
-  if (name == keys::deadattacking) deadskill_used = true;  // the dead skill is cast once a life
   if (!tags.has(name)) tags.set(name, 1);
+}
+
+void EngineCharacter::on_startcastskill(double skillid) {
+  attack_starts += 1;
+  for (EngineSpecialSkill& s : specials) {
+    if (s.get_skillid() == skillid) s.started(world_.tick);
+  }
+  world_.start_accumulate(this, skillid);
+}
+
+void EngineCharacter::on_frienddead(Character*) {
+  last_frienddead = world_.tick;
+}
+
+double EngineCharacter::get_currentalternateaccumaxtick(double skillid) {
+  for (const auto& [id, tick] : altaccu) {
+    if (id == skillid) return tick;
+  }
+  return -1;
+}
+
+void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tick) {
+  for (auto& entry : altaccu) {
+    if (entry.first == skillid) {
+      entry.second = tick;
+      return;
+    }
+  }
+  altaccu.emplace_back(skillid, tick);
 }
 
 bool EngineCharacter::has_effect(int effect) {
@@ -286,7 +391,7 @@ double EngineCharacter::clusternum() const {
 }
 
 bool EngineCharacter::fighting() const {
-  if (dead()) return false;
+  if (out()) return false;
   EngineCharacter& self = const_cast<EngineCharacter&>(*this);
   return clusternum() == world_.current_cluster(self.get_teamside());
 }
@@ -297,7 +402,7 @@ CharacterList EngineCharacter::fill(std::vector<Character*>& out, bool friends, 
   const int wanted = friends ? own : rival_teamside(own);
   const double cluster = world_.current_cluster(wanted);
   for (const auto& c : world_.characters) {
-    if (c->get_teamside() != wanted || c->clusternum() != cluster) continue;
+    if (c->asleep || c->get_teamside() != wanted || c->clusternum() != cluster) continue;
     if (living_only && c->dead()) continue;
     out.push_back(c.get());
   }
@@ -320,21 +425,21 @@ CharacterList EngineCharacter::get_tmp_rivals() {
 CharacterList EngineCharacter::get_summons() {
   list_.clear();
   for (const auto& c : world_.characters) {
-    if (c->summon && c->summoner == myid_) list_.push_back(c.get());
+    if (c->summon && c->summoner == myid_ && !c->asleep) list_.push_back(c.get());
   }
   return list_;
 }
 
 bool EngineCharacter::canbeattack(Character*, bool) {
-  return !dead() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] > 0;
 }
 
 bool EngineCharacter::is_findabletoattacker(Character*, bool) {
-  return !dead() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] > 0;
 }
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {
-  return !dead();
+  return !out();
 }
 
 // --- Inner effects, casters, projectiles

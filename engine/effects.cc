@@ -48,7 +48,7 @@ void World::cast_effect(double execid, double skillid, double level, Character* 
   const EffectExecRecord* record = layer->g_datahelper().get_effectdata(execid);
   if (record == nullptr || target == nullptr) return;
   EngineCharacter* t = as_engine(target);
-  if (t->dead()) return;
+  if (t->out()) return;
   EngineCaster* caster = caster_store.make();
   caster->world = this;
   caster->myid = static_cast<double>(casters.size() + 1);
@@ -70,7 +70,7 @@ void World::cast_effect(double execid, double skillid, double level, Character* 
 
 void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* target) {
   const EffectExecRecord* record = layer->g_datahelper().get_effectdata(caster->execid);
-  if (record == nullptr || target->dead()) return;
+  if (record == nullptr || target->out()) return;
   const InnerEffectRecord* inner = &record->innereffs[static_cast<std::size_t>(index)];
   const int number = static_cast<int>(std::floor(inner->ID.value_or(0)));
   if (number <= 0) return;
@@ -126,7 +126,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
 // One hit-point change of a host-run inner effect.
 void World::periodic_change(EngineInnerEffect* e) {
   EngineCharacter* target = character(e->target);
-  if (target == nullptr || target->dead() || e->changevalue == 0) return;
+  if (target == nullptr || target->out() || e->changevalue == 0) return;
   Character* origin = character(e->origin);
   const double hpdelta = -e->changevalue;  // a hurt amount is positive
   const double outer_skill = current_skillid;
@@ -221,7 +221,7 @@ void World::tick_effects() {
     EngineInnerEffect* e = running[i];
     if (e->erased) continue;
     EngineCharacter* target = character(e->target);
-    if (target == nullptr || target->dead()) {
+    if (target == nullptr || target->out()) {
       end_innereffect(e);
       continue;
     }

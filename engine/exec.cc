@@ -1,6 +1,6 @@
 // Executions: the execs of a skill at their ticks, each exec by its class
 // (hurt, move, projectile, effect, summon), scheduled execs, projectiles in
-// flight and summons.
+// flight and the charging of accumulate attacks.
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +11,6 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/execid.h"
-#include "battleai/skills/summonhelper.h"
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
@@ -21,18 +20,12 @@ namespace battleai::engine {
 
 namespace {
 
-constexpr std::size_t kExeGroup = 4;      // exec id, -, lazy tick, repeat type
-constexpr double kRepeatEnding = 2;       // repeat type of a repeat-ending exec
-constexpr std::size_t kSummonBlock = 14;  // one summon of a summon exec record
-constexpr double kProjectileSpeed = 60;   // distance a projectile flies per tick
-constexpr double kDashDistance = 100;     // distance a move exec carries its source
-constexpr double kDashStop = 60;          // ... stopping this far from the target
+constexpr std::size_t kExeGroup = 4;     // exec id, -, lazy tick, repeat type
+constexpr double kRepeatEnding = 2;      // repeat type of a repeat-ending exec
+constexpr double kProjectileSpeed = 60;  // distance a projectile flies per tick
+constexpr double kDashDistance = 100;    // distance a move exec carries its source
+constexpr double kDashStop = 60;         // ... stopping this far from the target
 constexpr double kEffectAttackGainEnergy = 197;
-
-// Summon execs have their own range; they belong to none of the four classes.
-bool is_summonexec(double eid) {
-  return eid >= 60000 && eid <= 69999;
-}
 
 }  // namespace
 
@@ -56,6 +49,13 @@ class ListLease {
   std::vector<Character*>* list_;
 };
 
+double cast_param(const SkillRecord& skill, std::size_t n) {
+  const NumOrList& params = skill.castparams;
+  if (params.is_number()) return n == 1 ? params.number() : 0;
+  if (params.is_list()) return params.list().num(n).value_or(0);
+  return 0;
+}
+
 const SkillRecord* World::skill(double skillid) const {
   return layer->g_datahelper().get_skilldata(skillid);
 }
@@ -68,8 +68,12 @@ double World::exec_length(double execid) const {
 }
 
 // A skill lasts until its last exec (ending execs aside) has run its
-// length, and one tick more.
+// length, and one tick more; an accumulate skill charges first.
 double World::skill_length(double skillid) const {
+  return release_length(skillid) + accumulate_charge(skillid);
+}
+
+double World::release_length(double skillid) const {
   const SkillRecord* s = skill(skillid);
   if (s == nullptr) return 1;
   double length = 0;
@@ -118,7 +122,7 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
 
 void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                             Character* target) {
-  if (source->dead()) return;
+  if (source->out()) return;
   const SkillRecord* s = skill(skillid);
   if (s == nullptr) return;
   const HostConfig& switches = layer->g_hostconfig();
@@ -151,12 +155,94 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
       }
     }
     for (Character* each : *targets) {
-      if (source->dead()) break;
+      if (source->out()) break;
       emit(EventKind::kExec, source->myid_, each->get_myid(), eid, skillid, level, 0);
       execute(eid, skillid, level, source, nullptr, each, 0.0);
     }
     gain_exec_energy(eid, source);
   }
+}
+
+// --- Accumulate attacks
+//
+// An accumulate skill (cast condition 7, 15 or 18) charges for cast
+// parameter 1 ticks (the character's alternate accumulate max tick when
+// the attack entry stored one) before its execs run from their ticks, and
+// releases cast parameter 2 times (at least once): a skill of several
+// releases starts with the tag "repeatattacking" and slot
+// ACCU_ATTACK_REPEAT at 2 × releases − 1, which the attack update counts
+// down by 2 a release. Slot ACCUMULATE_TICK holds the ticks charged so far
+// (the charged hurts read it). attackaction_forceendaccu ends the charging
+// at once: the release starts next tick and the attack is shortened to
+// match.
+
+namespace {
+
+bool is_accumulate(const SkillRecord* s) {
+  if (s == nullptr) return false;
+  const double condition = std::floor(s->castcondition.value_or(0));
+  return condition == 7 || condition == 15 || condition == 18;
+}
+
+}  // namespace
+
+double World::accumulate_charge(double skillid) const {
+  const SkillRecord* s = skill(skillid);
+  if (!is_accumulate(s)) return 0;
+  return std::max(0.0, std::floor(cast_param(*s, 1)));
+}
+
+double World::accumulate_releases(double skillid) const {
+  const SkillRecord* s = skill(skillid);
+  if (!is_accumulate(s)) return 1;
+  return std::max(1.0, std::floor(cast_param(*s, 2)));
+}
+
+void World::start_accumulate(EngineCharacter* c, double skillid) {
+  c->accu = {};
+  if (!is_accumulate(skill(skillid))) return;
+  EngineCharacter::Accumulate& a = c->accu;
+  a.active = true;
+  a.skillid = skillid;
+  a.start = c->starttick;
+  const double alternate = c->get_currentalternateaccumaxtick(skillid);
+  a.charge = alternate >= 0 ? std::floor(alternate) : accumulate_charge(skillid);
+  a.released = a.charge;
+  a.charging = a.charge > 0;
+  c->actionatt[ActionAttType::ACCUMULATE_TICK] = 0;
+  const double releases = accumulate_releases(skillid);
+  if (releases > 1) {
+    c->add_tag(keys::repeatattacking);
+    c->actionatt[ActionAttType::ACCU_ATTACK_REPEAT] = 2 * releases - 1;
+  }
+}
+
+bool World::force_end_accumulate(EngineCharacter* c) {
+  EngineCharacter::Accumulate& a = c->accu;
+  if (!a.charging) return false;
+  a.charging = false;
+  a.released = std::max(0.0, c->localtick - c->starttick + 1);
+  c->totaltick = a.released + release_length(a.skillid);
+  emit(EventKind::kAction, c->myid_, 0, a.skillid, c->totaltick, a.released, c->action);
+  return true;
+}
+
+void World::run_attack_execs(double skillid, double level, double deltatick, EngineCharacter* c,
+                             Character* target) {
+  EngineCharacter::Accumulate& a = c->accu;
+  if (a.active && a.skillid == skillid) {
+    if (c->starttick == a.start) {
+      // The first round: charge, then release.
+      if (a.charging && deltatick < a.charge) {
+        c->actionatt[ActionAttType::ACCUMULATE_TICK] = deltatick + 1;
+        return;
+      }
+      a.charging = false;
+      deltatick -= a.released;
+    }
+    // A further release (the update set a new start) runs from its own start.
+  }
+  run_skill_execs(skillid, level, deltatick, c, target);
 }
 
 // The energy an exec gives its caster: the hurt record's gain (of the
@@ -211,7 +297,7 @@ void World::execute(double execid, double skillid, double level, Character* sour
 
 // A move exec carries its source towards the target.
 void World::dash(EngineCharacter* source, EngineCharacter* target) {
-  if (source == target || source->dead()) return;
+  if (source == target || source->out()) return;
   const double dx = target->attrs[AttrType::X] - source->attrs[AttrType::X];
   const double dy = target->attrs[AttrType::Y] - source->attrs[AttrType::Y];
   const double distance = std::sqrt(dx * dx + dy * dy);
@@ -251,7 +337,7 @@ void World::fly_projectiles() {
     EngineProjectile* p = projectiles[i].get();
     if (p->done) continue;
     EngineCharacter* target = character(p->target);
-    if (target == nullptr || target->dead()) {
+    if (target == nullptr || target->out()) {
       p->done = true;
       emit(EventKind::kProjectile, p->origin, p->target, p->projectileid, p->x, 2, 0);
       continue;
@@ -310,73 +396,9 @@ void World::run_scheduled() {
   for (const Scheduled& s : due) {
     EngineCharacter* source = character(s.source);
     EngineCharacter* target = character(s.target);
-    if (source == nullptr || target == nullptr || source->dead()) continue;
+    if (source == nullptr || target == nullptr || source->out()) continue;
     emit(EventKind::kExec, s.source, s.target, s.execid, s.skillid, s.level, 1);
     execute(s.execid, s.skillid, s.level, source, nullptr, target, 0.0);
-  }
-}
-
-void World::summon(double execid, double skillid, double level, Character* source) {
-  (void)skillid;
-  (void)level;
-  EngineCharacter* summoner = as_engine(source);
-  if (summoner->dead()) return;
-  const SummonExecRecord* record = layer->g_datahelper().get_summonexecdata(execid);
-  if (record == nullptr) return;
-  auto owned = std::make_unique<EngineSummonCaster>();
-  EngineSummonCaster* caster = owned.get();
-  caster->execid = execid;
-  caster->summoner = summoner->myid_;
-  summoncasters.push_back(std::move(owned));
-
-  const NumList& exec = record->exec;
-  for (std::size_t b = 0; b + kSummonBlock <= exec.size(); b += kSummonBlock) {
-    const double summonid = std::floor(exec[b + 6]);
-    if (!(summonid > 0)) continue;
-    {
-      HookScope scope(*this, "init_summonpool", source);
-      layer->g_summonhelper().init_summonpool(caster, source, summonid);
-    }
-    const double num = std::max(1.0, std::floor(exec[b + 3]));
-    const double max = std::floor(exec[b + 4]) > 0 ? std::floor(exec[b + 4]) : num;
-    double alive = 0;
-    for (const auto& c : characters) {
-      if (c->summon && c->summoner == summoner->myid_ && c->unitid == summonid && !c->dead())
-        alive += 1;
-    }
-    for (double i = 0; i < num && alive < max; i += 1, alive += 1) {
-      CharacterSpec spec;
-      spec.id = summonid;
-      spec.level = summoner->attrs[AttrType::Lv];
-      spec.x = summoner->attrs[AttrType::X] + summoner->direction * 40;
-      spec.y = summoner->attrs[AttrType::Y] + 40 * (i + 1) * (b / kSummonBlock % 2 == 0 ? 1 : -1);
-      spec.cluster = summoner->clusternum();
-      if (const Unit* unit = scenario.units.find(summonid)) {
-        spec.name = unit->name;
-        spec.attrs = unit->attrs;
-      } else {
-        // No unit for the summon: it starts from its summoner's attributes.
-        spec.name = "summon";
-        for (int a = 0; a < AttrType::ATTR_CNT; ++a)
-          spec.attrs.put(a, summoner->attrs[static_cast<std::size_t>(a)]);
-        spec.attrs.set[AttrType::HP] = false;
-        spec.attrs.set[AttrType::Energy] = false;
-      }
-      EngineCharacter* s = add_character(spec, summoner->side_, true, summoner->myid_);
-      s->vals.set(keys::summonpropid, summonid);
-      s->data[CD_SUMMON_PROP_ID] = summonid;
-      s->direction = summoner->direction;
-      emit(EventKind::kSummon, summoner->myid_, s->myid_, summonid, 0, 0, 0);
-      {
-        HookScope scope(*this, "on_summon_awake", s);
-        layer->g_summonhelper().on_summon_awake(caster, s, summonid);
-      }
-      {
-        HookScope scope(*this, "on_addcharacter", s);
-        layer->g_aihelper().on_addcharacter(s);
-      }
-      layer->g_summonhelper().on_finish_awake_summon(0, s);
-    }
   }
 }
 

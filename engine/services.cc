@@ -1,6 +1,7 @@
 // The engine's host services.
 #include "services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -32,8 +33,7 @@ bool EngineContext::is_characterinbattlefield(Character* c) {
 TeamAliveInfo EngineContext::get_team_alive_info(int side, double cluster) {
   TeamAliveInfo info;
   for (const auto& c : w_->characters) {
-    if (c->get_teamside() == side && c->clusternum() == cluster && !c->dead())
-      info.alive_count += 1;
+    if (c->get_teamside() == side && c->clusternum() == cluster && !c->out()) info.alive_count += 1;
   }
   return info;
 }
@@ -121,24 +121,30 @@ void EngineActionController::attackaction_enter(Character* c, double seqindex, d
                                                 double level, bool is_resetcd, double tickoffset,
                                                 bool is_ultra) {
   // The engine has no attack entry of its own: the layer's runs whatever
-  // is_attackaction_enter_bylayer says.
+  // is_attackaction_enter_bylayer says. Only an attack that started (the
+  // layer's on_startcastskill) is an action entered.
+  EngineCharacter* e = as_engine(c);
+  const double starts = e->attack_starts;
   w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
                                                         tickoffset, is_ultra, false);
-  w_->emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
-           c->get_currentaction());
+  if (e->attack_starts != starts)
+    w_->emit(EventKind::kAction, e->myid_, 0, skillid, e->totaltick, 0, e->action);
 }
 
 void EngineActionController::attackaction_force_enter(Character* c, double seqindex, double skillid,
                                                       double level, bool is_resetcd,
                                                       double tickoffset, bool is_ultra) {
+  EngineCharacter* e = as_engine(c);
+  const double starts = e->attack_starts;
   w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
                                                         tickoffset, is_ultra, true);
-  w_->emit(EventKind::kAction, c->get_myid(), 0, skillid, as_engine(c)->totaltick, 0,
-           c->get_currentaction());
+  if (e->attack_starts != starts)
+    w_->emit(EventKind::kAction, e->myid_, 0, skillid, e->totaltick, 0, e->action);
 }
 
 // Leaving an attack ends the state its skill kind put on the character.
 void EngineActionController::attackaction_exit(Character* c) {
+  as_engine(c)->accu = {};
   for (const Key& tag :
        {keys::energyskill, keys::energyskillfirstround, keys::repeatskill,
         keys::repeatskillfirstround, keys::repeatskillfirstbasicround, keys::repeatskillinterrupt,
@@ -166,8 +172,9 @@ CharacterList EngineActionController::search_target_by_skill(double skillid, Cha
 
 // --- EngineSkillController
 
+// The alternate charge replaces the record's.
 double EngineSkillController::calculate_accu_skill_length(double skillid, double nextaltaccutick) {
-  return w_->skill_length(skillid) + (nextaltaccutick > 0 ? nextaltaccutick : 0);
+  return w_->release_length(skillid) + (nextaltaccutick > 0 ? std::floor(nextaltaccutick) : 0);
 }
 
 double EngineSkillController::get_repeatskillmaxrepeattick(Character*, double skillid) {
@@ -181,7 +188,7 @@ double EngineSkillController::get_repeatskillmaxrepeattick(Character*, double sk
 void EngineSkillController::execute_execidintick(double skillid, double skill_level,
                                                  double deltatick, Character* c,
                                                  Character* target) {
-  w_->run_skill_execs(skillid, skill_level, deltatick, as_engine(c), target);
+  w_->run_attack_execs(skillid, skill_level, deltatick, as_engine(c), target);
 }
 
 // --- EngineEffectCaster
@@ -234,6 +241,16 @@ Value EngineEffectCaster::check_do_266(Character* c) {
 void EngineSummonController::init_summonpool(SummonCaster* caster, Character*, double,
                                              int pooltype) {
   if (caster != nullptr) static_cast<EngineSummonCaster*>(caster)->pooltype = pooltype;
+}
+
+// A group's maximum less its living summons of the character (0 at
+// least); an exec without a group has no limit of its own (99).
+double EngineSummonController::get_group_summon_available_count(double, Character* character,
+                                                                double execid) {
+  const SummonExecRecord* record = w_->layer->g_datahelper().get_summonexecdata(execid);
+  const std::optional<SummonGroup> group = record != nullptr ? record->conf_group() : std::nullopt;
+  if (!group || !(group->id > 0) || character == nullptr) return 99;
+  return std::max(0.0, group->value - w_->group_count(character->get_myid(), group->id));
 }
 
 void EngineHitLabel::execute(double labelid, double number, Character* c) {

@@ -49,6 +49,7 @@ class EngineContext final : public NullAiContext {
                         Projectile* projectile, Character* target, double parenttick,
                         bool is_uselogicpos, double waitticks) override;
   BattleCallback* get_aicallback() override { return &callback_; }
+  void pushfront_ultrafreeze(const UltraFreezeRecord& record) override { w_->push_freeze(record); }
 
  private:
   class Callback final : public NullBattleCallback {
@@ -80,6 +81,9 @@ class EngineActionController final : public NullAiActionController {
   void attackaction_force_enter(Character* c, double seqindex, double skillid, double level,
                                 bool is_resetcd, double tickoffset, bool is_ultra) override;
   void attackaction_exit(Character* c) override;
+  bool attackaction_forceendaccu(Character* c) override {
+    return w_->force_end_accumulate(as_engine(c));
+  }
   double distance_to_character(Character* a, Character* b) override;
   CharacterList search_target_by_skill(double skillid, Character* skillcaster, Character* source,
                                        Character* target, bool is_usingskill) override;
@@ -102,7 +106,7 @@ class EngineSkillController final : public NullAiSkillController {
     return w_->skill_length(skillid);
   }
   double calculate_accumulate_skill_release_length(double skillid) override {
-    return w_->skill_length(skillid);
+    return w_->release_length(skillid);
   }
   double get_repeatskillmaxrepeattick(Character* c, double skillid) override;
   void execute_execidintick(double skillid, double skill_level, double deltatick, Character* c,
@@ -145,7 +149,12 @@ class EngineSummonController final : public NullAiSummonCaster {
   void bind(World& w) { w_ = &w; }
   void init_summonpool(SummonCaster* caster, Character* summoner, double summonid,
                        int pooltype) override;
-  double get_group_summon_available_count(double, Character*, double) override { return 99; }
+  double get_group_summon_available_count(double caster_myid, Character* character,
+                                          double execid) override;
+  void sleep_group_summon(double group_id, double group_weight, Character* character,
+                          double caster_myid, double count) override {
+    w_->sleep_group(group_id, group_weight, character, caster_myid, count);
+  }
   bool can_hurtsummon(Character*, double, Character*, double) override { return true; }
 
  private:

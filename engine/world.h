@@ -71,22 +71,40 @@ class KeyedCounts {
   std::map<std::string, double, std::less<>> runtime_;
 };
 
-// A skill of a character with a cast condition (conf 10 above 0) in one of
-// the further slots. The engine lets only the dead skill (condition 2) be
-// cast, once per life; every other condition answers false.
+// A skill of a character with a cast condition (conf 10) of a special
+// skill, in one of the further slots. When the engine offers it
+// (`can_cast`) is the rule of its condition, from its cast parameters
+// (character.cc lists them); `on_startcastskill` records each start.
 class EngineSpecialSkill final : public NullSpecialSkill {
  public:
-  EngineSpecialSkill(double skillid, double index, double level, int condition)
-      : skillid_(skillid), index_(index), level_(level), condition_(condition) {}
+  EngineSpecialSkill(double skillid, double index, double level, int condition, double param1,
+                     double param2, double range)
+      : skillid_(skillid),
+        index_(index),
+        level_(level),
+        condition_(condition),
+        param1_(param1),
+        param2_(param2),
+        range_(range) {}
   bool can_cast(Character* character) override;
   double get_skillid() override { return skillid_; }
   double get_skillidindex() override { return index_; }
   double get_skilllevel() override { return level_; }
   int condition() const { return condition_; }
+  void started(double tick) {
+    last_start = tick;
+    starts += 1;
+  }
+
+  double last_start = -1;  // tick of its last start, -1 before the first
+  double starts = 0;       // starts in this life
 
  private:
+  bool cooled(double tick) const;
   double skillid_, index_, level_;
   int condition_;
+  double param1_, param2_;  // cast parameters 1 and 2 (conf 11), 0 when absent
+  double range_;            // conf 14
 };
 
 class EngineCaster;
@@ -166,11 +184,16 @@ class EngineCaster final : public NullEffectCaster {
   double origin = 0;  // myid
 };
 
+// One summon execution's caster: its pool and the summons it awoke.
 class EngineSummonCaster final : public NullSummonCaster {
  public:
+  double myid = 0;  // 1 + its place among the battle's summon casters
   double execid = 0;
   double summoner = 0;
   int pooltype = 0;
+  double groupid = 0;  // of its summon exec record's group, 0 none
+  double groupweight = 0;
+  std::vector<double> summons;  // myids, in order of awakening
 };
 
 // A projectile in flight towards its target.
@@ -275,7 +298,6 @@ class EngineCharacter final : public NullCharacter {
   double get_actionatt(int slot) override;
   void set_actionatt(int slot, double value) override;
   double get_nextalternateaccumaxtick(double) override { return -1; }
-  double get_currentalternateaccumaxtick(double) override { return -1; }
 
   std::span<const IdLevel> get_skill_list() override { return skills; }
   double get_skilllevel(double skillid) override;
@@ -313,8 +335,16 @@ class EngineCharacter final : public NullCharacter {
   bool is_findabletoattacker(Character* attacker, bool is_ignore) override;
   bool is_findabletoskillcaster(Character* skillcaster) override;
 
+  void on_startcastskill(double skillid) override;
+  void on_frienddead(Character*) override;
+  bool is_in_accu_state() override { return accu.charging; }
+  double get_currentalternateaccumaxtick(double skillid) override;
+  void set_currentalternateaccumaxtick(double skillid, double tick) override;
+
   // Engine state.
   bool dead() const { return is_dead_actiontype(action); }
+  // Dead, or a summon put to sleep: out of the battle for good.
+  bool out() const { return asleep || dead(); }
   // Alive and in the current cluster of its side.
   bool fighting() const;
   double clusternum() const;
@@ -357,8 +387,21 @@ class EngineCharacter final : public NullCharacter {
   Character* specialtarget = nullptr;
   double direction = 1;
   double home_x = 0, home_y = 0;
-  bool deadskill_used = false;
-  std::vector<EngineInnerEffect*> effects;  // running, in order of entry
+  double attack_starts = 0;     // attacks started (on_startcastskill)
+  bool asleep = false;          // a summon its group put to sleep
+  double last_frienddead = -1;  // tick a friend last died, -1 none
+  // The charging of an accumulate attack (engine/exec.cc).
+  struct Accumulate {
+    bool active = false;    // the running attack is an accumulate skill
+    bool charging = false;  // still charging
+    double skillid = 0;
+    double start = 0;     // start tick of its first round
+    double charge = 0;    // ticks it charges at most
+    double released = 0;  // the delta tick at which its release began
+  };
+  Accumulate accu;
+  std::vector<std::pair<double, double>> altaccu;  // skill id, alternate accumulate max tick
+  std::vector<EngineInnerEffect*> effects;         // running, in order of entry
   CharacterStats stats;
 
   // Room in the lists the character hands out for `characters` characters
@@ -433,6 +476,7 @@ class World {
               EngineCharacter* target);
   void fly_projectiles();
   double skill_length(double skillid) const;
+  double release_length(double skillid) const;  // the skill without its charging
   double exec_length(double execid) const;
   CharacterList search_by_skill(double skillid, Character* caster, Character* source,
                                 Character* target);
@@ -451,8 +495,29 @@ class World {
   bool stunned(EngineCharacter* c) const;
   double apply_hpchange(Character* source, Character* target, double hpdelta);
 
-  // --- Summons (exec.cc).
+  // --- Summons (summons.cc).
   void summon(double execid, double skillid, double level, Character* source);
+  void awake_due_summons();
+  void awake_summon(EngineSummonCaster* caster, std::size_t block, double index);
+  void check_group(EngineSummonCaster* caster, EngineCharacter* summoner);
+  double group_count(double summoner, double groupid) const;
+  void sleep_group(double groupid, double weight, Character* summoner, double spare, double count);
+  void put_to_sleep(EngineCharacter* summon, double caster);
+
+  // --- Accumulate attacks (exec.cc).
+  double accumulate_charge(double skillid) const;
+  double accumulate_releases(double skillid) const;
+  void start_accumulate(EngineCharacter* c, double skillid);
+  bool force_end_accumulate(EngineCharacter* c);
+  // The execs of the running attack's skill due at `deltatick`, after an
+  // accumulate skill's charging.
+  void run_attack_execs(double skillid, double level, double deltatick, EngineCharacter* c,
+                        Character* target);
+
+  // --- Ultra freezes (battle.cc).
+  bool frozen(const EngineCharacter* c) const;
+  void push_freeze(const UltraFreezeRecord& record);
+  void advance_freezes();
 
   // --- Trace.
   void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
@@ -511,6 +576,21 @@ class World {
     double execid = 0, skillid = 0, level = 0, source = 0, target = 0;
   };
   std::vector<Scheduled> scheduled;
+  // Summons waiting for their tick (interval, showsummoninterval).
+  struct PendingSummon {
+    double due = 0;
+    double caster = 0;  // summon caster myid
+    std::size_t block = 0;
+    double index = 0;  // the block's how-manieth summon of its cast
+  };
+  std::vector<PendingSummon> pending_summons;
+  // Ultra freezes, the running one last (the queue's front): its caster
+  // acts, every other character waits.
+  struct Freeze {
+    double caster = 0;  // myid
+    double left = 0;    // ticks still to run
+  };
+  std::vector<Freeze> freezes;
   std::vector<Scheduled> due_scratch;
   // The battle's team lists by (list kind, side, cluster).
   std::map<std::array<double, 3>, std::vector<Character*>> teamlists;
@@ -524,6 +604,16 @@ class World {
   std::vector<std::unique_ptr<std::vector<Character*>>> leases;
   std::size_t lease_depth = 0;
 };
+
+// Cast parameter n (1 or 2) of a skill (conf 11): a number is parameter 1;
+// absent, 0.
+double cast_param(const SkillRecord& skill, std::size_t n);
+
+// Summon execs have their own range; they belong to none of the layer's
+// four exec classes.
+inline bool is_summonexec(double eid) {
+  return eid >= 60000 && eid <= 69999;
+}
 
 inline EngineCharacter* as_engine(Character* c) {
   return static_cast<EngineCharacter*>(c);

@@ -41,9 +41,9 @@ struct Pinned {
 };
 
 constexpr Pinned kPinned[] = {
-    {"duel", "edb24325d6b590c5", kOur},
-    {"5v5", "af1856826840f42c", kEnemy},
-    {"waves", "5b8811d9fac5983a", kOur},
+    {"duel", "1dec2a846bb842db", kOur},
+    {"5v5", "4637304f03c76480", kEnemy},
+    {"waves", "b0cf4b3692d68cd1", kOur},
 };
 
 TEST(EngineBattleTest, SampleBattlesKeepTheirDigests) {
@@ -162,6 +162,15 @@ TEST(EngineBattleTest, InvariantsHoldOverManySeeds) {
   for (const char* name : {"duel", "5v5", "waves"}) {
     SCOPED_TRACE(name);
     const Scenario scenario = load_scenario(battle_path(name));
+    for (std::uint64_t seed = 1; seed <= 25; ++seed)
+      check_invariants(scenario, seed);
+  }
+  // The battles that show the engine's summons, special skills, charging
+  // and freezes.
+  for (const char* name : {"summons", "specials", "charger"}) {
+    SCOPED_TRACE(name);
+    const Scenario scenario =
+        load_scenario(std::string(BATTLEAI_HOST_BATTLES_DIR) + name + ".json");
     for (std::uint64_t seed = 1; seed <= 25; ++seed)
       check_invariants(scenario, seed);
   }

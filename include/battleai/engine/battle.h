@@ -12,16 +12,21 @@
 //      layer's action_selector, in myid order;
 //   3. running attacks are played: the layer's attack update, whose
 //      executions the engine runs at their ticks (execute_execidintick);
-//   4. scheduled executions that are due run;
+//   4. scheduled executions that are due run, then summons that are due
+//      awake;
 //   5. projectiles fly and land;
 //   6. inner effects tick (periodic hit-point changes) and expire;
 //   7. moves advance;
-//   8. the layer's on_update_end; characters left at 0 hit points outside a
-//      dead action and not casting a dead skill are put in the dead action;
+//   8. the layer's on_update_end; the running ultra freeze counts down;
+//      characters left at 0 hit points outside a dead action and not
+//      casting a dead skill are put in the dead action;
 //   9. the end: a side without living characters in the current cluster
 //      loses; when the enemy side has a further wave the battle moves to the
 //      next cluster instead. At the tick limit nobody wins.
-// Characters stunned by a host-run effect 266 skip steps 2 and 3.
+// Characters stunned by a host-run effect 266 skip steps 2 and 3. While an
+// ultra freeze runs, every character but its caster skips steps 1, 2, 3
+// and 7 and its local tick stands still. Summons put to sleep by their
+// group take no part any more.
 //
 // A Battle is used on one thread; several battles on several threads may
 // share one configuration (BattleOptions::config).

@@ -1,0 +1,231 @@
+// Summons: a summon exec's blocks by their record's fields, summons
+// awakening at their ticks, and the group sleep.
+//
+// Each of the three 14-element blocks of a summon exec record with a
+// summon id above 0 is played as follows (elements counted from 1):
+// - rate (2): percent chance that the block summons at this cast; 100 or
+//   more summons without a draw, 0 or less never; otherwise one
+//   get_randomnumber draw, which summons when it is below the rate;
+// - summonnum (4): summons per cast (at least 1);
+// - maxsummonnum (5): the most living summons the block's caster keeps
+//   (0: summonnum); a summon that would pass it is not made;
+// - showsummoninterval (8): ticks from the cast to the first summon;
+//   interval (3): ticks between one summon of the cast and the next (both
+//   0: all at once, in the cast's own tick);
+// - onesample (6): 1: the summoner keeps one caster for the exec, and a
+//   later cast tops that caster's summons up instead of making a new pool;
+//   0: every cast makes a new caster with its own pool and maximum;
+// - type (1) is not read.
+// A summon is only made while its summoner fights. After each summon
+// awakes, a record with a group (conf 7, 8, 9: id, weight, maximum) and a
+// group id above 0 goes to the layer's check_sleep_group_summon with the
+// number of the summoner's living summons of casters of that group; the
+// layer's sleep_group_summon call walks the summoner's casters in order of
+// creation, skips the one to spare, takes those of the same group id and a
+// weight not above the given one, and puts their summons to sleep, oldest
+// first, until the count is asleep. A sleeping summon leaves the battle
+// (its inner effects end, it leaves the team lists) and never comes back.
+#include <algorithm>
+#include <cmath>
+
+#include "battleai/config/configdatahelper.h"
+#include "battleai/config/records.h"
+#include "battleai/context/aicontexthelper.h"
+#include "battleai/datadefs/teamlisttype.h"
+#include "battleai/layer.h"
+#include "battleai/skills/summonhelper.h"
+#include "services.h"
+
+namespace battleai::engine {
+
+namespace {
+
+constexpr std::size_t kSummonBlock = 14;  // one summon of a summon exec record
+constexpr std::size_t kRate = 1, kInterval = 2, kNum = 3, kMax = 4, kOneSample = 5, kSummonId = 6,
+                      kShow = 7;  // element offsets within a block
+
+double block_field(const NumList& exec, std::size_t block, std::size_t field) {
+  const std::size_t at = block * kSummonBlock + field;
+  return at < exec.size() ? std::floor(exec[at]) : 0;
+}
+
+}  // namespace
+
+void World::summon(double execid, double skillid, double level, Character* source) {
+  (void)skillid;
+  (void)level;
+  EngineCharacter* summoner = as_engine(source);
+  if (!summoner->fighting()) return;
+  const SummonExecRecord* record = layer->g_datahelper().get_summonexecdata(execid);
+  if (record == nullptr) return;
+  const NumList& exec = record->exec;
+  const std::size_t blocks = exec.size() / kSummonBlock;
+  EngineSummonCaster* caster = nullptr;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const double summonid = block_field(exec, b, kSummonId);
+    if (!(summonid > 0)) continue;
+    const double rate = block_field(exec, b, kRate);
+    if (!(rate > 0)) continue;
+    if (rate < 100) {
+      HookScope scope(*this, "summon", source);
+      if (!(draw_percent() < rate)) continue;
+    }
+    // The block's caster: the standing one of a one-sample exec, else a new
+    // one (one per cast, shared by the cast's blocks).
+    EngineSummonCaster* block_caster = nullptr;
+    if (block_field(exec, b, kOneSample) == 1) {
+      for (const auto& each : summoncasters) {
+        if (each->summoner == summoner->myid_ && each->execid == execid) {
+          block_caster = each.get();
+          break;
+        }
+      }
+    }
+    if (block_caster == nullptr) {
+      if (caster == nullptr) {
+        auto owned = std::make_unique<EngineSummonCaster>();
+        caster = owned.get();
+        caster->myid = static_cast<double>(summoncasters.size() + 1);
+        caster->execid = execid;
+        caster->summoner = summoner->myid_;
+        if (const std::optional<SummonGroup> group = record->conf_group()) {
+          caster->groupid = group->id;
+          caster->groupweight = group->weight;
+        }
+        summoncasters.push_back(std::move(owned));
+      }
+      block_caster = caster;
+      HookScope scope(*this, "init_summonpool", source);
+      layer->g_summonhelper().init_summonpool(block_caster, source, summonid);
+    }
+    const double num = std::max(1.0, block_field(exec, b, kNum));
+    const double interval = std::max(0.0, block_field(exec, b, kInterval));
+    const double show = std::max(0.0, block_field(exec, b, kShow));
+    for (double i = 0; i < num; i += 1) {
+      const double wait = show + interval * i;
+      if (wait == 0) {
+        awake_summon(block_caster, b, i);
+      } else {
+        pending_summons.push_back({tick + wait, block_caster->myid, b, i});
+      }
+    }
+  }
+}
+
+void World::awake_due_summons() {
+  if (pending_summons.empty()) return;
+  // In the order they were cast; those a summon's hooks add wait.
+  const std::size_t n = pending_summons.size();
+  for (std::size_t i = 0; i < n && i < pending_summons.size(); ++i) {
+    const PendingSummon p = pending_summons[i];
+    if (p.due > tick) continue;
+    awake_summon(summoncasters[static_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
+  }
+  std::erase_if(pending_summons, [this](const PendingSummon& p) { return p.due <= tick; });
+}
+
+void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double index) {
+  EngineCharacter* summoner = character(caster->summoner);
+  if (summoner == nullptr || !summoner->fighting()) return;
+  const SummonExecRecord* record = layer->g_datahelper().get_summonexecdata(caster->execid);
+  if (record == nullptr) return;
+  const NumList& exec = record->exec;
+  const double summonid = block_field(exec, block, kSummonId);
+  const double num = std::max(1.0, block_field(exec, block, kNum));
+  const double max = block_field(exec, block, kMax) > 0 ? block_field(exec, block, kMax) : num;
+  double alive = 0;
+  for (double myid : caster->summons) {
+    const EngineCharacter* s = character(myid);
+    if (s != nullptr && !s->out() && s->unitid == summonid) alive += 1;
+  }
+  if (alive >= max) return;
+
+  CharacterSpec spec;
+  spec.id = summonid;
+  spec.level = summoner->attrs[AttrType::Lv];
+  spec.x = summoner->attrs[AttrType::X] + summoner->direction * 40;
+  spec.y = summoner->attrs[AttrType::Y] + 40 * (index + 1) * (block % 2 == 0 ? 1 : -1);
+  spec.cluster = summoner->clusternum();
+  if (const Unit* unit = scenario.units.find(summonid)) {
+    spec.name = unit->name;
+    spec.attrs = unit->attrs;
+  } else {
+    // No unit for the summon: it starts from its summoner's attributes.
+    spec.name = "summon";
+    for (int a = 0; a < AttrType::ATTR_CNT; ++a)
+      spec.attrs.put(a, summoner->attrs[static_cast<std::size_t>(a)]);
+    spec.attrs.set[AttrType::HP] = false;
+    spec.attrs.set[AttrType::Energy] = false;
+  }
+  EngineCharacter* s = add_character(spec, summoner->side_, true, summoner->myid_);
+  s->vals.set(keys::summonpropid, summonid);
+  s->data[CD_SUMMON_PROP_ID] = summonid;
+  s->direction = summoner->direction;
+  caster->summons.push_back(s->myid_);
+  emit(EventKind::kSummon, summoner->myid_, s->myid_, summonid, caster->myid, 0, 0);
+  {
+    HookScope scope(*this, "on_summon_awake", s);
+    layer->g_summonhelper().on_summon_awake(caster, s, summonid);
+  }
+  {
+    HookScope scope(*this, "on_addcharacter", s);
+    layer->g_aihelper().on_addcharacter(s);
+  }
+  layer->g_summonhelper().on_finish_awake_summon(caster->myid, s);
+  check_group(caster, summoner);
+}
+
+double World::group_count(double summoner, double groupid) const {
+  double count = 0;
+  for (const auto& caster : summoncasters) {
+    if (caster->summoner != summoner || caster->groupid != groupid) continue;
+    for (double myid : caster->summons) {
+      const EngineCharacter* s = character(myid);
+      if (s != nullptr && !s->out()) count += 1;
+    }
+  }
+  return count;
+}
+
+void World::check_group(EngineSummonCaster* caster, EngineCharacter* summoner) {
+  if (!(caster->groupid > 0)) return;
+  const SummonExecRecord* record = layer->g_datahelper().get_summonexecdata(caster->execid);
+  const std::optional<SummonGroup> group =
+      record != nullptr ? record->conf_group() : std::nullopt;
+  if (!group) return;
+  const double count = group_count(summoner->myid_, caster->groupid);
+  HookScope scope(*this, "check_sleep_group_summon", summoner);
+  layer->g_summonhelper().check_sleep_group_summon(caster->myid, summoner, caster->execid,
+                                                   group->id, group->weight, group->value, count);
+}
+
+void World::sleep_group(double groupid, double weight, Character* summoner, double spare,
+                        double count) {
+  if (summoner == nullptr) return;
+  const double owner = summoner->get_myid();
+  double remaining = std::floor(count);
+  for (std::size_t c = 0; c < summoncasters.size() && remaining > 0; ++c) {
+    EngineSummonCaster* caster = summoncasters[c].get();
+    if (caster->summoner != owner || caster->myid == spare) continue;
+    if (caster->groupid != groupid || caster->groupweight > weight) continue;
+    for (std::size_t i = 0; i < caster->summons.size() && remaining > 0; ++i) {
+      EngineCharacter* s = character(caster->summons[i]);
+      if (s == nullptr || s->out()) continue;
+      put_to_sleep(s, caster->myid);
+      remaining -= 1;
+    }
+  }
+}
+
+// The summon keeps its action and state; it is skipped by every pass of
+// the tick from now on, and its inner effects end in this tick's pass.
+void World::put_to_sleep(EngineCharacter* s, double caster) {
+  s->asleep = true;
+  const int side = s->get_teamside();
+  const double cluster = s->clusternum();
+  for (int list : {AITEAM_ORIGIN, AITEAM_FRIENDS_FOR_CLUSTER})
+    services->context.remove_character_from_cluster(list, side, cluster, s, false);
+  emit(EventKind::kSummon, s->summoner, s->myid_, s->unitid, caster, 0, 1);
+}
+
+}  // namespace battleai::engine
