@@ -281,8 +281,8 @@ void World::advance_freezes() {
 void World::ultras() {
   AttackAction& attack = layer->g_actionhelper().attackaction();
   const std::size_t n = characters.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineCharacter* c = characters[i].get();
+  for (std::size_t k = 0; k < n; ++k) {
+    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (!c->fighting() || stunned(c) || frozen(c) || c->skills.size() < 2) continue;
     const SkillRecord* ultra = skill(c->skills[1].id);
     if (ultra == nullptr) continue;
@@ -305,8 +305,8 @@ void World::ultras() {
 
 void World::advance_moves() {
   const std::size_t n = characters.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineCharacter* c = characters[i].get();
+  for (std::size_t k = 0; k < n; ++k) {
+    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
       continue;
     Character* target = c->currenttarget;
@@ -344,6 +344,10 @@ bool World::step() {
   if (over) return false;
   tick += 1;
   {
+    HookScope scope(*this, "order", nullptr);
+    descending = draw_below(2) == 1;
+  }
+  {
     HookScope scope(*this, "on_update", nullptr);
     layer->g_aihelper().on_update(1);
   }
@@ -361,8 +365,8 @@ bool World::step() {
 
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineCharacter* c = characters[i].get();
+  for (std::size_t k = 0; k < n; ++k) {
+    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (!c->fighting() || stunned(c) || frozen(c)) continue;
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) continue;
     if (c->localtick < c->starttick + c->totaltick) continue;
@@ -372,8 +376,8 @@ bool World::step() {
 
   // 3. Running attacks.
   AttackAction& attack = actions.attackaction();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineCharacter* c = characters[i].get();
+  for (std::size_t k = 0; k < n; ++k) {
+    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) continue;
     HookScope scope(*this, "attack_update", c);
     attack.update(c);

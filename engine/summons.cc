@@ -190,8 +190,7 @@ double World::group_count(double summoner, double groupid) const {
 void World::check_group(EngineSummonCaster* caster, EngineCharacter* summoner) {
   if (!(caster->groupid > 0)) return;
   const SummonExecRecord* record = layer->g_datahelper().get_summonexecdata(caster->execid);
-  const std::optional<SummonGroup> group =
-      record != nullptr ? record->conf_group() : std::nullopt;
+  const std::optional<SummonGroup> group = record != nullptr ? record->conf_group() : std::nullopt;
   if (!group) return;
   const double count = group_count(summoner->myid_, caster->groupid);
   HookScope scope(*this, "check_sleep_group_summon", summoner);

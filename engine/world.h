@@ -554,6 +554,7 @@ class World {
   double last_wave = 1;
   bool over = false;
   bool fighting_flag = true;
+  bool descending = false;  // this tick's passes go from the last myid down
   double max_energy = 100;
   std::string_view hook = "battle";
   double hook_myid = 0;

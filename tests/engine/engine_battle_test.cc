@@ -41,9 +41,9 @@ struct Pinned {
 };
 
 constexpr Pinned kPinned[] = {
-    {"duel", "1dec2a846bb842db", kOur},
-    {"5v5", "4637304f03c76480", kEnemy},
-    {"waves", "b0cf4b3692d68cd1", kOur},
+    {"duel", "dd7d9ab6708460cb", kOur},
+    {"5v5", "cd40243aebf6471a", kOur},
+    {"waves", "fd19d44491b40faf", kOur},
 };
 
 TEST(EngineBattleTest, SampleBattlesKeepTheirDigests) {

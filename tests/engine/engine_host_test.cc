@@ -2,12 +2,18 @@
 // configuration in host/config: summons by their exec records' fields and
 // the group sleep, special skills by cast condition, the charging of
 // accumulate skills and ultra freezes. Each flow plays a battle into the
-// test host's call log (CallLogSink) and checks the entries that show the
-// capability, in order.
+// test host's call log (CallLogSink), checks the rule it shows on the
+// entries, and compares the entries that show it with host/<flow>.log
+// (BATTLEAI_UPDATE_GOLDEN=1 rewrites the files; read the diff before
+// committing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +21,8 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
-#include "support/call_log_sink.h"
 #include "services.h"
+#include "support/call_log_sink.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -73,71 +79,108 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// Compares `lines` with host/<flow>.log, or writes it when
+// BATTLEAI_UPDATE_GOLDEN=1.
+void expect_golden(const std::string& flow, const std::vector<std::string>& lines) {
+  const std::string path = std::string(BATTLEAI_HOST_BATTLES_DIR) + flow + ".log";
+  const char* update = std::getenv("BATTLEAI_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << joined(lines);
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path << " is missing: run with BATTLEAI_UPDATE_GOLDEN=1 to write it";
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), joined(lines)) << "flow " << flow;
+}
+
+// The numbers of an entry "trace.<kind>(a, b, ...)", the text ones as 0.
+std::vector<double> fields(const std::string& entry) {
+  std::vector<double> out;
+  std::size_t at = entry.find('(') + 1;
+  while (at < entry.size()) {
+    const std::size_t end = entry.find_first_of(",)", at);
+    out.push_back(std::atof(entry.substr(at, end - at).c_str()));
+    at = end + 2;
+  }
+  return out;
+}
+
 // --- Summons
 
 // Summon exec 60201 (rate 100, interval 3, summonnum 3, showsummoninterval
-// 2, onesample 0, group 1 of weight 1, at most 4) is cast twice, then 60202
-// (rate 50, summonnum 2, onesample 1, group 1 of weight 2): each cast's
-// summons appear 2, 5 and 8 ticks after it; past the group's 4 the oldest
-// summons of weight-1 casters other than the one casting go to sleep, the
-// Djinns of weight 2 never for weight-1 casts; 60202 draws its rate once a
-// cast (28 summons, 87 does not).
+// 2, onesample 0, group 1 of weight 1, at most 4) is cast again and again,
+// and 60202 (rate 50, summonnum 2, onesample 1, group 1 of weight 2): each
+// cast's summons appear 2, 5 and 8 ticks after it; past the group's 4 the
+// oldest summons of weight-1 casters other than the one casting go to
+// sleep, the Djinns of weight 2 never for a weight-1 cast; 60202 draws its
+// rate once a cast. A summon asleep takes no part any more.
 TEST(EngineHostFlowTest, SummonsFollowTheirRecordsAndTheGroupSleeps) {
   testing::CallLog log;
   play(host_scenario("summons"), log);
-  const std::vector<std::string> expected = {
-      "trace.exec(3, 1, 1, 60201, 4002, 10, 0)",
-      "trace.summon(5, 1, 3, 7201, 1, 0, 0)",
-      "trace.summon(8, 1, 4, 7201, 1, 0, 0)",
-      "trace.summon(11, 1, 5, 7201, 1, 0, 0)",
-      "trace.exec(12, 1, 1, 60201, 4002, 10, 0)",
-      "trace.summon(14, 1, 6, 7201, 2, 0, 0)",
-      "trace.summon(17, 1, 7, 7201, 2, 0, 0)",
-      "trace.summon(17, 1, 3, 7201, 1, 0, 1)",
-      "trace.summon(20, 1, 8, 7201, 2, 0, 0)",
-      "trace.summon(20, 1, 4, 7201, 1, 0, 1)",
-      "trace.exec(21, 1, 1, 60202, 4003, 10, 0)",
-      "trace.draw(21, 1, 0, 100, 28, 0, 0, summon)",
-      "trace.summon(21, 1, 9, 7202, 3, 0, 0)",
-      "trace.summon(21, 1, 5, 7201, 1, 0, 1)",
-      "trace.summon(21, 1, 10, 7202, 3, 0, 0)",
-      "trace.summon(21, 1, 6, 7201, 2, 0, 1)",
-      "trace.exec(67, 1, 1, 60201, 4002, 10, 0)",
-      "trace.summon(69, 1, 11, 7201, 4, 0, 0)",
-      "trace.summon(69, 1, 7, 7201, 2, 0, 1)",
-      "trace.summon(72, 1, 12, 7201, 4, 0, 0)",
-      "trace.summon(72, 1, 8, 7201, 2, 0, 1)",
-      "trace.summon(75, 1, 13, 7201, 4, 0, 0)",
-      "trace.exec(76, 1, 1, 60201, 4002, 10, 0)",
-      "trace.summon(78, 1, 14, 7201, 5, 0, 0)",
-      "trace.summon(78, 1, 11, 7201, 4, 0, 1)",
-      "trace.summon(78, 1, 12, 7201, 4, 0, 1)",
-      "trace.summon(81, 1, 15, 7201, 5, 0, 0)",
-      "trace.summon(81, 1, 13, 7201, 4, 0, 1)",
-      // Only the Djinns (weight 2) stand beside caster 5's: nobody sleeps.
-      "trace.summon(84, 1, 16, 7201, 5, 0, 0)",
-      "trace.exec(85, 1, 1, 60202, 4003, 10, 0)",
-      "trace.draw(85, 1, 0, 100, 87, 0, 0, summon)",
-  };
-  EXPECT_EQ(joined(entries(log, {"trace.summon(", ", 6020", ", summon)"}, 86)), joined(expected));
+  const std::vector<std::string> flow = entries(log, {"trace.summon(", ", 6020", ", summon)"}, 120);
+  std::map<double, std::vector<double>> awake;  // caster: ticks of its summons
+  std::map<double, double> weight;              // summon myid: its caster's weight
+  std::map<double, double> caster_of;           // summon myid: its caster
+  double cast = 0;                              // tick of the last cast of 60201
+  std::vector<double> casts;
+  int draws = 0;
+  int asleep = 0;
+  for (const std::string& e : flow) {
+    const std::vector<double> f = fields(e);
+    if (e.rfind("trace.exec(", 0) == 0) {
+      if (f[3] == 60201) casts.push_back(f[0]);
+      cast = f[0];
+      continue;
+    }
+    if (e.rfind("trace.draw(", 0) == 0) {
+      ++draws;
+      EXPECT_EQ(cast, f[0]) << e;  // drawn as the exec runs
+      continue;
+    }
+    // trace.summon(tick, summoner, summon, summonid, caster, 0, asleep)
+    if (f[6] == 0) {
+      awake[f[4]].push_back(f[0]);
+      weight[f[2]] = f[3] == 7201 ? 1 : 2;
+      caster_of[f[2]] = f[4];
+    } else {
+      ++asleep;
+      EXPECT_EQ(weight[f[2]], 1) << e;  // only weight-1 summons are put to sleep here
+      EXPECT_EQ(caster_of[f[2]], f[4]) << e;
+    }
+  }
+  // Each 60201 cast has its own caster, whose summons come at +2, +5, +8.
+  std::size_t next = 0;
+  for (const auto& [caster, ticks] : awake) {
+    if (ticks.size() != 3 || next >= casts.size()) continue;
+    EXPECT_EQ(ticks[0], casts[next] + 2) << "caster " << caster;
+    EXPECT_EQ(ticks[1], casts[next] + 5) << "caster " << caster;
+    EXPECT_EQ(ticks[2], casts[next] + 8) << "caster " << caster;
+    ++next;
+  }
+  EXPECT_GE(next, 3u);
+  EXPECT_GT(draws, 1);
+  EXPECT_GT(asleep, 4);
+
   // A summon asleep acts, executes and is struck no more.
-  std::set<std::string> asleep;  // ", <myid>, "
+  std::set<std::string> sleeping;  // ", <myid>, "
   for (const std::string& e : log.entries()) {
     const std::size_t actor = e.find(", ");
     const std::size_t other = e.find(", ", actor + 2);
     if (e.rfind("trace.summon(", 0) == 0 && e.ends_with(", 1)")) {
-      asleep.insert(e.substr(other, e.find(", ", other + 2) - other + 2));
+      sleeping.insert(e.substr(other, e.find(", ", other + 2) - other + 2));
       continue;
     }
     if (e.rfind("trace.action(", 0) != 0 && e.rfind("trace.exec(", 0) != 0 &&
         e.rfind("trace.hurt(", 0) != 0)
       continue;
-    EXPECT_EQ(asleep.count(e.substr(actor, other - actor + 2)), 0u) << e;
+    EXPECT_EQ(sleeping.count(e.substr(actor, other - actor + 2)), 0u) << e;
     if (e.rfind("trace.action(", 0) != 0) {
-      EXPECT_EQ(asleep.count(e.substr(other, e.find(", ", other + 2) - other + 2)), 0u) << e;
+      EXPECT_EQ(sleeping.count(e.substr(other, e.find(", ", other + 2) - other + 2)), 0u) << e;
     }
   }
-  EXPECT_EQ(asleep.size(), 12u);
+  expect_golden("summons", flow);
 }
 
 TEST(EngineSummonTest, OneSampleKeepsOneCasterElseEachCastHasItsOwn) {
@@ -181,43 +224,47 @@ TEST(EngineSummonTest, AvailableCountIsTheGroupsRoomLeft) {
 
 // --- Special skills
 
-// Who offers which special skill when, in the first 300 ticks of the
-// specials battle: 4011 (13, the opening) once at tick 1; 4015 (9, every
-// 40 ticks); 4016 (12, two rivals within 300, again after 30); 4012 (16,
-// own hit points at half, again after 100); 4013 (11, a friend at 40%,
-// again after 60); 4014 (3, the target at 30%, again after 50); 4018 (the
-// dead skill) as its caster dies; 4017 (17) after a friend died.
+// Who starts which special skill when, in the specials battle: 4011 (13, the opening) once a life,
+// at tick 1; 4015 (9) every 40 ticks or more; 4016 (12, two rivals within 300) again after 30; 4012
+// (16, own hit points at half) again after 100; 4013 (11, a friend at 40%) again after 60; 4014 (3,
+// the target at 30%) again after 50; 4018 (the dead skill) once, as its caster dies; 4017 (17) only
+// after a death.
 TEST(EngineHostFlowTest, SpecialSkillsAreOfferedByTheirConditions) {
   testing::CallLog log;
   play(host_scenario("specials"), log);
-  const std::vector<std::string> expected = {
-      "trace.action(1, 1, 0, 4011, 7, 0, 1)",   "trace.action(1, 6, 0, 4011, 7, 0, 1)",
-      "trace.action(9, 2, 0, 4016, 7, 0, 1)",   "trace.action(13, 4, 0, 4016, 7, 0, 1)",
-      "trace.action(42, 4, 0, 4015, 7, 0, 1)",  "trace.action(52, 2, 0, 4015, 7, 0, 1)",
-      "trace.action(56, 4, 0, 4016, 7, 0, 1)",  "trace.action(66, 2, 0, 4016, 7, 0, 1)",
-      "trace.action(86, 4, 0, 4015, 7, 0, 1)",  "trace.action(96, 2, 0, 4015, 7, 0, 1)",
-      "trace.action(100, 4, 0, 4016, 7, 0, 1)", "trace.action(110, 2, 0, 4016, 7, 0, 1)",
-      "trace.action(130, 4, 0, 4015, 7, 0, 1)", "trace.action(134, 1, 0, 4012, 7, 0, 1)",
-      "trace.action(140, 2, 0, 4015, 7, 0, 1)", "trace.action(144, 4, 0, 4016, 7, 0, 1)",
-      "trace.action(148, 6, 0, 4013, 7, 0, 1)", "trace.action(154, 2, 0, 4016, 7, 0, 1)",
-      "trace.action(164, 1, 0, 4013, 7, 0, 1)", "trace.action(174, 4, 0, 4015, 7, 0, 1)",
-      "trace.action(184, 2, 0, 4014, 7, 0, 1)", "trace.action(188, 4, 0, 4014, 7, 0, 1)",
-      "trace.action(198, 2, 0, 4015, 7, 0, 1)", "trace.action(202, 4, 0, 4016, 7, 0, 1)",
-      "trace.action(210, 6, 0, 4013, 7, 0, 1)", "trace.action(212, 2, 0, 4016, 7, 0, 1)",
-      "trace.action(216, 4, 0, 4015, 7, 0, 1)", "trace.action(226, 1, 0, 4013, 7, 0, 1)",
-      "trace.action(238, 1, 0, 4012, 7, 0, 1)", "trace.action(242, 2, 0, 4014, 7, 0, 1)",
-      "trace.action(246, 4, 0, 4014, 7, 0, 1)", "trace.action(256, 2, 0, 4015, 7, 0, 1)",
-      "trace.action(257, 5, 0, 4018, 7, 0, 1)", "trace.action(260, 4, 0, 4015, 7, 0, 1)",
-      "trace.death(263, 1, 4, 0, 0, 0, 15)",    "trace.death(266, 5, 1, 0, 0, 0, 15)",
-      "trace.action(270, 2, 0, 4016, 7, 0, 1)", "trace.action(274, 4, 0, 4016, 7, 0, 1)",
-      "trace.action(275, 3, 0, 4017, 7, 0, 1)", "trace.action(299, 2, 0, 4015, 7, 0, 1)",
-  };
-  EXPECT_EQ(joined(of_kind(entries(log,
-                                   {", 4011, ", ", 4012, ", ", 4013, ", ", 4014, ", ", 4015, ",
-                                    ", 4016, ", ", 4017, ", ", 4018, ", "trace.death("},
-                                   300),
-                           {"trace.action(", "trace.death("})),
-            joined(expected));
+  const std::vector<std::string> flow =
+      of_kind(entries(log,
+                      {", 4011, ", ", 4012, ", ", 4013, ", ", 4014, ", ", 4015, ", ", 4016, ",
+                       ", 4017, ", ", 4018, ", "trace.death("},
+                      1e9),
+              {"trace.action(", "trace.death("});
+  const std::map<double, double> gap = {{4011, 1e9}, {4012, 100}, {4013, 60}, {4014, 50},
+                                        {4015, 40},  {4016, 30},  {4017, 0},  {4018, 1e9}};
+  std::map<std::pair<double, double>, double> last;  // (character, skill): tick
+  std::set<double> seen;
+  double first_death = 1e9;
+  for (const std::string& e : flow) {
+    const std::vector<double> f = fields(e);
+    if (e.rfind("trace.death(", 0) == 0) {
+      first_death = std::min(first_death, f[0]);
+      continue;
+    }
+    // trace.action(tick, character, 0, skill, ticks, 0, action)
+    const auto key = std::make_pair(f[1], f[3]);
+    seen.insert(f[3]);
+    if (f[3] == 4011) {
+      EXPECT_EQ(f[0], 1) << e;
+    }
+    if (f[3] == 4017) {
+      EXPECT_GT(f[0], first_death) << e;
+    }
+    if (last.count(key) > 0) {
+      EXPECT_GE(f[0] - last[key], gap.at(f[3])) << e;
+    }
+    last[key] = f[0];
+  }
+  EXPECT_EQ(seen.size(), 8u);  // every condition's skill started
+  expect_golden("specials", flow);
 }
 
 // Each condition's rule, on the specials battle's characters before it
@@ -238,9 +285,9 @@ TEST(EngineSpecialSkillTest, EachConditionOffersItsSkillByItsRule) {
   };
   for (int condition : {3, 9, 11, 12, 13, 16, 17, 2}) {
     SCOPED_TRACE(condition);
-    ASSERT_NE(special(condition == 2 || condition == 17 ? avenger
+    ASSERT_NE(special(condition == 2 || condition == 17    ? avenger
                       : condition >= 11 && condition != 12 ? adept
-                                                            : hunter,
+                                                           : hunter,
                       condition),
               nullptr);
   }
@@ -324,46 +371,48 @@ TEST(EngineSpecialSkillTest, EachConditionOffersItsSkillByItsRule) {
 
 // The Charger's 4031 (condition 7, [6, 2]) charges 6 ticks, releases its
 // exec (lazy tick 1) and releases once more; its first cast is replaced
-// by its ultra 4019 (freeze time 6), whose freeze holds both Dummies: the
-// moving one acts at tick 1 and then at 8, the attacking one's exec of
-// tick 6 comes 6 ticks late.
+// by its ultra 4019 (freeze time 6).
 TEST(EngineHostFlowTest, AnAccumulateSkillChargesThenReleasesTwice) {
   testing::CallLog log;
   play(host_scenario("charger"), log);
-  const std::vector<std::string> expected = {
-      "trace.action(1, 1, 0, 4031, 10, 0, 1)",
-      "trace.ultra(2, 1, 0, 0, 0, 6, 1)",
-      "trace.action(2, 1, 0, 4019, 8, 0, 1)",
-      "trace.ultra(2, 1, 0, 4019, 1, 0, 0)",
-      "trace.exec(6, 1, 2, 20402, 4019, 10, 0)",
-      "trace.action(33, 1, 0, 4031, 10, 0, 1)",
-      // start 34; charged ticks 34 to 39; the exec's tick 1 after that
-      "trace.exec(41, 1, 2, 20404, 4031, 10, 0)",
-      "trace.hurt(41, 1, 2, 20404, 442, 998959, 100000)",
-      // the second release: a new start at 46
-      "trace.exec(47, 1, 2, 20404, 4031, 10, 0)",
-      "trace.hurt(47, 1, 2, 20404, 442, 998517, 100000)",
-  };
-  EXPECT_EQ(joined(entries(log, {", 4031, ", ", 20404, ", "trace.ultra(", ", 4019, "}, 60)),
-            joined(expected));
+  const std::vector<std::string> flow =
+      entries(log, {", 4031, ", ", 20404, ", "trace.ultra(", ", 4019, "}, 60);
+  // Entered at E (start E + 1), charged 6 ticks, exec 1 tick in: E + 8;
+  // the second release starts anew after the first's 4 ticks: 6 later.
+  std::vector<double> entered, execs;
+  for (const std::string& e : flow) {
+    if (e.rfind("trace.action(", 0) == 0 && e.find(", 4031, ") != std::string::npos)
+      entered.push_back(fields(e)[0]);
+    if (e.rfind("trace.exec(", 0) == 0 && e.find(", 20404, ") != std::string::npos)
+      execs.push_back(fields(e)[0]);
+  }
+  ASSERT_GE(entered.size(), 2u);
+  ASSERT_GE(execs.size(), 2u);
+  EXPECT_EQ(execs[0], entered[1] + 8);
+  EXPECT_EQ(execs[1], execs[0] + 6);
+  expect_golden("charger", flow);
 }
 
+// The ultra's freeze of 6 ticks (pushed in tick 2) holds both Dummies: the
+// moving one acts at tick 1 and next at 8, the attacking one's exec of
+// tick 6 comes 6 ticks late.
 TEST(EngineHostFlowTest, AFreezingUltraHoldsEveryoneElse) {
   testing::CallLog log;
   play(host_scenario("charger"), log);
-  const std::vector<std::string> expected = {
-      "trace.action(1, 2, 0, 4021, 9, 0, 1)",
-      "trace.action(1, 3, 1, 0, 1, 0, 2)",
-      "trace.action(8, 3, 1, 0, 1, 0, 2)",
-      "trace.action(10, 3, 1, 0, 1, 0, 2)",
-      "trace.exec(11, 2, 1, 20421, 4021, 10, 0)",
-  };
+  ASSERT_EQ(log.count("trace.ultra(2, 1, 0, 0, 0, 6, 1)"), 1u) << log.str();
   // The Dummies' (2 and 3) actions and executions in the first 12 ticks.
   std::vector<std::string> dummies;
   for (const std::string& e : of_kind(entries(log, {"("}, 12), {"trace.action(", "trace.exec("})) {
-    const std::size_t actor = e.find(", ") + 2;
-    if (e.compare(actor, 3, "2, ") == 0 || e.compare(actor, 3, "3, ") == 0) dummies.push_back(e);
+    const std::vector<double> f = fields(e);
+    if (f[1] != 2 && f[1] != 3) continue;
+    EXPECT_FALSE(f[0] >= 2 && f[0] < 8) << "frozen, yet " << e;
+    dummies.push_back(e);
   }
+  const std::vector<std::string> expected = {
+      "trace.action(1, 2, 0, 4021, 9, 0, 1)",     "trace.action(1, 3, 1, 0, 1, 0, 2)",
+      "trace.action(8, 3, 1, 0, 1, 0, 2)",        "trace.action(10, 3, 1, 0, 1, 0, 2)",
+      "trace.exec(11, 2, 1, 20421, 4021, 10, 0)",
+  };
   EXPECT_EQ(joined(dummies), joined(expected));
 }
 
@@ -396,8 +445,9 @@ TEST(EngineAccumulateTest, ForcedEndReleasesInTheNextTick) {
   world.step();
   world.step();
   EXPECT_EQ(log.count(", 20404, 4031, 10, 0)"), 1u) << log.str();
-  EXPECT_EQ(log.filter(", 20404, 4031, 10, 0)").front().rfind(
-                "trace.exec(" + testing::RenderArg(ended + 2) + ", ", 0),
+  EXPECT_EQ(log.filter(", 20404, 4031, 10, 0)")
+                .front()
+                .rfind("trace.exec(" + testing::RenderArg(ended + 2) + ", ", 0),
             0u);
 }
 }  // namespace

@@ -3,13 +3,16 @@
 // configuration give the same events, results and digest on every build.
 //
 // What the engine does each tick (tick 1 upward, one tick per step), in
-// this order:
+// this order, after one draw (get_randomnumber_within_range (2), hook
+// "order") that sets the tick's direction: the passes over the characters
+// below go in myid order, upward when it drew 0 and downward when it drew
+// 1, so that no side strikes first for its place in the list:
 //   1. ultras: with the "ready" policy, every living character of the
-//      current cluster (in myid order) whose energy reaches its ultra's
+//      current cluster (in the tick's direction) whose energy reaches its ultra's
 //      need is marked ready ("canultraskill" 1, 2 when awakened) and, when
 //      the layer's can_cast_ultra answers above 0, casts through cast_ultra;
 //   2. characters free to act (idle, move or turn time over) go to the
-//      layer's action_selector, in myid order;
+//      layer's action_selector, in the tick's direction;
 //   3. running attacks are played: the layer's attack update, whose
 //      executions the engine runs at their ticks (execute_execidintick);
 //   4. scheduled executions that are due run, then summons that are due
