@@ -41,9 +41,9 @@ struct Pinned {
 };
 
 constexpr Pinned kPinned[] = {
-    {"duel", "dd7d9ab6708460cb", kOur},
-    {"5v5", "cd40243aebf6471a", kOur},
-    {"waves", "fd19d44491b40faf", kOur},
+    {"duel", "0b028745f28105ea", kOur},
+    {"5v5", "5791a16a0bcad1b0", kEnemy},
+    {"waves", "a41242249cf89f9f", kOur},
 };
 
 TEST(EngineBattleTest, SampleBattlesKeepTheirDigests) {
@@ -240,20 +240,24 @@ TEST(EngineBattleTest, WavesMoveTheBattleThroughTheClusters) {
 
 TEST(EngineBattleTest, TheSamplesUseEveryKindOfContent) {
   // The 5v5 shows heals, shields (layer-run 273), host-run effects,
-  // summons, projectiles and ultras.
+  // summons, projectiles, ultras and their freezes, special skills (the
+  // Archer's 2014 and 2015), a charged skill (2013) and a dead skill
+  // (2045).
   Recorder recorder;
   BattleOptions options;
   options.trace = &recorder;
   Battle battle(load_scenario(battle_path("5v5")), options);
   battle.run();
   std::set<int> layer_effects, host_effects;
-  int summons = 0, ultras = 0, projectiles = 0, heals = 0;
+  int summons = 0, ultras = 0, freezes = 0, projectiles = 0, heals = 0;
+  std::set<double> skills;
   for (std::size_t i = 0; i < recorder.events.size(); ++i) {
     const Event& e = recorder.events[i];
     if (e.kind == EventKind::kEffectEnter)
       (recorder.texts[i] == "layer" ? layer_effects : host_effects).insert(e.code);
     if (e.kind == EventKind::kSummon) ++summons;
-    if (e.kind == EventKind::kUltra) ++ultras;
+    if (e.kind == EventKind::kUltra) ++(e.code == 1 ? freezes : ultras);
+    if (e.kind == EventKind::kAction && e.code == ATTACK_ACTION) skills.insert(e.id);
     if (e.kind == EventKind::kProjectile && e.b == 1) ++projectiles;
     if (e.kind == EventKind::kStat && e.id == 2 && e.a > 0) ++heals;
   }
@@ -264,6 +268,9 @@ TEST(EngineBattleTest, TheSamplesUseEveryKindOfContent) {
   EXPECT_TRUE(host_effects.count(121) > 0);
   EXPECT_GT(summons, 0);
   EXPECT_GT(ultras, 0);
+  EXPECT_GT(freezes, 0);
+  for (double skill : {2013, 2014, 2015, 2045})
+    EXPECT_TRUE(skills.count(skill) > 0) << skill;
   EXPECT_GT(projectiles, 0);
   EXPECT_GT(heals, 0);
 }
