@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -61,16 +62,28 @@ BENCHMARK(BM_BattleSetUp)->Unit(benchmark::kMicrosecond);
 
 // Battles per second on T threads (items per second), and the speedup over
 // the one-thread run of the same program run ("speedup"; goal 0.9 T up to
-// the core count). Each thread plays 32 battles per iteration so that the
-// last, longest battles of an iteration weigh little.
+// the core count). Every T plays the same 384 seeds (32 a thread on 12
+// threads): the 5v5's battles last from about 1200 ticks to the 6000-tick
+// limit, and the first 32 seeds average 2000 ticks where the first 256
+// average 2500, so runs over seed counts that grow with T would compare
+// unlike work.
+//
+// "cpu_ratio" is the process's CPU time per battle over that of /1: near 1
+// when the threads do not slow each other down (no contention for locks,
+// the allocator or cache lines), whatever else runs on the machine; a
+// speedup short of T with a cpu_ratio near 1 is time the threads spent
+// waiting for a core or for the last battles of the batch.
+constexpr std::uint64_t kBatchSeeds = 384;
 double one_thread_rate = 0;  // battles per second of BM_Batch5v5/1, once it ran
+double one_thread_cpu = 0;   // CPU seconds per battle of BM_Batch5v5/1
 
 void BM_Batch5v5(benchmark::State& state) {
   const unsigned threads = static_cast<unsigned>(state.range(0));
   BatchOptions options;
-  options.seeds = 32 * threads;
+  options.seeds = kBatchSeeds;
   options.threads = threads;
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpu_start = std::clock();
   for (auto _ : state) {
     const BatchResult result = run_batch(sample(), options);
     benchmark::DoNotOptimize(result.battles);
@@ -78,11 +91,16 @@ void BM_Batch5v5(benchmark::State& state) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double battles = static_cast<double>(state.iterations() * options.seeds);
   const double rate = battles / elapsed.count();
-  if (threads == 1) one_thread_rate = rate;
+  const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC / battles;
+  if (threads == 1) {
+    one_thread_rate = rate;
+    one_thread_cpu = cpu;
+  }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(options.seeds));
   if (one_thread_rate > 0) {
     state.counters["speedup"] = rate / one_thread_rate;
     state.counters["speedup_per_thread"] = rate / one_thread_rate / threads;
+    state.counters["cpu_ratio"] = cpu / one_thread_cpu;
   }
 }
 BENCHMARK(BM_Batch5v5)
