@@ -82,6 +82,11 @@ void BM_Batch5v5(benchmark::State& state) {
   BatchOptions options;
   options.seeds = kBatchSeeds;
   options.threads = threads;
+  // A few battles first, untimed: the configuration's pages, the caches and
+  // each thread's allocator are warm when the timed batch starts.
+  BatchOptions warm = options;
+  warm.seeds = 2 * threads;
+  benchmark::DoNotOptimize(run_batch(sample(), warm).battles);
   const auto start = std::chrono::steady_clock::now();
   const std::clock_t cpu_start = std::clock();
   for (auto _ : state) {
