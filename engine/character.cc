@@ -6,6 +6,7 @@
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/records.h"
+#include "battleai/datadefs/castertype.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/layer.h"
 #include "world.h"
@@ -307,6 +308,22 @@ void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tic
 bool EngineCharacter::has_effect(int effect) {
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;
+  }
+  return false;
+}
+
+bool EngineCharacter::has_mark(double markid) {
+  for (const auto& mark : marks) {
+    if (mark.first == markid) return true;
+  }
+  return false;
+}
+
+bool EngineCharacter::has_caster(int castertype, double id) {
+  if (castertype == eMarkExec) return has_mark(id);
+  if (castertype != eEffectExec) return false;
+  for (const EngineInnerEffect* e : effects) {
+    if (e->exec.execid == id && !e->erased) return true;
   }
   return false;
 }

@@ -163,6 +163,30 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
   }
 }
 
+// --- Marks
+//
+// A mark exec (70000 to 79999) puts the mark of its id on its target, once
+// (a second one of the same id changes nothing). The bearer answers
+// has_mark and has_caster (caster type 8) for it until it dies: the dead
+// action's remove_marks_on_character_dead takes away the marks it bears and
+// those it put on others. Marks trigger nothing of their own: the
+// configuration has no table of mark effects, so check_excute_effect,
+// hurtcalculate_triggermark and trigger_marks_on_character_dead do nothing.
+
+void World::put_mark(double markid, Character* source, Character* target) {
+  EngineCharacter* t = as_engine(target);
+  if (t->out() || t->has_mark(markid)) return;
+  t->marks.emplace_back(markid, source->get_myid());
+}
+
+void World::remove_marks_of(EngineCharacter* c) {
+  c->marks.clear();
+  for (const auto& other : characters) {
+    std::erase_if(other->marks,
+                  [c](const std::pair<double, double>& m) { return m.second == c->myid_; });
+  }
+}
+
 // --- Accumulate attacks
 //
 // An accumulate skill (cast condition 7, 15 or 18) charges for cast
@@ -291,6 +315,8 @@ void World::execute(double execid, double skillid, double level, Character* sour
     cast_effect(execid, skillid, level, source, target);
   } else if (is_summonexec(execid)) {
     summon(execid, skillid, level, source);
+  } else if (is_markexec(execid)) {
+    put_mark(execid, source, target);
   }
   current_skillid = outer_skill;
 }

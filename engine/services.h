@@ -50,6 +50,9 @@ class EngineContext final : public NullAiContext {
                         bool is_uselogicpos, double waitticks) override;
   BattleCallback* get_aicallback() override { return &callback_; }
   void pushfront_ultrafreeze(const UltraFreezeRecord& record) override { w_->push_freeze(record); }
+  void remove_marks_on_character_dead(Character* c) override {
+    if (c != nullptr) w_->remove_marks_of(as_engine(c));
+  }
 
  private:
   class Callback final : public NullBattleCallback {

@@ -284,6 +284,9 @@ class EngineCharacter final : public NullCharacter {
   void set_tag(Key name, double count) override { tags.set(name, count); }
 
   bool has_effect(int effect) override;
+  // Caster type 8 (a mark) by mark id, 4 (an effect exec) by exec id.
+  bool has_caster(int castertype, double id) override;
+  bool has_mark(double markid) override;
   InnerEffectList get_innereffects(int effect) override;
   double get_remaineffectcd(int) override { return 0; }
   EffectCaster* get_effectcaster(double myid) override;
@@ -387,7 +390,10 @@ class EngineCharacter final : public NullCharacter {
   Character* specialtarget = nullptr;
   double direction = 1;
   double home_x = 0, home_y = 0;
-  double attack_starts = 0;     // attacks started (on_startcastskill)
+  double attack_starts = 0;  // attacks started (on_startcastskill)
+  // The marks it bears: mark id (its mark exec's id) and the myid of the
+  // character that put it there.
+  std::vector<std::pair<double, double>> marks;
   bool asleep = false;          // a summon its group put to sleep
   double last_frienddead = -1;  // tick a friend last died, -1 none
   // The charging of an accumulate attack (engine/exec.cc).
@@ -504,6 +510,10 @@ class World {
   void sleep_group(double groupid, double weight, Character* summoner, double spare, double count);
   void put_to_sleep(EngineCharacter* summon, double caster);
 
+  // --- Marks (exec.cc).
+  void put_mark(double markid, Character* source, Character* target);
+  void remove_marks_of(EngineCharacter* c);
+
   // --- Accumulate attacks (exec.cc).
   double accumulate_charge(double skillid) const;
   double accumulate_releases(double skillid) const;
@@ -610,10 +620,13 @@ class World {
 // absent, 0.
 double cast_param(const SkillRecord& skill, std::size_t n);
 
-// Summon execs have their own range; they belong to none of the layer's
-// four exec classes.
+// Summon execs and mark execs have their own ranges; they belong to none
+// of the layer's four exec classes.
 inline bool is_summonexec(double eid) {
   return eid >= 60000 && eid <= 69999;
+}
+inline bool is_markexec(double eid) {
+  return eid >= 70000 && eid <= 79999;
 }
 
 inline EngineCharacter* as_engine(Character* c) {

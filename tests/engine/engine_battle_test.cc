@@ -165,9 +165,9 @@ TEST(EngineBattleTest, InvariantsHoldOverManySeeds) {
     for (std::uint64_t seed = 1; seed <= 25; ++seed)
       check_invariants(scenario, seed);
   }
-  // The battles that show the engine's summons, special skills, charging
-  // and freezes.
-  for (const char* name : {"summons", "specials", "charger"}) {
+  // The battles that show the engine's summons, special skills, charging,
+  // freezes and marks.
+  for (const char* name : {"summons", "specials", "charger", "marks"}) {
     SCOPED_TRACE(name);
     const Scenario scenario =
         load_scenario(std::string(BATTLEAI_HOST_BATTLES_DIR) + name + ".json");

@@ -1,7 +1,7 @@
 // The engine's own host choices, each shown by a battle over the small
 // configuration in host/config: summons by their exec records' fields and
 // the group sleep, special skills by cast condition, the charging of
-// accumulate skills and ultra freezes. Each flow plays a battle into the
+// accumulate skills, ultra freezes and marks. Each flow plays a battle into the
 // test host's call log (CallLogSink), checks the rule it shows on the
 // entries, and compares the entries that show it with host/<flow>.log
 // (BATTLEAI_UPDATE_GOLDEN=1 rewrites the files; read the diff before
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battleai/actions/actiontype.h"
+#include "battleai/datadefs/castertype.h"
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
@@ -414,6 +415,55 @@ TEST(EngineHostFlowTest, AFreezingUltraHoldsEveryoneElse) {
       "trace.exec(11, 2, 1, 20421, 4021, 10, 0)",
   };
   EXPECT_EQ(joined(dummies), joined(expected));
+}
+
+// --- Marks
+
+// The Marker's 4041 marks itself (mark exec 70001) and then summons a
+// Sprite whose summon record inherits (type 2) half the attributes of the
+// first marked friend: the Marker's 9000 hit points make 4500. The Loner's
+// 4042 summons the same Sprite without a marked friend: its unit's 2000.
+TEST(EngineHostFlowTest, AMarkMakesItsBearerTheGiverOfASummonsInheritance) {
+  testing::CallLog log;
+  testing::CallLogSink sink(&log);
+  BattleOptions options;
+  options.trace = &sink;
+  Battle battle(host_scenario("marks"), options);
+  const BattleResult& result = battle.run();
+  const std::vector<std::string> flow =
+      entries(log, {", 70001, ", ", 60203, ", "trace.summon("}, 10);
+  expect_golden("marks", flow);
+  ASSERT_EQ(flow.size(), 5u);
+  EXPECT_EQ(flow[0].rfind("trace.exec(", 0), 0u);
+  EXPECT_NE(flow[0].find(", 1, 1, 70001, 4041, "), std::string::npos);  // the Marker on itself
+  std::map<double, double> hptop;                                       // summon myid: HPTop
+  std::map<double, double> summoner;
+  for (const CharacterResult& c : result.characters) {
+    if (!c.summon) continue;
+    hptop[c.myid] = c.hptop;
+    summoner[c.myid] = c.summoner;
+  }
+  ASSERT_EQ(hptop.size(), 2u);
+  for (const auto& [myid, top] : hptop)
+    EXPECT_EQ(top, summoner[myid] == 1 ? 4500 : 2000) << "summon " << myid;
+}
+
+TEST(EngineMarkTest, AMarkStandsUntilItsBearerOrItsCasterDies) {
+  World world(host_scenario("marks"), BattleOptions{});
+  EngineCharacter* marker = world.character(1);
+  EngineCharacter* loner = world.character(2);
+  world.execute(70001, 4041, 10, marker, nullptr, loner, 0.0);
+  world.execute(70001, 4041, 10, marker, nullptr, loner, 0.0);  // the same mark once
+  world.execute(70002, 4041, 10, loner, nullptr, marker, 0.0);
+  EXPECT_TRUE(loner->has_mark(70001));
+  EXPECT_TRUE(loner->has_caster(eMarkExec, 70001));
+  EXPECT_FALSE(loner->has_caster(eEffectExec, 70001));
+  EXPECT_EQ(loner->marks.size(), 1u);
+  EXPECT_TRUE(marker->has_mark(70002));
+  AiContext& context = *world.services->services().aicontext;
+  context.remove_marks_on_character_dead(marker);
+  EXPECT_FALSE(loner->has_mark(70001));   // it put this one
+  EXPECT_FALSE(marker->has_mark(70002));  // it bore this one
 }
 
 // The host ends a charging at once (the dead action of a condition 15
