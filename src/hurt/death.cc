@@ -13,6 +13,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
@@ -41,6 +42,7 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
     const double sourcelv = source != nullptr ? source->get_attr(AttrType::Lv) : 0;
     for (const double execid : execids) {
       if (execid > 0) {
+        if (!scratch_->take_step()) return;  // the chain has taken its last step
         layer_.g_exechelper().execute(execid, skillid, sourcelv, source, nullptr, target, 0, false,
                                       0);
       }

@@ -19,6 +19,7 @@
 #include "battleai/skills/summonhelper.h"
 #include "common/fpconv.h"
 #include "hurt/hurteffects.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
@@ -62,6 +63,7 @@ bool is_true(const Value& v) {
 double HurtHelper::executehurt(Character* source, Projectile* projectile, double hurtid,
                                double skillid, double skill_level, Character* target,
                                std::optional<double> markid) {
+  const Scratch::Entry entry(*scratch_);
   // 1-3: early exits, before any draw.
   if (target == nullptr) return 0;
   if (target->get_attr(AttrType::HP) < 1) return 0;
@@ -265,6 +267,7 @@ void HurtHelper::run_hitexecs(Character* source, Projectile* projectile, double 
                               std::span<const double> execs) {
   for (const double execid : execs) {
     if (execid > 0) {
+      if (!scratch_->take_step()) return;  // the chain has taken its last step
       layer_.g_exechelper().execute(execid, skillid, skill_level, source, projectile, target, 0,
                                     false, markid);
     }

@@ -16,12 +16,14 @@ void HurtHelper::make_room(std::size_t characters) {
 }
 
 HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
+  const Scratch::Entry entry(*scratch_);
   if (standins_.hurttarget) return standins_.hurttarget(source, target, param);
   return run_hurttarget(source, target, param);
 }
 
 double HurtHelper::healtarget(Character* source, Character* target, double originhealvalue,
                               double hitlabel, double skillid, bool is_simu, double markid) {
+  const Scratch::Entry entry(*scratch_);
   if (standins_.healtarget) {
     return standins_.healtarget(source, target, originhealvalue, hitlabel, skillid, is_simu,
                                 markid);
@@ -32,6 +34,7 @@ double HurtHelper::healtarget(Character* source, Character* target, double origi
 void HurtHelper::characterdeadbyhurt(Character* target, Character* source, double skillid,
                                      double skill_level, double hurtid, double innereffid,
                                      const InnerEffectRecord* innereffdata) {
+  const Scratch::Entry entry(*scratch_);
   if (standins_.characterdeadbyhurt) {
     standins_.characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid,
                                   innereffdata);

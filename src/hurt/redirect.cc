@@ -100,6 +100,8 @@ double HurtHelper::sharehurt(Character* source, Character* target, HurtParam& pa
   double remainder = amount - avghurt;
   for (Character* f : sharers) {
     if (remainder <= 0) break;
+    // Past the chain's last step the rest stays with the target.
+    if (!param.is_simu && !scratch_->take_step()) break;
     remainder = remainder - avghurt;
     if (param.is_simu) continue;
     share.trigger(f);

@@ -25,6 +25,7 @@ bool runs_for_target(int trigger) {
 }  // namespace
 
 void HurtHelper::checkandexecutetalent(Character* source, Character* target, int triggertype) {
+  const Scratch::Entry entry(*scratch_);
   if (source != nullptr) run_talents(source, triggertype, true);
   if (target != nullptr) run_talents(target, triggertype, false);
 }
@@ -46,6 +47,7 @@ void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) 
     const OptNum trigger = record->special_condition.num(1);
     const double execid = record->special_condition.num(3).value_or(0);
     if (trigger == static_cast<double>(triggertype) && execid > 0) {
+      if (!scratch_->take_step()) return;  // the chain has taken its last step
       layer_.g_exechelper().execute(execid, talent.id, talent.level, owner, nullptr, owner, 0);
     }
   }

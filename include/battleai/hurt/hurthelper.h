@@ -68,6 +68,13 @@ class HurtHelper {
   void make_room(std::size_t characters);
 
   // --- The ten entries of g_hurthelper.
+  //
+  // One call of an entry, with every hurt nested in it (through the host or
+  // not), is one chain. A chain takes at most 256 steps that start further
+  // hurts: a shared part dealt, a hit execution, a death follow-up, a talent
+  // execution. Past the last, a part stays with the character sharing it and
+  // an execution is not run, so that a hurt whose hit execution is itself,
+  // or friends sharing onto each other, end.
 
   // One landing of hurt exec `hurtid` of skill `skillid` on `target`.
   // Returns NORMAL_HIT or CRITICAL_HIT for a hit that landed (heals too), 0
@@ -159,7 +166,8 @@ class HurtHelper {
   // that hold a valid share effect (effect 180); each friend takes its part
   // as a raw hurt. Returns the part the target keeps, floored. A share never
   // exceeds half of the amount (for amounts of 2 or more) and an amount of
-  // 1 is never shared further, so shares among sharers end.
+  // 1 is never shared further; past a chain's last step (above) the rest
+  // stays with the target.
   double sharehurt(Character* source, Character* target, HurtParam& param);
   // True when the hurt caused by exec `casterid` (with `innereffect` for an
   // effect exec) is a single strike rather than a periodic hurt.
