@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -130,6 +132,50 @@ std::string readable_scenario(const std::string& log, const std::string& path,
   return path;
 }
 
+// Whether `name` is the log name of an event kind.
+bool is_event_kind(std::string_view name) {
+  for (int k = 0; k <= static_cast<int>(EventKind::kEnd); ++k) {
+    if (event_kind_name(static_cast<EventKind>(k)) == name) return true;
+  }
+  return false;
+}
+
+// Refuses a logged line that no battle writes, naming its line (counted
+// from 1, the header); a line the replay only wrote differently is left to
+// the comparison. `last` tells a line the log ends in without a newline.
+void check_event_line(const std::string& name, std::uint64_t number, std::string_view line,
+                      bool last) {
+  const std::string where = name + ": line " + std::to_string(number) + ": ";
+  if (line.empty()) throw ScenarioError(where + "an empty line");
+  if (line.back() == '\r')
+    throw ScenarioError(where + "ends in a carriage return (the log was rewritten with CRLF)");
+  simdjson::dom::parser parser;
+  simdjson::dom::object object;
+  if (const auto error = parser.parse(line.data(), line.size()).get(object)) {
+    if (last) throw ScenarioError(where + "truncated: the log ends inside this line");
+    throw ScenarioError(where + "not an event line (" + simdjson::error_message(error) + ")");
+  }
+  std::string_view event;
+  if (object["event"].get(event)) throw ScenarioError(where + "event: expected a text");
+  if (event == "battle") throw ScenarioError(where + "a second battle header (two logs in one?)");
+  if (!is_event_kind(event))
+    throw ScenarioError(where + "unknown event \"" + std::string(event) + "\"");
+  double tick = 0;
+  if (object["tick"].get(tick)) throw ScenarioError(where + "tick: expected a number");
+}
+
+// A hash of the header, if given: 16 hex digits.
+std::optional<std::uint64_t> header_hash(const std::string& name, simdjson::dom::element root,
+                                         std::string_view field) {
+  simdjson::dom::element value;
+  if (root[field].get(value)) return std::nullopt;  // an older log
+  std::string_view text;
+  std::uint64_t hash = 0;
+  if (value.get(text) || !parse_hex64(text, hash))
+    throw ScenarioError(name + ": line 1: " + std::string(field) + ": expected 16 hex digits");
+  return hash;
+}
+
 }  // namespace
 
 std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
@@ -159,34 +205,47 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
   simdjson::dom::element root;
   std::string_view event, scenario_path;
   std::uint64_t seed = 0;
-  if (parser.parse(all[0].data(), all[0].size()).get(root) || root["event"].get(event) ||
-      event != "battle" || root["scenario"].get(scenario_path) || root["seed"].get(seed)) {
-    throw ScenarioError(name + ": line 1: not a battle header (write the log with simulate --log)");
+  const std::string head = name + ": line 1: not a battle header";
+  simdjson::dom::object fields;
+  if (parser.parse(all[0].data(), all[0].size()).get(root) || root.get(fields) ||
+      root["event"].get(event) || event != "battle") {
+    throw ScenarioError(head + " (write the log with simulate --log)");
   }
+  std::set<std::string_view> seen;
+  for (const auto field : fields) {
+    if (!seen.insert(field.key).second)
+      throw ScenarioError(head + ": " + std::string(field.key) + " given twice");
+  }
+  if (root["scenario"].get(scenario_path))
+    throw ScenarioError(head + ": scenario: expected a text");
+  if (root["seed"].get(seed))
+    throw ScenarioError(head + ": seed: expected a whole number of at least 0");
+  const std::optional<std::uint64_t> logged_hash = header_hash(name, root, "scenario_hash");
+  const std::optional<std::uint64_t> logged_config = header_hash(name, root, "config_hash");
   const std::string path = readable_scenario(name, std::string(scenario_path), options.root);
   const std::vector<std::string_view> lines(all.begin() + 1, all.end());
 
-  const Scenario scenario = load_scenario(path);
+  // The scenario's own faults, named as the log reaches them.
+  const Scenario scenario = [&] {
+    try {
+      return load_scenario(path);
+    } catch (const ScenarioError& e) {
+      throw ScenarioError(name + ": line 1: scenario: " + e.what());
+    }
+  }();
   if (!options.root.empty() && !inside(options.root, scenario.configfolder)) {
     throw ScenarioError(name + ": line 1: scenario: " + path +
                         " names a configuration folder outside " + options.root);
   }
   bool config_changed = false;
-  std::string_view logged_hash;
-  if (root["scenario_hash"].get(logged_hash) == simdjson::SUCCESS) {
+  if (logged_hash) {
     const ScenarioSource source = scenario_source(scenario);
-    std::uint64_t hash = 0;
-    if (!parse_hex64(logged_hash, hash))
-      throw ScenarioError(name + ": line 1: scenario_hash: expected 16 hex digits");
-    if (hash != source.hash) {
+    if (*logged_hash != source.hash) {
       throw ScenarioError(name + ": " + path + " changed since the log was written (hash " +
-                          std::string(logged_hash) + ", now " + DigestSink::hex(source.hash) + ")");
+                          DigestSink::hex(*logged_hash) + ", now " + DigestSink::hex(source.hash) +
+                          ")");
     }
-    std::string_view logged_config;
-    std::uint64_t config = 0;
-    if (root["config_hash"].get(logged_config) == simdjson::SUCCESS &&
-        parse_hex64(logged_config, config))
-      config_changed = config != source.config_hash;
+    if (logged_config) config_changed = *logged_config != source.config_hash;
   }
   Comparer comparer(lines);
   BattleOptions battle_options;
@@ -200,6 +259,12 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
   comparer.finish();
   comparer.result.config_changed = config_changed;
   VerifyResult& r = comparer.result;
+  // A logged line that no battle writes is a damaged log, not a battle that
+  // went another way.
+  if (!r.agree && r.line >= 2 && r.line - 2 < lines.size()) {
+    const std::size_t at = static_cast<std::size_t>(r.line - 2);
+    check_event_line(name, r.line, lines[at], at + 1 == lines.size() && !text.ends_with('\n'));
+  }
   if (!r.agree && !r.logged.empty() && !r.replayed.empty())
     r.differences = differences(r.logged, r.replayed);
   return comparer.result;

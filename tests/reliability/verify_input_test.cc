@@ -40,7 +40,7 @@ TEST(VerifyInputTest, MalformedLogsAreRefusedWithTheirLine) {
   const std::string duel = battles() + "duel.json";
   const struct {
     std::string text;
-    const char* says;
+    std::string says;
   } cases[] = {
       {"", "in.log: empty log"},
       {"\n", "in.log: line 1: not a battle header"},
@@ -56,6 +56,47 @@ TEST(VerifyInputTest, MalformedLogsAreRefusedWithTheirLine) {
       {header("/dev/zero"), "/dev/zero is not a readable file"},
       {header(duel, ",\"scenario_hash\":\"xyz\""), "scenario_hash: expected 16 hex digits"},
       {header(duel, ",\"scenario_hash\":\"0000000000000000\""), "changed since the log"},
+      // The header's fields.
+      {"{\"event\":\"battle\",\"scenario\":\"x\",\"seed\":1,\"seed\":2}\n",
+       "in.log: line 1: not a battle header: seed given twice"},
+      {"{\"event\":\"battle\",\"scenario\":5,\"seed\":1}\n",
+       "in.log: line 1: not a battle header: scenario: expected a text"},
+      {"{\"event\":\"battle\",\"scenario\":\"x\",\"seed\":1.5}\n",
+       "in.log: line 1: not a battle header: seed: expected a whole number of at least 0"},
+      {"{\"event\":\"battle\",\"scenario\":\"x\",\"seed\":1e30}\n",
+       "in.log: line 1: not a battle header: seed: expected a whole number of at least 0"},
+      {"{\"event\":\"battle\",\"scenario\":\"x\",\"seed\":1e400}\n",
+       "in.log: line 1: not a battle header"},
+      {"[" + header(duel) + "]\n", "in.log: line 1: not a battle header"},
+      {header(duel, ",\"scenario_hash\":5"),
+       "in.log: line 1: scenario_hash: expected 16 hex digits"},
+      // A configuration hash that cannot be read once passed for "unchanged".
+      {header(duel, ",\"config_hash\":\"xyz\""),
+       "in.log: line 1: config_hash: expected 16 hex digits"},
+      {header(duel, ",\"config_hash\":null"),
+       "in.log: line 1: config_hash: expected 16 hex digits"},
+      // A scenario that does not read: its own message, after the log's line.
+      {header(battles() + "../config_battle/units.json"),
+       "in.log: line 1: scenario: " + battles() +
+           "../config_battle/units.json: units: not a field"},
+      // Event lines, checked where the replay parts from them.
+      {header(duel) + "\n", "in.log: line 2: an empty line"},
+      {header(duel) + "garbage\n", "in.log: line 2: not an event line"},
+      {header(duel) + "[1]\n", "in.log: line 2: not an event line"},
+      {header(duel) + std::string(100000, '[') + std::string(100000, ']') + "\n",
+       "in.log: line 2: not an event line"},
+      {header(duel) + "{\"tick\":1e400,\"event\":\"action\"}\n",
+       "in.log: line 2: not an event line"},
+      {header(duel) + "{\"tick\":1,\"event\":\"heal\",\"character\":1}\n",
+       "in.log: line 2: unknown event \"heal\""},
+      {header(duel) + "{\"tick\":1,\"character\":1}\n", "in.log: line 2: event: expected a text"},
+      {header(duel) + "{\"event\":\"action\",\"character\":1}\n",
+       "in.log: line 2: tick: expected a number"},
+      {header(duel) + header(duel), "in.log: line 2: a second battle header"},
+      {header(duel) + "{\"tick\":1,\"event\":\"action\",\"charac",
+       "in.log: line 2: truncated: the log ends inside this line"},
+      {header(duel) + "{\"tick\":1,\"event\":\"action\"}\r\n",
+       "in.log: line 2: ends in a carriage return"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -160,6 +201,30 @@ TEST_F(VerifyRootTest, TheFileAndTheTextAgreeAndTheReplayStopsAtTheFirstDifferen
   EXPECT_TRUE(verify_log_text("in.log", log).agree);  // without a root
   EXPECT_THROW(verify_log((base_ / "missing.log").string()), ScenarioError);
   EXPECT_THROW(verify_log(base_.string()), ScenarioError);  // a folder
+}
+
+// A log cut at the end of a line holds only well-formed lines: the replay
+// parts where it ends (the battle goes on), and says so. Cut inside a line,
+// it is refused as truncated.
+TEST_F(VerifyRootTest, ACutLogPartsWhereItEndsOrIsRefusedAsTruncated) {
+  const std::string log = log_of((root_ / "battles/duel.json").string());
+  std::size_t lines = 0;
+  std::size_t cut = 0;  // after the tenth line
+  for (std::size_t i = 0; i < log.size() && lines < 10; ++i) {
+    if (log[i] == '\n') {
+      ++lines;
+      cut = i + 1;
+    }
+  }
+  const VerifyResult parted = verify_log_text("in.log", log.substr(0, cut), options_);
+  EXPECT_FALSE(parted.agree);
+  EXPECT_EQ(parted.line, 11u);
+  EXPECT_EQ(parted.logged, "");
+  EXPECT_EQ(parted.events, 9u);
+  const std::string message = refusal(log.substr(0, cut + 5), options_);
+  EXPECT_NE(message.find("in.log: line 11: truncated"), std::string::npos) << message;
+  // Only its last newline lost: the same battle.
+  EXPECT_TRUE(verify_log_text("in.log", log.substr(0, log.size() - 1), options_).agree);
 }
 
 }  // namespace

@@ -71,10 +71,13 @@ struct VerifyOptions {
 
 // Verifies the log `text` (lines ending in '\n', as the log file holds
 // them); `name` names the log in messages. The replay stops at the first
-// difference. Throws ScenarioError for a log without a battle header, a
-// scenario that cannot be read, is not a regular file or lies outside
-// options.root, or a scenario changed since the log was written; and what
-// Battle throws.
+// difference. Throws ScenarioError for a log without a battle header (or
+// one with a field given twice, of the wrong kind, or a hash that is not 16
+// hex digits), a scenario that cannot be read, is not a regular file or
+// lies outside options.root, or a scenario changed since the log was
+// written; for a logged line that no battle writes (not JSON, truncated, an
+// unknown event, a second header, CRLF line ends), named by its line where
+// the replay parts from it; and what Battle throws.
 VerifyResult verify_log_text(const std::string& name, std::string_view text,
                              const VerifyOptions& options = {});
 
