@@ -123,9 +123,8 @@ bool EngineSpecialSkill::can_cast(Character* character) {
   if (!cooled(w.tick)) return false;
   switch (condition_) {
     case 3: {
-      const Character* target = c->currenttarget;
-      if (target == nullptr) return false;
-      const EngineCharacter* t = as_engine(const_cast<Character*>(target));
+      if (c->currenttarget == nullptr) return false;
+      const EngineCharacter* t = as_engine(c->currenttarget);
       return t->fighting() && at_or_below(*t, param1_);
     }
     case 11:
