@@ -6,7 +6,7 @@
 // - rate (2): percent chance that the block summons at this cast; 100 or
 //   more summons without a draw, 0 or less never; otherwise one
 //   get_randomnumber draw, which summons when it is below the rate;
-// - summonnum (4): summons per cast (at least 1);
+// - summonnum (4): summons per cast (at least 1, at most 100);
 // - maxsummonnum (5): the most living summons the block's caster keeps
 //   (0: summonnum); a summon that would pass it is not made;
 // - showsummoninterval (8): ticks from the cast to the first summon;
@@ -41,6 +41,7 @@ namespace battleai::engine {
 namespace {
 
 constexpr std::size_t kSummonBlock = 14;  // one summon of a summon exec record
+constexpr double kMostPerCast = 100;      // summonnum beyond it summons this many
 constexpr std::size_t kRate = 1, kInterval = 2, kNum = 3, kMax = 4, kOneSample = 5, kSummonId = 6,
                       kShow = 7;  // element offsets within a block
 
@@ -98,7 +99,7 @@ void World::summon(double execid, double skillid, double level, Character* sourc
       HookScope scope(*this, "init_summonpool", source);
       layer->g_summonhelper().init_summonpool(block_caster, source, summonid);
     }
-    const double num = std::max(1.0, block_field(exec, b, kNum));
+    const double num = std::clamp(block_field(exec, b, kNum), 1.0, kMostPerCast);
     const double interval = std::max(0.0, block_field(exec, b, kInterval));
     const double show = std::max(0.0, block_field(exec, b, kShow));
     for (double i = 0; i < num; i += 1) {
@@ -131,7 +132,7 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
   if (record == nullptr) return;
   const NumList& exec = record->exec;
   const double summonid = block_field(exec, block, kSummonId);
-  const double num = std::max(1.0, block_field(exec, block, kNum));
+  const double num = std::clamp(block_field(exec, block, kNum), 1.0, kMostPerCast);
   const double max = block_field(exec, block, kMax) > 0 ? block_field(exec, block, kMax) : num;
   double alive = 0;
   for (double myid : caster->summons) {
