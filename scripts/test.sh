@@ -110,10 +110,13 @@ step_fuzz() {
   for f in "$dir"/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
-    mkdir -p "$dir/corpus/$name"
+    mkdir -p "$dir/corpus/$name" "$dir/seeds/$name"
+    # The inputs of faults found before (fuzz/regressions/) run first.
+    local regressions=()
+    [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
     if ! "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$dir/artifacts/$name-" "$dir/corpus/$name" "$dir/seeds/$name" \
-      >"$dir/$name.log" 2>&1; then
+      "${regressions[@]}" >"$dir/$name.log" 2>&1; then
       tail -n 60 "$dir/$name.log" >&2
       echo "fuzzer $name failed; its input is in $dir/artifacts/" >&2
       return 1

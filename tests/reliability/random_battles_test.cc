@@ -8,16 +8,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "battleai/actions/actiontype.h"
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
+#include "support/battle_invariants.h"
 
 namespace battleai::engine {
 namespace {
@@ -62,45 +61,14 @@ Scenario scenario_of(std::uint64_t index) {
   return parse_scenario(std::string(BATTLEAI_BATTLES_DIR) + "random.json", random_scenario(index));
 }
 
-class Watch : public TraceSink {
- public:
-  void record(const Event& e) override { events.push_back(e); }
-  std::vector<Event> events;
-};
-
 // Plays one battle with the invariants; answers its digest.
 std::uint64_t play_checked(const Scenario& scenario, const SharedConfig& config) {
-  Watch watch;
   BattleOptions options;
   options.config = config;
-  options.trace = &watch;
-  Battle battle(scenario, options);
-  std::set<double> dead;
-  double entered = 0;
-  double left = 0;
-  std::size_t seen = 0;
-  bool more = true;
-  while (more) {
-    more = battle.step();
-    for (const CharacterView& c : battle.characters()) {
-      EXPECT_GE(c.hp, 0) << "myid " << c.myid;
-      EXPECT_LE(c.hp, c.hptop) << "myid " << c.myid;
-    }
-    EXPECT_LE(battle.tick(), scenario.tick_limit);
-    for (; seen < watch.events.size(); ++seen) {
-      const Event& e = watch.events[seen];
-      if (e.kind == EventKind::kDeath) dead.insert(e.actor);
-      if (e.kind == EventKind::kAction && e.code == ATTACK_ACTION) {
-        EXPECT_EQ(dead.count(e.actor), 0u) << "dead myid " << e.actor << " attacks";
-      }
-      if (e.kind == EventKind::kEffectEnter) entered += 1;
-      if (e.kind == EventKind::kEffectExit) left += 1;
-    }
-    if (::testing::Test::HasFailure()) break;
-  }
-  EXPECT_TRUE(battle.finished());
-  EXPECT_EQ(entered, left + battle.result().effects_running);
-  return battle.result().digest;
+  BattleResult result;
+  EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
+  EXPECT_EQ(result.fault, "");  // the sample configuration raises none
+  return result.digest;
 }
 
 std::uint64_t play(const Scenario& scenario, const SharedConfig& config) {
@@ -138,6 +106,25 @@ TEST(RandomBattlesTest, InvariantsHoldAndBattlesReplay) {
     t.join();
   for (std::size_t i = 0; i < shared; ++i)
     EXPECT_EQ(threaded[i], digests[i]) << "random battle " << i;
+}
+
+// The watch itself: an attack after the attacker's death is caught, one
+// before it is not.
+TEST(RandomBattlesTest, TheWatchCatchesADeadCharacterAttacking) {
+  InvariantWatch watch(nullptr);
+  Event attack;
+  attack.kind = EventKind::kAction;
+  attack.code = ATTACK_ACTION;
+  attack.actor = 3;
+  watch.record(attack);
+  EXPECT_EQ(watch.broken, "");
+  Event death;
+  death.kind = EventKind::kDeath;
+  death.actor = 3;
+  watch.record(death);
+  attack.tick = 9;
+  watch.record(attack);
+  EXPECT_NE(watch.broken.find("dead myid 3 attacks"), std::string::npos) << watch.broken;
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// A hurt whose hit executions lead back to it, in a whole battle of the
+// engine: the chain ends at its cap (256 steps under one outermost hurt,
+// bounded_chain_test.cc) and the battle plays on. The battle fuzzer found
+// the unbounded chain as a stack overflow of the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "battleai/config/loadconfig.h"
+#include "battleai/engine/battle.h"
+#include "battleai/engine/scenario.h"
+#include "battleai/engine/trace.h"
+#include "battleai/platform.h"
+#include "support/battle_invariants.h"
+
+namespace battleai::engine {
+namespace {
+
+// The sample battle configuration with hurt 20001's line replaced.
+class HurtReader : public FileReader {
+ public:
+  explicit HurtReader(std::string line) : line_(std::move(line)) {}
+  std::optional<std::string> read_file(const std::string& path) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string file = text.str();
+    if (path.find("_skill_hurt.txt") != std::string::npos) {
+      const std::size_t at = file.find("\"20001\"");
+      file.replace(at, file.find('\n', at) - at, line_);
+    }
+    return file;
+  }
+
+ private:
+  std::string line_;
+};
+
+// Hurt 20001 (the Blade's basic attack) naming itself at positions 16 to
+// 18 and `more` more times at position 42, always run (condition 0).
+std::string self_naming_hurt(int first, int more) {
+  std::string conf = "[20001,1,0,0,0,8,5,0,0,100,5,1000,100,0,0";
+  for (int i = 0; i < 3; ++i)
+    conf += i < first ? ",20001" : ",0";
+  conf += ",2,0,0,0,0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0,0,[],0,[";
+  for (int i = 0; i < more; ++i)
+    conf += i > 0 ? ",20001" : "20001";
+  return "\"20001\": {\"conf\": " + conf + "]]},";
+}
+
+// The longest run of hit executions (execs the layer hands over) between two
+// execs of the engine's own.
+class HitExecRuns : public TraceSink {
+ public:
+  void record(const Event& e) override {
+    if (e.kind != EventKind::kExec) return;
+    run_ = e.code == 2 ? run_ + 1 : 0;
+    longest = std::max(longest, run_);
+  }
+  int longest = 0;
+
+ private:
+  int run_ = 0;
+};
+
+TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
+  constexpr int kChainSteps = 256;
+  const struct {
+    int first, more;
+  } cases[] = {
+      {1, 0},  // a chain one hurt wide, as deep as the cap
+      {3, 3},  // six wide: without the cap on the number, 6^depth hurts
+  };
+  const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE("named " + std::to_string(c.first + c.more) + " times");
+    HurtReader reader(self_naming_hurt(c.first, c.more));
+    Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
+    scenario.tick_limit = 60;
+    scenario.our[0].x = -50;  // within reach at once
+    scenario.enemy[0].x = 50;
+    HitExecRuns runs;
+    BattleOptions options;
+    options.config = load_config(folder, &reader);
+    options.trace = &runs;
+    BattleResult result;
+    EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
+    EXPECT_EQ(result.fault, "");
+    EXPECT_LE(runs.longest, kChainSteps);
+    EXPECT_GE(runs.longest, 8);  // the chain did run
+  }
+}
+
+}  // namespace
+}  // namespace battleai::engine
