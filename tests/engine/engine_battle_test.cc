@@ -214,6 +214,26 @@ TEST(EngineBattleTest, InvariantsHoldForRandomLineUps) {
   }
 }
 
+// Each tick's direction is drawn: an exact mirror of the 5v5's line-up is
+// not won by the side listed first (with every tick upward it took 82% of
+// the seeds).
+TEST(EngineBattleTest, AnExactMirrorIsNotWonByTheSideListedFirst) {
+  Scenario mirror = load_scenario(battle_path("5v5"));
+  mirror.enemy = mirror.our;
+  for (CharacterSpec& c : mirror.enemy)
+    c.x = -c.x;
+  int ours = 0, theirs = 0;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    BattleOptions options;
+    options.seed = seed;
+    const int winner = Battle(mirror, options).run().winner;
+    ours += winner == kOur ? 1 : 0;
+    theirs += winner == kEnemy ? 1 : 0;
+  }
+  EXPECT_GT(ours, 70);
+  EXPECT_GT(theirs, 70);
+}
+
 TEST(EngineBattleTest, TheTickLimitEndsABattleWithoutAWinner) {
   Scenario scenario = load_scenario(battle_path("5v5"));
   scenario.tick_limit = 50;
