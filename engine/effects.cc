@@ -193,7 +193,17 @@ EngineInnerEffect* World::new_innereffect() {
     *e = EngineInnerEffect();
     return e;
   }
-  return innereffects.make();
+  EngineInnerEffect* e = innereffects.make();
+  // No list of inner effects holds more than were made: they get room for
+  // twice that as more are made, so that ticks do not grow them.
+  const std::size_t made = innereffects.size();
+  if (running.capacity() < made || free_effects.capacity() < made ||
+      erased_effects.capacity() < made) {
+    running.reserve(2 * made);
+    erased_effects.reserve(2 * made);
+    free_effects.reserve(2 * made);
+  }
+  return e;
 }
 
 void World::recycle_effects() {

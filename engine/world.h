@@ -439,6 +439,8 @@ class BlockStore {
     }
     return &blocks_.back()[used_++];
   }
+  // The objects made so far.
+  std::size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * N + used_; }
 
  private:
   std::vector<std::unique_ptr<T[]>> blocks_;
