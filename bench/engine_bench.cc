@@ -63,10 +63,9 @@ BENCHMARK(BM_BattleSetUp)->Unit(benchmark::kMicrosecond);
 // Battles per second on T threads (items per second), and the speedup over
 // the one-thread run of the same program run ("speedup"; goal 0.9 T up to
 // the core count). Every T plays the same 384 seeds (32 a thread on 12
-// threads): the 5v5's battles last from about 1200 ticks to the 6000-tick
-// limit, and the first 32 seeds average 2000 ticks where the first 256
-// average 2500, so runs over seed counts that grow with T would compare
-// unlike work.
+// threads), for at least two seconds: battles differ in length (the 5v5's
+// from about 700 to 2300 ticks), so seed counts that grew with T would
+// compare unlike work.
 //
 // "cpu_ratio" is the process's CPU time per battle over that of /1: near 1
 // when the threads do not slow each other down (no contention for locks,
@@ -114,6 +113,7 @@ BENCHMARK(BM_Batch5v5)
     ->Arg(4)
     ->Arg(8)
     ->Arg(12)
+    ->MinTime(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -27,10 +27,10 @@ namespace battleai {
 
 // The sizes the layer's pools are made with: a list of characters holds a
 // battle of up to 256 characters (both sides, waves, and summons dead and
-// alive: a long battle of summoners passes 130), a list of one character's
-// inner effects, talents or pick candidates 16; a pool has 8 lists ready,
-// more than the searches, hurts and effects of a battle nest. Pools of
-// characters grow as more characters join (make_room).
+// alive: a long battle of summoners runs past a hundred), a list of one
+// character's inner effects, talents or pick candidates 16; a pool has 8
+// lists ready, more than the searches, hurts and effects of a battle nest.
+// Pools of characters grow as more characters join (make_room).
 inline constexpr std::size_t kScratchCharacters = 256;
 inline constexpr std::size_t kScratchPerCharacter = 16;
 inline constexpr std::size_t kScratchLists = 8;
