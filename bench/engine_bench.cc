@@ -1,7 +1,8 @@
 // Whole battles with the reference engine: battles per second of the 5v5
 // sample on one thread and on several, what booting a battle costs, and the
-// heap allocations per battle tick once the battle is warm (counted by the
-// replaced global operator new of bench_support.cc).
+// heap allocations per battle tick once the battle is warm, the layer's and
+// the engine's apart (counted by the replaced global operator new of
+// bench_support.cc, told apart by allocation_sides.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
