@@ -492,7 +492,11 @@ Scenario parse_scenario(const std::string& path, const std::string& text) {
 
   const auto config = Reader::field(root, "config");
   if (!config) reader.fail("config", "missing (the configuration folder)");
-  std::filesystem::path folder = file.parent_path() / reader.text(*config, "config");
+  const std::string config_text = reader.text(*config, "config");
+  // A path ends at its first zero byte for the file system: the rest would
+  // be read past unseen.
+  if (config_text.find('\0') != std::string::npos) reader.fail("config", "holds a zero byte");
+  std::filesystem::path folder = file.parent_path() / config_text;
   std::string resolved = folder.lexically_normal().string();
   if (resolved.empty()) resolved = ".";
   if (resolved.back() != '/') resolved += '/';
