@@ -123,6 +123,7 @@ class Decoder {
         continue;
       }
       record_key_ = key;
+      const bool again = warnings_ && table.find(id) != nullptr;
       R& r = table.start();
       try {
         r.id = id;
@@ -138,6 +139,7 @@ class Decoder {
         throw;
       }
       table.commit();
+      if (again) named_again(key, id);
     }
     record_key_ = nullptr;
   }
@@ -147,13 +149,27 @@ class Decoder {
   // as it always was, and a checking load says so.
   void not_an_identifier(const char* key) {
     if (!warnings_) return;
-    const char* close = key;  // the key as written, escapes and all
-    while (close < end_ && *close != '"')
-      close += *close == '\\' && close + 1 < end_ ? 2 : 1;
     warnings_->push_back("configuration file \"" + std::string(file_) + "\": key \"" +
-                         std::string(key, close) +
+                         key_text(key) +
                          "\": not an identifier (a decimal number a double holds), so its "
                          "record is left out");
+  }
+
+  // A record filed under an identifier that an earlier key of the table
+  // named already ("101" twice, or "101" and "101.0"): the later replaces
+  // the earlier, as it always did, and a checking load says so.
+  void named_again(const char* key, double id) {
+    warnings_->push_back("configuration file \"" + std::string(file_) + "\": record " +
+                         number_text(id) + ": given again (key \"" + key_text(key) +
+                         "\"), which replaces the earlier record");
+  }
+
+  // A table key as written, escapes and all.
+  std::string key_text(const char* key) const {
+    const char* close = key;
+    while (close < end_ && *close != '"')
+      close += *close == '\\' && close + 1 < end_ ? 2 : 1;
+    return std::string(key, close);
   }
 
   // One record value: an object, or a talent's list of levels.

@@ -54,7 +54,8 @@ struct ConfigCheck {
   // exec, projectile or summon property record that does not exist, a hurt
   // or effect exec that names itself, a record that no character or talent
   // reaches, an identifier that no lookup can find, a table key that is not
-  // an identifier at all (such as "1e400" or "abc"; its record is left out).
+  // an identifier at all (such as "1e400" or "abc"; its record is left out),
+  // a record given again under the same identifier (the later one is kept).
   std::vector<std::string> warnings;
 };
 
