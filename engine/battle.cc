@@ -47,6 +47,7 @@ World::World(const Scenario& s, const BattleOptions& options)
       trace(options.trace),
       tee(options.trace, &digest) {
   result.seed = options.seed.value_or(s.seed);
+  max_execs_per_tick = options.max_execs_per_tick;
   search_out.reserve(list_room);
   casters.reserve(256);
   if (slot != nullptr && !slot->empty()) {
@@ -343,6 +344,7 @@ void World::advance_moves() {
 bool World::step() {
   if (over) return false;
   tick += 1;
+  execs_in_tick = 0;
   {
     HookScope scope(*this, "order", nullptr);
     descending = draw_below(2) == 1;

@@ -8,6 +8,7 @@
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/records.h"
 #include "battleai/context/aicontexthelper.h"
+#include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/execid.h"
@@ -291,6 +292,11 @@ void World::gain_exec_energy(double eid, EngineCharacter* source) {
 void World::execute(double execid, double skillid, double level, Character* source,
                     Projectile* projectile, Character* target, std::optional<double> markid) {
   if (source == nullptr || target == nullptr) return;
+  if (++execs_in_tick > max_execs_per_tick) {
+    throw AssertionError("tick " + shortest_decimal(tick) + ": more than " +
+                         shortest_decimal(max_execs_per_tick) +
+                         " executions in one tick (executions that start more of themselves?)");
+  }
   const double outer_skill = current_skillid;
   current_skillid = skillid;
   if (is_hurtexec(execid)) {

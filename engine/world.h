@@ -570,7 +570,9 @@ class World {
   double max_energy = 100;
   std::string_view hook = "battle";
   double hook_myid = 0;
-  double current_skillid = 0;  // skill of the execution running, 0 outside
+  double max_execs_per_tick = 10000;  // BattleOptions::max_execs_per_tick
+  double execs_in_tick = 0;           // executions run in this tick so far
+  double current_skillid = 0;         // skill of the execution running, 0 outside
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
   BlockStore<EngineInnerEffect, 16> innereffects;

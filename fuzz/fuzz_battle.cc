@@ -7,8 +7,8 @@
 // the engine's invariants (tests/support/battle_invariants.h) and a second
 // play must give the same digest. ConfigError (a configuration that does
 // not load) is a clean refusal; anything else is a fault. A layer
-// assertion that stops the battle is an outcome like any other, and must
-// stop the replay the same way.
+// assertion, or a tick past the execution budget, that stops the battle is
+// an outcome like any other, and must stop the replay the same way.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -44,10 +44,9 @@ constexpr int kMove = 30001;     // move execs have no record
 
 // Inner effect numbers: run by the engine (266 vertigo; others by their
 // target attribute) and by the layer's modules.
-constexpr int kInnerEffects[] = {266, 101, 117, 121, 125, 126, 150, 273, 282, 283, 284, 285,
-                                 286, 287, 288, 289, 290, 291, 292, 293, 294, 295, 297, 299,
-                                 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311,
-                                 312, 400};
+constexpr int kInnerEffects[] = {266, 101, 117, 121, 125, 126, 150, 273, 282, 283, 284, 285, 286,
+                                 287, 288, 289, 290, 291, 292, 293, 294, 295, 297, 299, 300, 301,
+                                 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 400};
 constexpr int kCastConditions[] = {0, 2, 3, 6, 7, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20};
 constexpr int kSearchTypes[] = {0, 1, 2, 3, 5, 8, 36, 1036};
 
@@ -297,19 +296,19 @@ class Maker {
             1,
             static_cast<double>(below(3) == 0 ? 100000 + below(4) : 0),  // label
             0,
-            static_cast<double>(below(4)),        // changetype
-            static_cast<double>(range(0, 40)),    // target attribute
-            static_cast<double>(range(0, 100)),   // valuebase
+            static_cast<double>(below(4)),          // changetype
+            static_cast<double>(range(0, 40)),      // target attribute
+            static_cast<double>(range(0, 100)),     // valuebase
             static_cast<double>(range(-800, 800)),  // changevalue
-            static_cast<double>(range(-20, 20)),  // levelup
-            static_cast<double>(below(2)),        // limits on
+            static_cast<double>(range(-20, 20)),    // levelup
+            static_cast<double>(below(2)),          // limits on
             static_cast<double>(range(-1000, 0)),
             0,
             static_cast<double>(range(0, 1000)),
             0,
             0,
-            static_cast<double>(below(2)),       // exitclear
-            static_cast<double>(range(0, 30)),   // interval
+            static_cast<double>(below(2)),      // exitclear
+            static_cast<double>(range(0, 30)),  // interval
             0,
             static_cast<double>(below(3)),  // hurttype
         };
@@ -473,6 +472,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::OneTableReader reader(tables, kConfigTables.size(), {});  // none replaced
   fuzzing::SilentConsole console;
   engine::BattleOptions options;
+  // A tick of these battles runs a few dozen executions; executions that
+  // start more of themselves stop the battle soon (a fault like any other).
+  options.max_execs_per_tick = 500;
   try {
     options.config = load_config(fuzzing::kFolder, &reader, &console);
   } catch (const ConfigError&) {
@@ -485,7 +487,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const engine::BattleResult& second = again.run();
   if (second.digest != first.digest || second.fault != first.fault)
     fault("the replay parts: digest " + std::to_string(first.digest) + " then " +
-          std::to_string(second.digest) + ", fault \"" + first.fault + "\" then \"" +
-          second.fault + "\"");
+          std::to_string(second.digest) + ", fault \"" + first.fault + "\" then \"" + second.fault +
+          "\"");
   return 0;
 }

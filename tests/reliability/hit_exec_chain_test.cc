@@ -1,7 +1,13 @@
-// A hurt whose hit executions lead back to it, in a whole battle of the
-// engine: the chain ends at its cap (256 steps under one outermost hurt,
-// bounded_chain_test.cc) and the battle plays on. The battle fuzzer found
-// the unbounded chain as a stack overflow of the engine.
+// Executions that lead back to themselves, in whole battles of the engine
+// (the battle fuzzer found both):
+// - a hurt whose hit executions name it: the chain ends at its cap (256
+//   steps under one outermost hurt, bounded_chain_test.cc) and the battle
+//   plays on; unbounded, it overflowed the stack;
+// - a projectile whose hurt throws it again twice: each landing starts a
+//   fresh chain, so the projectiles in flight double with every flight;
+//   the engine stops the battle at the first tick that runs more than its
+//   budget of executions (BattleOptions::max_execs_per_tick) instead of
+//   running on without end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +26,10 @@
 namespace battleai::engine {
 namespace {
 
-// The sample battle configuration with hurt 20001's line replaced.
+// The sample battle configuration with one hurt's line replaced.
 class HurtReader : public FileReader {
  public:
-  explicit HurtReader(std::string line) : line_(std::move(line)) {}
+  HurtReader(std::string id, std::string line) : id_(std::move(id)), line_(std::move(line)) {}
   std::optional<std::string> read_file(const std::string& path) override {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -31,13 +37,14 @@ class HurtReader : public FileReader {
     text << in.rdbuf();
     std::string file = text.str();
     if (path.find("_skill_hurt.txt") != std::string::npos) {
-      const std::size_t at = file.find("\"20001\"");
+      const std::size_t at = file.find("\"" + id_ + "\"");
       file.replace(at, file.find('\n', at) - at, line_);
     }
     return file;
   }
 
  private:
+  std::string id_;
   std::string line_;
 };
 
@@ -79,7 +86,7 @@ TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
   const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
   for (const auto& c : cases) {
     SCOPED_TRACE("named " + std::to_string(c.first + c.more) + " times");
-    HurtReader reader(self_naming_hurt(c.first, c.more));
+    HurtReader reader("20001", self_naming_hurt(c.first, c.more));
     Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
     scenario.tick_limit = 60;
     scenario.our[0].x = -50;  // within reach at once
@@ -93,6 +100,32 @@ TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
     EXPECT_EQ(result.fault, "");
     EXPECT_LE(runs.longest, kChainSteps);
     EXPECT_GE(runs.longest, 8);  // the chain did run
+  }
+}
+
+TEST(HitExecChainTest, AProjectileThrowingItselfTwiceStopsTheBattleAtTheBudget) {
+  // The Archer's basic attack throws 40101, which lands with hurt 20011;
+  // here 20011 throws 40101 twice again.
+  HurtReader reader("20011",
+                    "\"20011\": {\"conf\": [20011,1,0,0,0,8,5,0,0,100,5,1000,100,0,0,40101,"
+                    "40101,0,2,0,0,0,0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0,0,[],0,0]},");
+  const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
+  Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
+  scenario.our[0].id = 202;
+  scenario.our[0].attrs = scenario.units.find(202)->attrs;
+  scenario.enemy[0].attrs.put(AttrType::HPTop, 1e12);  // never falls to the doubling
+  scenario.enemy[0].attrs.put(AttrType::HP, 1e12);
+  for (const double budget : {10000.0, 50.0}) {
+    SCOPED_TRACE(budget);
+    BattleOptions options;
+    options.config = load_config(folder, &reader);
+    options.max_execs_per_tick = budget;
+    BattleResult result;
+    EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
+    EXPECT_NE(result.fault.find(": more than " + number_text(budget) + " executions in one tick"),
+              std::string::npos)
+        << result.fault;
+    EXPECT_LT(result.ticks, scenario.tick_limit);
   }
 }
 

@@ -36,8 +36,7 @@ class InvariantWatch final : public TraceSink {
     if (e.kind == EventKind::kDeath) dead_.insert(e.actor);
     if (e.kind == EventKind::kAction && e.code == ATTACK_ACTION && dead_.count(e.actor) > 0 &&
         broken.empty()) {
-      broken = "tick " + number_text(e.tick) + ": dead myid " + number_text(e.actor) +
-               " attacks";
+      broken = "tick " + number_text(e.tick) + ": dead myid " + number_text(e.actor) + " attacks";
     }
     if (e.kind == EventKind::kEffectEnter) entered += 1;
     if (e.kind == EventKind::kEffectExit) left += 1;
@@ -66,8 +65,8 @@ inline std::string play_with_invariants(const Scenario& scenario, BattleOptions 
     more = battle.step();
     for (const CharacterView& c : battle.characters()) {
       if (!(c.hp >= 0 && c.hp <= c.hptop)) {
-        return "tick " + number_text(battle.tick()) + ": myid " + number_text(c.myid) +
-               " has " + number_text(c.hp) + " of " + number_text(c.hptop) + " hit points";
+        return "tick " + number_text(battle.tick()) + ": myid " + number_text(c.myid) + " has " +
+               number_text(c.hp) + " of " + number_text(c.hptop) + " hit points";
       }
     }
     if (battle.tick() > scenario.tick_limit)
@@ -77,9 +76,8 @@ inline std::string play_with_invariants(const Scenario& scenario, BattleOptions 
   if (!battle.finished()) return "the battle did not end";
   const BattleResult& r = battle.result();
   if (r.fault.empty() && watch.entered != watch.left + r.effects_running) {
-    return number_text(watch.entered) + " inner effects entered, " +
-           number_text(watch.left) + " left, " + number_text(r.effects_running) +
-           " still run";
+    return number_text(watch.entered) + " inner effects entered, " + number_text(watch.left) +
+           " left, " + number_text(r.effects_running) + " still run";
   }
   if (result != nullptr) *result = r;
   return "";

@@ -86,6 +86,12 @@ struct BattleOptions {
   SharedConfig config;
   Console* console = nullptr;  // the layer's console; nullptr: silent
   LayerSlot* slot = nullptr;   // a layer to reuse (see LayerSlot); not owned
+  // The executions (skill execs at their ticks, scheduled execs, landings,
+  // execs the layer hands over) one tick may run. Configuration whose
+  // executions start more of themselves (a projectile whose hurt throws it
+  // again twice) grows without end; the execution past the budget stops the
+  // battle as a fault ("tick T: more than N executions in one tick").
+  double max_execs_per_tick = 10000;
 };
 
 // One character's share of a battle.
