@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -15,6 +14,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/engine/battle.h"
+#include "battleai/engine/numbertext.h"
 #include "battleai/error.h"
 #include "world.h"
 
@@ -32,10 +32,12 @@ struct Outcome {
   std::vector<CharacterResult> characters;
 };
 
+// A number as the batch result's JSON holds it (merge reads it back to the
+// same double).
 std::string number(double v) {
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
+  std::string out;
+  append_json_number_text(out, v);
+  return out;
 }
 
 // The totals of (myid, summon, unit id), made on first use.
@@ -347,7 +349,7 @@ std::string format_batch(const BatchResult& r) {
   out += "  hurt by skill (share of all hurt dealt)\n";
   for (const auto& [skill, hurt] : r.hurt_by_skill) {
     std::snprintf(line, sizeof line, "    %-8s %14.0f  %6.2f%%\n",
-                  skill > 0 ? number(skill).c_str() : "effects", hurt,
+                  skill > 0 ? number_text(skill).c_str() : "effects", hurt,
                   total > 0 ? 100 * hurt / total : 0);
     out += line;
   }
@@ -356,7 +358,8 @@ std::string format_batch(const BatchResult& r) {
                   r.faults.size(), r.faults.size() == 1 ? "" : "s");
     out += line;
     for (const BatchFault& f : r.faults) {
-      out += "    seed " + std::to_string(f.seed) + ", tick " + number(f.tick) + ": " + f.message;
+      out +=
+          "    seed " + std::to_string(f.seed) + ", tick " + number_text(f.tick) + ": " + f.message;
       out += '\n';
     }
   }

@@ -2,12 +2,12 @@
 #include "battleai/engine/report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "battleai/datadefs/teamside.h"
+#include "battleai/engine/numbertext.h"
 #include "report_svg.h"
 
 namespace battleai::engine {
@@ -20,12 +20,11 @@ const char* const kSkillColours[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759",
                                      "#2f4b7c", "#a05195", "#d45087", "#665191", "#008080"};
 constexpr int kSides[] = {kOur, kEnemy, 0};
 
-// The shortest text that reads back as the same double (as the JSON has it).
+// A number as the event log writes it (whole numbers as digits), with no
+// sign on zero.
 std::string exact(double v) {
   if (v == 0) v = 0;
-  char buffer[32];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
+  return number_text(v);
 }
 
 std::string percent(double fraction) {

@@ -67,6 +67,41 @@ TEST(EngineBatchTest, FourShardsMergedAreTheSingleRun) {
   EXPECT_EQ(merged.battles, 22u);
 }
 
+// Numbers go through the JSON as digits and come back bit for bit, those
+// too large for a 64-bit integer included.
+TEST(EngineBatchTest, NumbersTravelThroughTheJsonExactly) {
+  BatchResult r;
+  r.scenario = "numbers";
+  r.seeds = 1;
+  r.shards_done = {1};
+  r.battles = 1;
+  r.ticks_sum = 100000;
+  r.ticks_sq_sum = 1e20;
+  r.hurt_by_skill = {{0, 0.5}, {100001, 2.5e21}, {100002, 1460.0009765625}};
+  BatchCharacter c;
+  c.myid = 1;
+  c.id = 201;
+  c.count = 1;
+  c.hurt_dealt = 12345678901234567168.0;
+  c.hurt_by_skill = {{100001, 0.0009765625}};
+  r.characters = {c};
+  r.outcomes = {{7, 1, 100000}};
+  r.faults = {{8, 250000, "stopped"}};
+  const std::string json = batch_to_json(r);
+  EXPECT_NE(json.find("\"ticks_sum\":100000,"), std::string::npos) << json;
+  EXPECT_NE(json.find("[7,1,100000]"), std::string::npos) << json;
+  EXPECT_EQ(json.find("e+05"), std::string::npos) << json;
+  const BatchResult back = batch_from_json("numbers.json", json);
+  EXPECT_EQ(batch_to_json(back), json);
+  EXPECT_EQ(back.ticks_sq_sum, 1e20);
+  ASSERT_EQ(back.characters.size(), 1u);
+  EXPECT_EQ(back.characters[0].hurt_dealt, c.hurt_dealt);
+  // The text report names skills and ticks by the same digits.
+  const std::string text = format_batch(r);
+  EXPECT_NE(text.find("100001"), std::string::npos) << text;
+  EXPECT_NE(text.find("tick 250000:"), std::string::npos) << text;
+}
+
 TEST(EngineBatchTest, MergeRefusesMixedRunsAndRepeatedShards) {
   BatchResult a;
   a.scenario = "duel";

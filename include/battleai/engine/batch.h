@@ -108,8 +108,10 @@ std::string format_batch(const BatchResult& result);
 // written before "characters", "outcomes" or "faults" existed reads with
 // them empty; one without "version" reads as version 1.
 //
-// Version 1, one object on one line; numbers in their shortest exact form,
-// sums over the battles played to their end (faulted ones left out):
+// Version 1, one object on one line; numbers as append_json_number_text
+// writes them (numbertext.h: whole numbers as digits, every number read back
+// to the same double), sums over the battles played to their end (faulted
+// ones left out):
 //   "format": "battleai-batch", "version": 1,
 //   "scenario": name, "scenario_hash", "config_hash": 16 hex digits each
 //   (source.h), "first_seed": S, "seeds": N (the whole run),

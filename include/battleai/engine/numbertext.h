@@ -6,6 +6,12 @@
 // numbers below 1e21 come out whole and exact. Zero is "0" or "-0"; the
 // infinities are "inf" and "-inf", NaN "nan" ("-nan" with its sign bit set).
 // The same on every platform.
+//
+// The JSON flavour (append_json_number_text) is for JSON that is read back
+// by a parser that keeps whole numbers as 64-bit integers: it writes the same
+// text, except that whole numbers from 1e18 up take the exponent form (they
+// would not fit an integer) and negative zero is "-0.0" (an integer has no
+// sign of zero). Both read back to the same double.
 #pragma once
 
 #include <charconv>
@@ -33,6 +39,23 @@ inline char* write_number_text(char* first, double v) {
 inline void append_number_text(std::string& out, double v) {
   char buffer[kNumberTextSize];
   out.append(buffer, write_number_text(buffer, v));
+}
+
+// Appends the JSON text of `v` to `out` (finite numbers only: JSON has no
+// infinities and no NaN).
+inline void append_json_number_text(std::string& out, double v) {
+  char buffer[kNumberTextSize];
+  char* end = nullptr;
+  if (v == 0 && std::signbit(v)) {
+    out += "-0.0";
+    return;
+  }
+  if (std::fabs(v) >= 1e18) {
+    end = std::to_chars(buffer, buffer + kNumberTextSize, v, std::chars_format::scientific).ptr;
+  } else {
+    end = write_number_text(buffer, v);
+  }
+  out.append(buffer, end);
 }
 
 // The text of `v`.
