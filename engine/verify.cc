@@ -3,6 +3,9 @@
 
 #include <simdjson.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,6 +24,118 @@ namespace battleai::engine {
 
 namespace {
 
+// One field of an event line: its key, its value's JSON text as the line
+// spells it, and for a number its double (read from that text, so that a
+// negative zero and whole numbers beyond 64 bits keep their value).
+struct LineField {
+  std::string key;
+  std::string text;
+  bool is_number = false;
+  double number = 0;
+};
+
+// The same value: numbers as doubles, bit for bit (1e+05 and 100000 agree,
+// 0 and -0 do not); anything else by its text.
+bool same_value(const LineField& a, const LineField& b) {
+  if (a.is_number != b.is_number) return false;
+  if (!a.is_number) return a.text == b.text;
+  return std::bit_cast<std::uint64_t>(a.number) == std::bit_cast<std::uint64_t>(b.number);
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The fields of the JSON object `line`, in order; nullopt when it is not
+// one.
+std::optional<std::vector<LineField>> fields_of(std::string_view line) {
+  simdjson::dom::parser checker;  // the whole line, strictly
+  simdjson::dom::element whole;
+  if (checker.parse(line.data(), line.size()).get(whole) || !whole.is_object()) return std::nullopt;
+  simdjson::ondemand::parser parser;
+  const simdjson::padded_string padded(line);
+  simdjson::ondemand::document doc;
+  simdjson::ondemand::object object;
+  if (parser.iterate(padded).get(doc) || doc.get_object().get(object)) return std::nullopt;
+  std::vector<LineField> out;
+  for (auto entry : object) {
+    if (entry.error()) return std::nullopt;
+    simdjson::ondemand::field field = std::move(entry).value_unsafe();
+    std::string_view key;
+    if (field.unescaped_key().get(key)) return std::nullopt;
+    simdjson::ondemand::value value = field.value();
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type)) return std::nullopt;
+    LineField f;
+    f.key = std::string(key);
+    std::string_view raw = value.raw_json_token();
+    if (type == simdjson::ondemand::json_type::array) {
+      simdjson::ondemand::array array;
+      if (value.get_array().get(array) || array.raw_json().get(raw)) return std::nullopt;
+    } else if (type == simdjson::ondemand::json_type::object) {
+      simdjson::ondemand::object inner;
+      if (value.get_object().get(inner) || inner.raw_json().get(raw)) return std::nullopt;
+    }
+    f.text = std::string(trimmed(raw));
+    if (type == simdjson::ondemand::json_type::number) {
+      const char* end = f.text.data() + f.text.size();
+      const std::from_chars_result r = std::from_chars(f.text.data(), end, f.number);
+      f.is_number = r.ec == std::errc() && r.ptr == end;
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+const LineField* find_field(const std::vector<LineField>& list, std::string_view key) {
+  for (const LineField& f : list) {
+    if (f.key == key) return &f;
+  }
+  return nullptr;
+}
+
+// The fields that differ between two event lines, by value: those of the
+// replayed line in its order (with the logged value, or "" when the logged
+// line lacks the field), then those only the logged line has, and a field
+// the logged line gives twice. Empty when the lines hold the same fields
+// with the same values, in whatever order and spelling; nullopt when either
+// line is not a JSON object.
+std::optional<std::vector<FieldDifference>> differences(std::string_view logged,
+                                                        std::string_view replayed) {
+  const std::optional<std::vector<LineField>> a = fields_of(logged);
+  const std::optional<std::vector<LineField>> b = fields_of(replayed);
+  if (!a || !b) return std::nullopt;
+  std::vector<FieldDifference> out;
+  for (const LineField& f : *b) {
+    const LineField* other = find_field(*a, f.key);
+    if (other == nullptr || !same_value(*other, f))
+      out.push_back({f.key, other != nullptr ? other->text : "", f.text});
+  }
+  for (std::size_t i = 0; i < a->size(); ++i) {
+    const LineField& f = (*a)[i];
+    const LineField* first = find_field(*a, f.key);
+    if (first != &f) {
+      const LineField* other = find_field(*b, f.key);
+      out.push_back({f.key, f.text, other != nullptr ? other->text : ""});
+    } else if (find_field(*b, f.key) == nullptr) {
+      out.push_back({f.key, f.text, ""});
+    }
+  }
+  return out;
+}
+
+// Whether a logged line holds the replayed event: the same text, or the
+// same fields with the same values (a log written with other spellings of
+// its numbers, such as 1e+05 for 100000, still agrees).
+bool same_event(std::string_view logged, const std::string& replayed) {
+  if (logged == replayed) return true;
+  const std::optional<std::vector<FieldDifference>> d = differences(logged, replayed);
+  return d && d->empty();
+}
+
 // Compares the replayed events with the logged lines as they come.
 class Comparer final : public TraceSink {
  public:
@@ -29,7 +144,7 @@ class Comparer final : public TraceSink {
     if (!result.agree) return;
     const std::string line = EventLog::format(e);
     const std::size_t at = next_++;
-    if (at >= lines_.size() || line != lines_[at]) {
+    if (at >= lines_.size() || !same_event(lines_[at], line)) {
       result.agree = false;
       result.line = at + 2;  // after the header, counted from 1
       result.tick = e.tick;
@@ -55,37 +170,6 @@ class Comparer final : public TraceSink {
   const std::vector<std::string_view>& lines_;
   std::size_t next_ = 0;
 };
-
-// The fields of a flat JSON object line, as key and value text, in order.
-std::vector<std::pair<std::string, std::string>> fields_of(const std::string& line) {
-  std::vector<std::pair<std::string, std::string>> out;
-  simdjson::dom::parser parser;
-  simdjson::dom::object object;
-  if (parser.parse(line).get(object) != simdjson::SUCCESS) return out;
-  for (const auto field : object)
-    out.emplace_back(std::string(field.key), simdjson::minify(field.value));
-  return out;
-}
-
-std::vector<FieldDifference> differences(const std::string& logged, const std::string& replayed) {
-  const auto a = fields_of(logged);
-  const auto b = fields_of(replayed);
-  auto find = [](const auto& list, const std::string& key) -> const std::string* {
-    for (const auto& [k, v] : list) {
-      if (k == key) return &v;
-    }
-    return nullptr;
-  };
-  std::vector<FieldDifference> out;
-  for (const auto& [key, value] : b) {
-    const std::string* other = find(a, key);
-    if (other == nullptr || *other != value) out.push_back({key, other ? *other : "", value});
-  }
-  for (const auto& [key, value] : a) {
-    if (find(b, key) == nullptr) out.push_back({key, value, ""});
-  }
-  return out;
-}
 
 // The lines of `text` as std::getline reads them from a file: each ends at
 // a '\n' (not kept); a last line without one counts when not empty.
@@ -266,7 +350,7 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
     check_event_line(name, r.line, lines[at], at + 1 == lines.size() && !text.ends_with('\n'));
   }
   if (!r.agree && !r.logged.empty() && !r.replayed.empty())
-    r.differences = differences(r.logged, r.replayed);
+    r.differences = differences(r.logged, r.replayed).value_or(std::vector<FieldDifference>{});
   return comparer.result;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,126 @@ TEST(EngineBatchTest, VerifyAgreesWithItsOwnLogAndFindsAPlantedDifference) {
   const VerifyResult cut = verify_log(path);
   EXPECT_FALSE(cut.agree);
   EXPECT_EQ(cut.logged, "");
+  std::filesystem::remove(path);
+}
+
+// `line` with every number after a key spelled as the event log spelled
+// them before it wrote whole numbers as digits: the shortest of the plain
+// and the exponent form (100000 as 1e+05).
+std::string old_spelling(const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size();) {
+    out += line[i];
+    if (line[i++] != ':' || i >= line.size() || line[i] == '"') continue;
+    const std::size_t end = line.find_first_of(",}", i);
+    double v = 0;
+    std::from_chars(line.data() + i, line.data() + end, v);
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    i = end;
+  }
+  return out;
+}
+
+// A log whose numbers are spelled another way holds the same events; a
+// real difference in it is named by its field with both values, and the
+// fields that only differ in spelling are not.
+TEST(EngineBatchTest, VerifyComparesTheFieldsOfAnEventByValue) {
+  const std::string path = temp_path("spelling");
+  std::vector<std::string> lines = write_log(path, 5);
+  std::size_t respelled = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string old = old_spelling(lines[i]);
+    respelled += old != lines[i] ? 1 : 0;
+    lines[i] = old;
+  }
+  ASSERT_GT(respelled, 10u);
+  write_lines(path, lines);
+  const VerifyResult same = verify_log(path);
+  EXPECT_TRUE(same.agree) << same.logged << "\n" << same.replayed;
+  EXPECT_EQ(same.events + 1, lines.size());
+
+  // The first normal hurt (hit 1e+05), made a critical one.
+  std::size_t planted = 0;
+  for (std::size_t i = 1; i < lines.size() && planted == 0; ++i) {
+    if (lines[i].find("\"hit\":1e+05") != std::string::npos) planted = i;
+  }
+  ASSERT_GT(planted, 0u);
+  const std::size_t at = lines[planted].find("\"hit\":1e+05");
+  lines[planted].replace(at, 11, "\"hit\":100001");
+  write_lines(path, lines);
+  const VerifyResult parted = verify_log(path);
+  EXPECT_FALSE(parted.agree);
+  EXPECT_EQ(parted.line, planted + 1);
+  ASSERT_EQ(parted.differences.size(), 1u) << parted.logged << "\n" << parted.replayed;
+  EXPECT_EQ(parted.differences[0].field, "hit");
+  EXPECT_EQ(parted.differences[0].logged, "100001");
+  EXPECT_EQ(parted.differences[0].replayed, "100000");
+  std::filesystem::remove(path);
+}
+
+// Numbers compare as doubles, bit for bit; texts as they stand; a field
+// missing, added or given twice is a difference.
+TEST(EngineBatchTest, VerifyNamesEachFieldThatDiffersByValue) {
+  const std::string path = temp_path("fields");
+  std::vector<std::string> lines = write_log(path, 5);
+  std::size_t first_draw = 0;
+  for (std::size_t i = 1; i < lines.size() && first_draw == 0; ++i) {
+    if (lines[i].find("\"event\":\"draw\"") != std::string::npos) first_draw = i;
+  }
+  ASSERT_GT(first_draw, 0u);
+  const std::string original = lines[first_draw];
+  const std::size_t n_at = original.find("\"n\":") + 4;
+  const std::size_t n_end = original.find(',', n_at);
+  const std::string n = original.substr(n_at, n_end - n_at);
+  const struct {
+    std::string logged;
+    std::vector<std::string> fields;  // that differ
+  } cases[] = {
+      {original.substr(0, n_at) + n + ".0" + original.substr(n_end), {}},
+      {original.substr(0, n_at) + n + "e0" + original.substr(n_end), {}},
+      {original.substr(0, n_at) + n + ".5" + original.substr(n_end), {"n"}},
+      {original.substr(0, original.size() - 1) + ",\"extra\":1}", {"extra"}},
+      {original.substr(0, original.size() - 1) + ",\"n\":" + n + "}", {"n"}},
+      {std::string(original).replace(original.find("\"hook\":\"") + 8, 1, "X"), {"hook"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.logged);
+    lines[first_draw] = c.logged;
+    write_lines(path, lines);
+    const VerifyResult r = verify_log(path);
+    if (c.fields.empty()) {
+      EXPECT_TRUE(r.agree);
+      continue;
+    }
+    EXPECT_FALSE(r.agree);
+    EXPECT_EQ(r.line, first_draw + 1);
+    std::vector<std::string> named;
+    for (const FieldDifference& d : r.differences)
+      named.push_back(d.field);
+    EXPECT_EQ(named, c.fields);
+  }
+  std::filesystem::remove(path);
+}
+
+// A zero and a negative zero are not the same number.
+TEST(EngineBatchTest, VerifyTellsZeroFromNegativeZero) {
+  const std::string path = temp_path("zero");
+  std::vector<std::string> lines = write_log(path, 5);
+  std::size_t planted = 0;
+  for (std::size_t i = 1; i < lines.size() && planted == 0; ++i) {
+    if (lines[i].find("\"target\":0,") != std::string::npos) planted = i;
+  }
+  ASSERT_GT(planted, 0u);
+  const std::size_t at = lines[planted].find("\"target\":0,");
+  lines[planted].replace(at, 11, "\"target\":-0,");
+  write_lines(path, lines);
+  const VerifyResult r = verify_log(path);
+  EXPECT_FALSE(r.agree);
+  ASSERT_EQ(r.differences.size(), 1u);
+  EXPECT_EQ(r.differences[0].field, "target");
+  EXPECT_EQ(r.differences[0].logged, "-0");
+  EXPECT_EQ(r.differences[0].replayed, "0");
   std::filesystem::remove(path);
 }
 

@@ -4,7 +4,12 @@
 //   {"event":"battle","scenario":"<absolute path>","seed":<seed>,
 //    "scenario_hash":"<hex16>","config_hash":"<hex16>"}
 // followed by one line per event (trace.h). verify_log plays the battle of
-// the header again and compares its events, line by line, with the log.
+// the header again and compares its events, line by line, with the log: a
+// line holds the replayed event when it has the same fields with the same
+// values, numbers compared as doubles bit for bit and texts as they stand
+// (so a log that spells its numbers another way, 1e+05 for 100000 as logs
+// written before whole numbers were written as digits do, still agrees;
+// 0 and -0 differ).
 // The hashes (source.h) tell whether the files changed since: a changed
 // scenario file is an error (the log is of another battle); a changed
 // configuration is reported beside the comparison, whose first difference
@@ -34,7 +39,7 @@ std::string log_header(const std::string& scenario_path, std::uint64_t seed);
 std::string log_header(const Scenario& scenario, std::uint64_t seed);
 
 // One field whose value differs between the logged and the replayed event
-// (values as their JSON text; "" where the event has no such field).
+// (values as each line spells them; "" where the event has no such field).
 struct FieldDifference {
   std::string field;
   std::string logged;
@@ -54,8 +59,9 @@ struct VerifyResult {
   std::string event;
   std::string logged;
   std::string replayed;
-  // The fields that differ, in the replayed line's order, then those only
-  // the logged line has; empty when one side has no more events.
+  // The fields that differ by value, in the replayed line's order, then
+  // those only the logged line has (or gives twice); empty when one side has
+  // no more events.
   std::vector<FieldDifference> differences;
 };
 
