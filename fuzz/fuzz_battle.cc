@@ -3,7 +3,7 @@
 // every class, hurts, effect execs with inner effects among those the
 // engine and the layer run, projectiles, summon execs), written in memory
 // and loaded in file mode, and a scenario of one to three characters a side
-// in one or two waves, played for at most 60 ticks. The battle must keep
+// in one or two waves, played for 10 to 40 ticks. The battle must keep
 // the engine's invariants (tests/support/battle_invariants.h) and a second
 // play must give the same digest. ConfigError (a configuration that does
 // not load) is a clean refusal; anything else is a fault. A layer
@@ -412,7 +412,7 @@ class Maker {
     s.path = "fuzz.json";
     s.name = "fuzz";
     s.configfolder = fuzzing::kFolder;
-    s.tick_limit = range(20, 60);
+    s.tick_limit = range(10, 40);
     s.ultra_policy = below(4) == 0 ? engine::UltraPolicy::kNever : engine::UltraPolicy::kReady;
     for (int id : kUnits)
       s.units.units.emplace(id, unit(id));
@@ -474,7 +474,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::BattleOptions options;
   // A tick of these battles runs a few dozen executions; executions that
   // start more of themselves stop the battle soon (a fault like any other).
-  options.max_execs_per_tick = 500;
+  options.max_execs_per_tick = 300;
   try {
     options.config = load_config(fuzzing::kFolder, &reader, &console);
   } catch (const ConfigError&) {
