@@ -189,6 +189,13 @@ void EngineCharacter::set_attr(int attr, double value) {
     update_energy(value);
     return;
   }
+  if (attr == AttrType::HPTop) {
+    // A lower maximum takes the hit points down with it; it never falls
+    // below 1 (an effect lowering it by more leaves 1).
+    attrs[AttrType::HPTop] = value >= 1 ? value : 1.0;
+    update_hp(attrs[AttrType::HP]);
+    return;
+  }
   attrs[static_cast<std::size_t>(attr)] = value;
 }
 

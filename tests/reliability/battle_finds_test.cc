@@ -1,5 +1,4 @@
-// Executions that lead back to themselves, in whole battles of the engine
-// (the battle fuzzer found both):
+// Faults the battle fuzzer found, each in a whole battle of the engine:
 // - a hurt whose hit executions name it: the chain ends at its cap (256
 //   steps under one outermost hurt, bounded_chain_test.cc) and the battle
 //   plays on; unbounded, it overflowed the stack;
@@ -7,7 +6,10 @@
 //   fresh chain, so the projectiles in flight double with every flight;
 //   the engine stops the battle at the first tick that runs more than its
 //   budget of executions (BattleOptions::max_execs_per_tick) instead of
-//   running on without end.
+//   running on without end;
+// - an effect lowering the maximum hit points below the hit points (or
+//   below 0): the hit points now follow the maximum down, and the maximum
+//   stays at least 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,17 +28,18 @@
 namespace battleai::engine {
 namespace {
 
-// The sample battle configuration with one hurt's line replaced.
-class HurtReader : public FileReader {
+// The sample battle configuration with one record's line replaced.
+class RecordReader : public FileReader {
  public:
-  HurtReader(std::string id, std::string line) : id_(std::move(id)), line_(std::move(line)) {}
+  RecordReader(std::string table, std::string id, std::string line)
+      : table_(std::move(table)), id_(std::move(id)), line_(std::move(line)) {}
   std::optional<std::string> read_file(const std::string& path) override {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
     std::string file = text.str();
-    if (path.find("_skill_hurt.txt") != std::string::npos) {
+    if (path.find(table_ + ".txt") != std::string::npos) {
       const std::size_t at = file.find("\"" + id_ + "\"");
       file.replace(at, file.find('\n', at) - at, line_);
     }
@@ -44,6 +47,7 @@ class HurtReader : public FileReader {
   }
 
  private:
+  std::string table_;
   std::string id_;
   std::string line_;
 };
@@ -75,7 +79,7 @@ class HitExecRuns : public TraceSink {
   int run_ = 0;
 };
 
-TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
+TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
   constexpr int kChainSteps = 256;
   const struct {
     int first, more;
@@ -86,7 +90,7 @@ TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
   const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
   for (const auto& c : cases) {
     SCOPED_TRACE("named " + std::to_string(c.first + c.more) + " times");
-    HurtReader reader("20001", self_naming_hurt(c.first, c.more));
+    RecordReader reader("_skill_hurt", "20001", self_naming_hurt(c.first, c.more));
     Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
     scenario.tick_limit = 60;
     scenario.our[0].x = -50;  // within reach at once
@@ -103,12 +107,12 @@ TEST(HitExecChainTest, AHurtNamingItselfEndsAtTheBounds) {
   }
 }
 
-TEST(HitExecChainTest, AProjectileThrowingItselfTwiceStopsTheBattleAtTheBudget) {
+TEST(BattleFindsTest, AProjectileThrowingItselfTwiceStopsTheBattleAtTheBudget) {
   // The Archer's basic attack throws 40101, which lands with hurt 20011;
   // here 20011 throws 40101 twice again.
-  HurtReader reader("20011",
-                    "\"20011\": {\"conf\": [20011,1,0,0,0,8,5,0,0,100,5,1000,100,0,0,40101,"
-                    "40101,0,2,0,0,0,0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0,0,[],0,0]},");
+  RecordReader reader("_skill_hurt", "20011",
+                      "\"20011\": {\"conf\": [20011,1,0,0,0,8,5,0,0,100,5,1000,100,0,0,40101,"
+                      "40101,0,2,0,0,0,0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0,0,[],0,0]},");
   const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
   Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
   scenario.our[0].id = 202;
@@ -127,6 +131,29 @@ TEST(HitExecChainTest, AProjectileThrowingItselfTwiceStopsTheBattleAtTheBudget) 
         << result.fault;
     EXPECT_LT(result.ticks, scenario.tick_limit);
   }
+}
+
+TEST(BattleFindsTest, AnEffectLoweringTheMaximumTakesTheHitPointsDown) {
+  // Effect 50101 (the Blade's ultra and its skill 2004) lowers HPTop by
+  // more than any unit has while it runs (host-run, target attribute 1).
+  RecordReader reader("_skill_effect", "50101",
+                      "\"50101\": {\"conf\":[1,0,0,0,0,30],\"exec\":[125,1,0,0,0,1,0,-50000,"
+                      "0,0,0,0,0,0,0,1,0,0,0],\"param\":[[]],\"tok\":[[]]},");
+  const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
+  Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
+  scenario.tick_limit = 400;
+  scenario.our[0].x = -50;
+  scenario.enemy[0].x = 50;
+  struct Entered : TraceSink {
+    void record(const Event& e) override { count += e.kind == EventKind::kEffectEnter ? 1 : 0; }
+    int count = 0;
+  } entered;
+  BattleOptions options;
+  options.config = load_config(folder, &reader);
+  options.trace = &entered;
+  BattleResult result;
+  EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
+  EXPECT_GT(entered.count, 0);
 }
 
 }  // namespace
