@@ -134,16 +134,26 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   if (const Unit* unit = scenario.units.find(spec.id)) c->data[CD_SEX] = unit->sex;
 
   // Skills by slot of the character record: normal, ultra, then further
-  // skills; those with a cast condition are also special skills.
+  // skills; those with a cast condition are also special skills. The list
+  // keeps the slots' positions up to the last skill: an empty slot (0) is a
+  // pair of id 0 and level 0, so that the second entry is always the ultra
+  // (none, id 0, for a character without one) and skill indexes stay put.
   const CharacterRecord* record = layer->g_datahelper().get_characterdata(spec.id);
   if (record == nullptr && !is_summon) {
     throw ScenarioError(scenario.path + ": character " + std::to_string(spec.id) +
                         " has no record in " + scenario.configfolder + "_character_list.txt");
   }
   if (record != nullptr) {
+    std::size_t slots = 0;  // up to the last skill
     for (std::size_t slot = 1; slot <= record->sk.size(); ++slot) {
+      if (std::floor(record->sk.num(slot).value_or(0)) > 0) slots = slot;
+    }
+    for (std::size_t slot = 1; slot <= slots; ++slot) {
       const double id = std::floor(record->sk.num(slot).value_or(0));
-      if (!(id > 0)) continue;
+      if (!(id > 0)) {
+        c->skills.push_back({0, 0});
+        continue;
+      }
       c->skills.push_back({id, spec.level});
       const SkillRecord* s = skill(id);
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
@@ -156,8 +166,9 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
     c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
     c->stats.add_hurt(0, 0);
-    for (const IdLevel& s : c->skills)
-      c->stats.add_hurt(s.id, 0);
+    for (const IdLevel& s : c->skills) {
+      if (s.id > 0) c->stats.add_hurt(s.id, 0);
+    }
   }
   characters.push_back(std::move(owned));
   if (characters.size() > list_room) {

@@ -373,7 +373,9 @@ void EngineCharacter::set_actionatt(int slot, double value) {
   actionatt[static_cast<std::size_t>(slot)] = value;
 }
 
+// An empty slot of the skill list (id 0) is no skill.
 double EngineCharacter::get_skilllevel(double skillid) {
+  if (!(skillid > 0)) return 0;
   for (const IdLevel& s : skills) {
     if (s.id == skillid) return s.level;
   }
@@ -381,6 +383,7 @@ double EngineCharacter::get_skilllevel(double skillid) {
 }
 
 bool EngineCharacter::has_skill(double skillid) {
+  if (!(skillid > 0)) return false;
   for (const IdLevel& s : skills) {
     if (s.id == skillid) return true;
   }
@@ -404,6 +407,7 @@ double EngineCharacter::get_skillinfobackup(double skillid) {
 }
 
 void EngineCharacter::update_skilllevel(double skillid, double level) {
+  if (!(skillid > 0)) return;
   for (IdLevel& s : skills) {
     if (s.id == skillid) s.level = level;
   }

@@ -380,7 +380,7 @@ class EngineCharacter final : public NullCharacter {
   double totaltick = 0;
   std::array<double, 16> actionatt{};
   double attackspeed = 100;
-  std::vector<IdLevel> skills;
+  std::vector<IdLevel> skills;  // by record slot; {0, 0} for an empty slot
   std::vector<EngineSpecialSkill> specials;
   double seqindex = -1;
   double seqindex2 = -1;

@@ -417,6 +417,45 @@ TEST(EngineHostFlowTest, AFreezingUltraHoldsEveryoneElse) {
   EXPECT_EQ(joined(dummies), joined(expected));
 }
 
+// --- Skill lists
+
+// The skill list keeps the record's slots: the normal skill first, the
+// ultra second (id 0 for a character without one, such as the Orc), the
+// further skills at their indexes; an empty slot is no skill.
+TEST(EngineSkillListTest, EmptySlotsKeepTheirPlaces) {
+  World world(load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "waves.json"), BattleOptions{});
+  World summoners(load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "5v5.json"), BattleOptions{});
+  auto unit = [](World& w, double id) -> EngineCharacter* {
+    for (const auto& c : w.characters) {
+      if (c->unitid == id) return c.get();
+    }
+    return nullptr;
+  };
+  auto ids = [](EngineCharacter* c) {
+    std::vector<double> out;
+    for (const IdLevel& s : c->get_skill_list())
+      out.push_back(s.id);
+    return out;
+  };
+  EngineCharacter* orc = unit(world, 302);  // sk [3001, 0, 3002]
+  ASSERT_NE(orc, nullptr);
+  EXPECT_EQ(ids(orc), (std::vector<double>{3001, 0, 3002}));
+  EXPECT_EQ(orc->get_skill_list()[1].level, 0);
+  EXPECT_EQ(orc->get_normalskill().id, 3001);
+  EXPECT_FALSE(orc->has_skill(0));
+  EXPECT_EQ(orc->get_skilllevel(0), 0);
+  EXPECT_EQ(orc->get_skilllevel(3002), 9);
+  EXPECT_EQ(ids(unit(world, 301)), (std::vector<double>{3001}));  // sk [3001]
+  EngineCharacter* summoner = unit(summoners, 205);               // sk [2041, 2042, 2043, 0, 2045]
+  ASSERT_NE(summoner, nullptr);
+  EXPECT_EQ(ids(summoner), (std::vector<double>{2041, 2042, 2043, 0, 2045}));
+  for (EngineSpecialSkill& s : summoner->specials) {
+    const double index = s.get_skillidindex();
+    ASSERT_LT(index, 5);
+    EXPECT_EQ(summoner->get_skill_list()[static_cast<std::size_t>(index)].id, s.get_skillid());
+  }
+}
+
 // --- Marks
 
 // The Marker's 4041 marks itself (mark exec 70001) and then summons a
