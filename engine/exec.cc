@@ -2,7 +2,9 @@
 // (hurt, move, projectile, effect, summon), scheduled execs, projectiles in
 // flight and the charging of accumulate attacks.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "battleai/boot/hostconfig.h"
 #include "battleai/config/configdatahelper.h"
@@ -27,6 +29,8 @@ constexpr double kProjectileSpeed = 60;  // distance a projectile flies per tick
 constexpr double kDashDistance = 100;    // distance a move exec carries its source
 constexpr double kDashStop = 60;         // ... stopping this far from the target
 constexpr double kEffectAttackGainEnergy = 197;
+constexpr double kMarkedSearchType = 52;  // the marked characters
+constexpr double kMarkedOnRivals = 2;     // its side setting: rivals
 
 }  // namespace
 
@@ -112,6 +116,21 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
     if (is_hurtexec(exe[g])) {
       params.hurt_id = exe[g];
       break;
+    }
+  }
+  // Marked characters (type 52) are searched by the skill's own mark: the
+  // first mark exec among its execs, on rivals, with the current target as
+  // fallback (so that the mark exec lands on it while no one bears the
+  // mark). A skill without a mark exec searches with no settings and finds
+  // no one.
+  std::array<double, 3> marked{};
+  if (get_realsearchtype(params.search_type).realtype == kMarkedSearchType) {
+    for (std::size_t g = 0; g + kExeGroup <= exe.size(); g += kExeGroup) {
+      if (is_markexec(exe[g])) {
+        marked = {exe[g], kMarkedOnRivals, 1};
+        params.search_params = std::span<const double>(marked);
+        break;
+      }
     }
   }
   // Target search is the host's step by the switches, and the engine has

@@ -166,8 +166,8 @@ TEST(EngineBattleTest, InvariantsHoldOverManySeeds) {
       check_invariants(scenario, seed);
   }
   // The battles that show the engine's summons, special skills, charging,
-  // freezes and marks.
-  for (const char* name : {"summons", "specials", "charger", "marks"}) {
+  // freezes, marks and the search of the marked.
+  for (const char* name : {"summons", "specials", "charger", "marks", "tracker"}) {
     SCOPED_TRACE(name);
     const Scenario scenario =
         load_scenario(std::string(BATTLEAI_HOST_BATTLES_DIR) + name + ".json");

@@ -1,11 +1,11 @@
 // The engine's own host choices, each shown by a battle over the small
 // configuration in host/config: summons by their exec records' fields and
 // the group sleep, special skills by cast condition, the charging of
-// accumulate skills, ultra freezes and marks. Each flow plays a battle into the
-// test host's call log (CallLogSink), checks the rule it shows on the
-// entries, and compares the entries that show it with host/<flow>.log
-// (BATTLEAI_UPDATE_GOLDEN=1 rewrites the files; read the diff before
-// committing).
+// accumulate skills, ultra freezes, marks and the search of the marked. Each
+// flow plays a battle into the test host's call log (CallLogSink), checks the
+// rule it shows on the entries, and compares the entries that show it with
+// host/<flow>.log (BATTLEAI_UPDATE_GOLDEN=1 rewrites the files; read the diff
+// before committing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -485,6 +485,34 @@ TEST(EngineHostFlowTest, AMarkMakesItsBearerTheGiverOfASummonsInheritance) {
   ASSERT_EQ(hptop.size(), 2u);
   for (const auto& [myid, top] : hptop)
     EXPECT_EQ(top, summoner[myid] == 1 ? 4500 : 2000) << "summon " << myid;
+}
+
+// The Trackers' 4051 searches the marked characters (type 52) by its own
+// mark exec 70003 on rivals: while no one bears the mark, the current
+// target (the fallback) takes the mark; from then on both Trackers strike
+// the bearer, also the Tracker whose own target is another Dummy, and the
+// third Dummy is never struck.
+TEST(EngineHostFlowTest, ASearchOfTheMarkedFindsTheBearerOfTheSkillsMark) {
+  testing::CallLog log;
+  play(host_scenario("tracker"), log);
+  const std::vector<std::string> flow = entries(log, {", 4051, "}, 20);
+  expect_golden("tracker", flow);
+  const std::vector<std::string> execs = of_kind(flow, {"trace.exec("});
+  ASSERT_GE(execs.size(), 8u);
+  std::set<double> struck;
+  for (const std::string& e : execs)
+    struck.insert(fields(e)[2]);
+  ASSERT_EQ(struck.size(), 1u);  // one bearer
+  const double bearer = *struck.begin();
+  std::set<double> own_targets;  // the Trackers' locks, shown by their idles
+  for (const std::string& e : of_kind(entries(log, {"("}, 20), {"trace.action("})) {
+    const std::vector<double> f = fields(e);
+    if ((f[1] == 1 || f[1] == 2) && f[6] == static_cast<double>(IDLE_ACTION))
+      own_targets.insert(f[2]);
+  }
+  EXPECT_EQ(own_targets.size(), 2u);
+  EXPECT_EQ(own_targets.count(bearer), 1u);
+  EXPECT_EQ(log.count(", 5, 20401, "), 0u);  // the far Dummy
 }
 
 TEST(EngineMarkTest, AMarkStandsUntilItsBearerOrItsCasterDies) {
