@@ -1,5 +1,6 @@
 // The decimal text of a number in logs that people read and programs compare
-// as text (the engine's event log, the test host's call log). Written as
+// as text (the engine's event log, the test host's call log) and in the
+// engine's reports (batch results, text and HTML). Written as
 // JavaScript writes numbers: plain digits for a magnitude from 1e-7 up to
 // 1e21 (100000, 0.25, 1460.5), exponent form outside it (1e+21, 5e-324);
 // always the shortest text that reads back to the same double, so whole
@@ -7,11 +8,12 @@
 // infinities are "inf" and "-inf", NaN "nan" ("-nan" with its sign bit set).
 // The same on every platform.
 //
-// The JSON flavour (append_json_number_text) is for JSON that is read back
-// by a parser that keeps whole numbers as 64-bit integers: it writes the same
-// text, except that whole numbers from 1e18 up take the exponent form (they
-// would not fit an integer) and negative zero is "-0.0" (an integer has no
-// sign of zero). Both read back to the same double.
+// The JSON flavour (append_json_number_text, the batch result's) is for
+// JSON that is read back by a parser that keeps whole numbers as 64-bit
+// integers (simdjson): it writes the same text, except that whole numbers
+// from 1e18 up take the exponent form (they would not fit an integer) and
+// negative zero is "-0.0" (an integer has no sign of zero); every finite
+// number reads back to the same double.
 #pragma once
 
 #include <charconv>
