@@ -1,5 +1,6 @@
 // The battle: set-up, the tick loop, cluster changes and the end.
 #include "battleai/engine/battle.h"
+#include "battleai/engine/numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   // (none, id 0, for a character without one) and skill indexes stay put.
   const CharacterRecord* record = layer->g_datahelper().get_characterdata(spec.id);
   if (record == nullptr && !is_summon) {
-    throw ScenarioError(scenario.path + ": character " + std::to_string(spec.id) +
+    throw ScenarioError(scenario.path + ": character " + number_text(spec.id) +
                         " has no record in " + scenario.configfolder + "_character_list.txt");
   }
   if (record != nullptr) {
