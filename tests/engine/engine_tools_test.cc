@@ -19,6 +19,7 @@
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 #include "battleai/engine/verify.h"
+#include "support/scratch.h"
 
 namespace battleai::engine {
 namespace {
@@ -29,51 +30,22 @@ std::string battle_path(const std::string& name) {
   return std::string(BATTLEAI_BATTLES_DIR) + name + ".json";
 }
 
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Removes the folders this process made once its tests ran.
-class ScratchFolders : public testing::Environment {
- public:
-  static std::vector<fs::path>& made() {
-    static std::vector<fs::path> folders;
-    return folders;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const fs::path& folder : made())
-      fs::remove_all(folder, ec);
-  }
-};
-testing::Environment* const kScratchFolders = testing::AddGlobalTestEnvironment(new ScratchFolders);
-
 // A copy of the duel and its configuration in a fresh folder, with `from`
 // replaced by `to` in the skill table.
 fs::path copied_duel(const std::string& name, const std::string& from = "",
                      const std::string& to = "") {
-  // The process id keeps apart the same test run at once from other builds.
-  const fs::path folder = fs::path(testing::TempDir()) /
-                          ("battleai_engine_tools_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  ScratchFolders::made().push_back(folder);
+  const fs::path folder = scratch_folder("engine_tools_" + name);
   fs::copy(fs::path(BATTLEAI_BATTLES_DIR) / "../config_battle", folder / "config");
   if (!from.empty()) {
-    std::string skills = read_text(folder / "config" / "_skill_list.txt");
+    std::string skills = read_file_text(folder / "config" / "_skill_list.txt");
     const std::size_t at = skills.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) skills.replace(at, from.size(), to);
-    write_text(folder / "config" / "_skill_list.txt", skills);
+    write_file_text(folder / "config" / "_skill_list.txt", skills);
   }
-  std::string scenario = read_text(battle_path("duel"));
+  std::string scenario = read_file_text(battle_path("duel"));
   scenario.replace(scenario.find("../config_battle"), 16, "config");
-  write_text(folder / "duel.json", scenario);
+  write_file_text(folder / "duel.json", scenario);
   return folder / "duel.json";
 }
 
@@ -178,7 +150,7 @@ TEST(EngineBatchTest, MergeRefusesShardsOfAnotherConfiguration) {
   EXPECT_EQ(read.config_hash, first.config_hash);
 
   const fs::path units = scenario_path.parent_path() / "config" / "units.json";
-  write_text(units, read_text(units) + "\n");  // another configuration, the same battles
+  write_file_text(units, read_file_text(units) + "\n");  // another configuration, the same battles
   options.shard = 2;
   const BatchResult second = run_batch(load_scenario(scenario_path.string()), options);
   EXPECT_THROW(merge_batches({read, second}), ScenarioError);
@@ -227,7 +199,7 @@ TEST(EngineVerifyTest, TheLogKnowsWhichFilesItCameFrom) {
   const Scenario scenario = load_scenario(scenario_path.string());
   const fs::path log = scenario_path.parent_path() / "duel.jsonl";
   write_log(log, scenario);
-  const std::string header = read_text(log).substr(0, read_text(log).find('\n'));
+  const std::string header = read_file_text(log).substr(0, read_file_text(log).find('\n'));
   const ScenarioSource source = scenario_source(scenario);
   EXPECT_NE(header.find("\"scenario_hash\":\"" + DigestSink::hex(source.hash) + "\""),
             std::string::npos)
@@ -241,13 +213,13 @@ TEST(EngineVerifyTest, TheLogKnowsWhichFilesItCameFrom) {
 
   // A configuration file that changed without changing the battle: noted.
   const fs::path units = scenario_path.parent_path() / "config" / "units.json";
-  write_text(units, read_text(units) + "\n");
+  write_file_text(units, read_file_text(units) + "\n");
   const VerifyResult noted = verify_log(log.string());
   EXPECT_TRUE(noted.agree);
   EXPECT_TRUE(noted.config_changed);
 
   // Another scenario under the same name: the log is of another battle.
-  write_text(scenario_path, read_text(scenario_path) + " ");
+  write_file_text(scenario_path, read_file_text(scenario_path) + " ");
   try {
     verify_log(log.string());
     ADD_FAILURE() << "verified";
@@ -281,7 +253,7 @@ TEST(EngineVerifyTest, APlantedDifferenceIsNamedByField) {
   std::string text;
   for (const std::string& line : lines)
     text += line + "\n";
-  write_text(log, text);
+  write_file_text(log, text);
 
   const VerifyResult r = verify_log(log.string());
   EXPECT_FALSE(r.agree);

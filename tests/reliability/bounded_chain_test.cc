@@ -15,8 +15,8 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/skills/execid.h"
-#include "scratch.h"
 #include "support/hurt_target_rig.h"
+#include "support/scratch.h"
 
 namespace battleai::testing {
 namespace {

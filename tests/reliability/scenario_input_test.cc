@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battleai/engine/scenario.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace battleai::engine {
 namespace {

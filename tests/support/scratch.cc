@@ -1,4 +1,4 @@
-#include "scratch.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,8 +41,8 @@ void write_file_text(const fs::path& path, const std::string& text) {
 }
 
 fs::path scratch_folder(const std::string& name) {
-  const fs::path folder = fs::path(::testing::TempDir()) /
-                          ("battleai_reliability_" + name + "_" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("battleai_test_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   ScratchFolders::made().push_back(folder);
