@@ -45,8 +45,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
       slot(options.slot),
       rng(options.seed.value_or(s.seed)),
-      trace(options.trace),
-      tee(options.trace, &digest) {
+      trace(options.trace) {
   result.seed = options.seed.value_or(s.seed);
   max_execs_per_tick = options.max_execs_per_tick;
   search_out.reserve(list_room);
@@ -125,7 +124,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   c->home_x = spec.x;
   c->home_y = spec.y;
   c->direction = side == kEnemy ? -1 : 1;
-  c->vals.set(keys::clusternum, side == kOur && !is_summon ? our_cluster : spec.cluster);
+  c->put_val(keys::clusternum, side == kOur && !is_summon ? our_cluster : spec.cluster);
   c->vals.set(keys::juexinglevel, spec.juexinglevel);
   c->vals.set(keys::canultraskill, 0.0);
   c->vals.set(keys::ifultralock, 1.0);  // every ultra with a freeze time freezes the battle
@@ -153,10 +152,12 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       const double id = std::floor(record->sk.num(slot).value_or(0));
       if (!(id > 0)) {
         c->skills.push_back({0, 0});
+        c->records.push_back(skill(0));
         continue;
       }
       c->skills.push_back({id, spec.level});
       const SkillRecord* s = skill(id);
+      c->records.push_back(s);
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
       if (slot >= 3 && is_special_condition(condition)) {
         c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
@@ -172,11 +173,16 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     }
   }
   characters.push_back(std::move(owned));
+  roster_changed();
   if (characters.size() > list_room) {
     list_room = std::max(2 * list_room, characters.size());
     for (const auto& each : characters)
       each->make_room(list_room);
     search_out.reserve(list_room);
+    for (Roster& r : rosters) {
+      r.present.reserve(list_room);
+      r.living.reserve(list_room);
+    }
   } else {
     c->make_room(list_room);
   }
@@ -231,7 +237,8 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
   event.b = b;
   event.code = code;
   event.text = text;
-  tee.record(event);
+  if (trace != nullptr) trace->record(event);
+  digest.record(event);
 }
 
 // --- World: actions
@@ -250,9 +257,32 @@ void World::enter_action(EngineCharacter* c, int action, double ticks) {
 
 bool World::has_living(int side) const {
   for (const auto& c : characters) {
-    if (c->get_teamside() == side && c->fighting()) return true;
+    if (c->teamside() == side && c->fighting()) return true;
   }
   return false;
+}
+
+const World::Roster& World::roster(int side) {
+  Roster& r = rosters[side == kEnemy ? 1 : 0];
+  if (r.version == roster_version) return r;
+  r.version = roster_version;
+  r.present.clear();
+  r.living.clear();
+  const double cluster = current_cluster(side);
+  for (const auto& c : characters) {
+    if (c->asleep || c->teamside() != side || c->clusternum() != cluster) continue;
+    r.present.push_back(c.get());
+    if (!c->dead()) r.living.push_back(c.get());
+  }
+  return r;
+}
+
+const SkillRecord* World::skill_of(const EngineCharacter* c, double skillid) const {
+  const std::size_t n = c->skills.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (c->skills[i].id == skillid && skillid > 0) return c->records[i];
+  }
+  return skill(skillid);
 }
 
 // --- World: ultra freezes
@@ -297,7 +327,7 @@ void World::ultras() {
   for (std::size_t k = 0; k < n; ++k) {
     EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (!c->fighting() || stunned(c) || frozen(c) || c->skills.size() < 2) continue;
-    const SkillRecord* ultra = skill(c->skills[1].id);
+    const SkillRecord* ultra = c->records[1];
     if (ultra == nullptr) continue;
     const double need = ultra->ultraenergy.value_or(max_energy);
     if (c->attrs[AttrType::Energy] < need) continue;
@@ -338,7 +368,7 @@ void World::advance_moves() {
       }
       if (t == nullptr) continue;
     }
-    const SkillRecord* next = skill(c->actionatt[ActionAttType::NEXT_SKILL_ID]);
+    const SkillRecord* next = skill_of(c, c->actionatt[ActionAttType::NEXT_SKILL_ID]);
     const double range = next != nullptr ? next->range.value_or(0) : 0;
     const double dx = t->attrs[AttrType::X] - c->attrs[AttrType::X];
     const double dy = t->attrs[AttrType::Y] - c->attrs[AttrType::Y];
@@ -441,6 +471,7 @@ void World::next_cluster() {
   const double old = our_cluster;
   our_cluster += 1;
   enemy_cluster += 1;
+  roster_changed();
   AiContextHelper& hooks = layer->g_aihelper();
   {
     HookScope scope(*this, "on_tonextcluster", nullptr);
@@ -454,7 +485,7 @@ void World::next_cluster() {
       services->context.remove_character_from_cluster(list, kOur, old, c.get(), false);
       services->context.add_character_to_cluster(list, kOur, our_cluster, c.get(), false);
     }
-    c->vals.set(keys::clusternum, our_cluster);
+    c->put_val(keys::clusternum, our_cluster);
     if (!c->summon) {
       c->attrs[AttrType::X] = c->home_x;
       c->attrs[AttrType::Y] = c->home_y;

@@ -15,8 +15,7 @@ namespace battleai::engine {
 
 // --- KeyedValues / KeyedCounts
 
-Value KeyedValues::get(Key key) const {
-  if (key.is_fixed()) return fixed_[static_cast<std::size_t>(key.id())];
+Value KeyedValues::runtime_get(Key key) const {
   const auto it = runtime_.find(key.text());
   return it == runtime_.end() ? Value() : it->second;
 }
@@ -38,23 +37,16 @@ bool KeyedValues::has(Key key) const {
   return !get(key).is_nil();
 }
 
-bool KeyedCounts::has(Key key) const {
-  if (key.is_fixed()) return present_[static_cast<std::size_t>(key.id())];
+bool KeyedCounts::runtime_has(Key key) const {
   return runtime_.find(key.text()) != runtime_.end();
 }
 
-double KeyedCounts::get(Key key) const {
-  if (key.is_fixed()) return count_[static_cast<std::size_t>(key.id())];
+double KeyedCounts::runtime_get(Key key) const {
   const auto it = runtime_.find(key.text());
   return it == runtime_.end() ? 0 : it->second;
 }
 
-void KeyedCounts::set(Key key, double count) {
-  if (key.is_fixed()) {
-    count_[static_cast<std::size_t>(key.id())] = count;
-    present_[static_cast<std::size_t>(key.id())] = true;
-    return;
-  }
+void KeyedCounts::runtime_set(Key key, double count) {
   const auto it = runtime_.find(key.text());
   if (it != runtime_.end()) {
     it->second = count;
@@ -63,12 +55,7 @@ void KeyedCounts::set(Key key, double count) {
   }
 }
 
-void KeyedCounts::erase(Key key) {
-  if (key.is_fixed()) {
-    count_[static_cast<std::size_t>(key.id())] = 0;
-    present_[static_cast<std::size_t>(key.id())] = false;
-    return;
-  }
+void KeyedCounts::runtime_erase(Key key) {
   const auto it = runtime_.find(key.text());
   if (it != runtime_.end()) runtime_.erase(it);
 }
@@ -159,10 +146,40 @@ bool EngineSpecialSkill::can_cast(Character* character) {
 // --- EngineCharacter
 
 int EngineCharacter::get_teamside() {
+  return teamside_;
+}
+
+void EngineCharacter::put_val(Key key, const Value& value) {
+  vals.set(key, value);
+  if (key != keys::clusternum && key != keys::teamside) return;
+  const double cluster = vals.fixed(keys::clusternum).as_number();
   // A summon that fights for the other side carries its side as a value.
-  if (!summon) return side_;
   const Value& side = vals.fixed(keys::teamside);
-  return side.is_number() ? static_cast<int>(side.as_number()) : side_;
+  const int teamside = summon && side.is_number() ? static_cast<int>(side.as_number()) : side_;
+  if (cluster == cluster_ && teamside == teamside_) return;
+  cluster_ = cluster;
+  teamside_ = teamside;
+  world_.roster_changed();
+}
+
+void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
+  const int n = e->exec.effect;
+  if (n >= 0 && n < kEffectNumbers) {
+    effect_count_[static_cast<std::size_t>(n)] += 1;
+  } else {
+    beyond_count_ += 1;
+  }
+  if (n == kVertigoEffect && !e->bylayer) host_vertigo_ += 1;
+}
+
+void EngineCharacter::effect_left(const EngineInnerEffect* e) {
+  const int n = e->exec.effect;
+  if (n >= 0 && n < kEffectNumbers) {
+    effect_count_[static_cast<std::size_t>(n)] -= 1;
+  } else {
+    beyond_count_ -= 1;
+  }
+  if (n == kVertigoEffect && !e->bylayer) host_vertigo_ -= 1;
 }
 
 Character* EngineCharacter::get_summonsource() {
@@ -312,6 +329,7 @@ void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tic
 }
 
 bool EngineCharacter::has_effect(int effect) {
+  if (!may_have(effect)) return false;
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;
   }
@@ -336,6 +354,7 @@ bool EngineCharacter::has_caster(int castertype, double id) {
 
 InnerEffectList EngineCharacter::get_innereffects(int effect) {
   effect_list_.clear();
+  if (!may_have(effect)) return effect_list_;
   for (EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) effect_list_.push_back(e);
   }
@@ -354,6 +373,7 @@ EffectCaster* EngineCharacter::get_effectcaster(double myid) {
 void EngineCharacter::set_currentaction(int a) {
   const bool was_dead = dead();
   action = a;
+  if (was_dead != dead()) world_.roster_changed();
   if (!was_dead && dead()) {
     stats.deaths += 1;
     const double killermyid = get_killer_myid();
@@ -413,40 +433,35 @@ void EngineCharacter::update_skilllevel(double skillid, double level) {
   }
 }
 
-double EngineCharacter::clusternum() const {
-  return vals.fixed(keys::clusternum).as_number();
-}
-
-bool EngineCharacter::fighting() const {
-  if (out()) return false;
-  EngineCharacter& self = const_cast<EngineCharacter&>(*this);
-  return clusternum() == world_.current_cluster(self.get_teamside());
-}
-
-CharacterList EngineCharacter::fill(std::vector<Character*>& out, bool friends, bool living_only) {
-  out.clear();
-  const int own = get_teamside();
+CharacterList EngineCharacter::fill(bool friends, bool living_only) {
+  const int own = teamside_;
   const int wanted = friends ? own : rival_teamside(own);
+  if (wanted == kOur || wanted == kEnemy) {
+    const World::Roster& r = world_.roster(wanted);
+    return living_only ? r.living : r.present;
+  }
+  // A side of neither team: nobody is on it but, perhaps, itself.
+  list_.clear();
   const double cluster = world_.current_cluster(wanted);
   for (const auto& c : world_.characters) {
-    if (c->asleep || c->get_teamside() != wanted || c->clusternum() != cluster) continue;
+    if (c->asleep || c->teamside_ != wanted || c->cluster_ != cluster) continue;
     if (living_only && c->dead()) continue;
-    out.push_back(c.get());
+    list_.push_back(c.get());
   }
-  return out;
+  return list_;
 }
 
 CharacterList EngineCharacter::get_currentfriendlist() {
-  return fill(list_, true, false);
+  return fill(true, false);
 }
 CharacterList EngineCharacter::get_currentrivallist() {
-  return fill(list_, false, false);
+  return fill(false, false);
 }
 CharacterList EngineCharacter::get_tmp_friends() {
-  return fill(list_, true, true);
+  return fill(true, true);
 }
 CharacterList EngineCharacter::get_tmp_rivals() {
-  return fill(list_, false, true);
+  return fill(false, true);
 }
 
 CharacterList EngineCharacter::get_summons() {

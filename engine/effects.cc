@@ -28,8 +28,6 @@ namespace battleai::engine {
 
 namespace {
 
-constexpr int kVertigo = 266;
-
 // The attribute a host-run inner effect changes, or -1.
 int target_attribute(const InnerEffectRecord* record) {
   if (record == nullptr || !record->targetattribute) return -1;
@@ -96,6 +94,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
 
   // The effect is on its target while its module enters it.
   target->effects.push_back(e);
+  target->effect_entered(e);
   running.push_back(e);
   if (e->bylayer) {
     bool took = false;
@@ -105,7 +104,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
     }
     if (!took) {
       e->erased = true;
-      std::erase(target->effects, e);
+      if (std::erase(target->effects, e) > 0) target->effect_left(e);
       erased_effects.push_back(e);
       return;
     }
@@ -178,7 +177,7 @@ void World::end_innereffect(EngineInnerEffect* e) {
     e->applied_attr = false;
   }
   e->erased = true;
-  if (target != nullptr) std::erase(target->effects, e);
+  if (target != nullptr && std::erase(target->effects, e) > 0) target->effect_left(e);
   erased_effects.push_back(e);
   emit(EventKind::kEffectExit, e->origin, e->target, e->exec.execid, e->uid, e->exec.index,
        e->exec.effect);
@@ -247,7 +246,7 @@ void World::tick_effects() {
 }
 
 double World::effect_sum(Character* character, int effect) const {
-  if (character == nullptr) return 0;
+  if (character == nullptr || !as_engine(character)->may_have(effect)) return 0;
   double sum = 0;
   for (const EngineInnerEffect* e : as_engine(character)->effects) {
     if (e->exec.effect == effect && !e->erased && e->valid && !e->temp_invalid)
@@ -257,10 +256,7 @@ double World::effect_sum(Character* character, int effect) const {
 }
 
 bool World::stunned(EngineCharacter* c) const {
-  for (const EngineInnerEffect* e : c->effects) {
-    if (e->exec.effect == kVertigo && !e->erased && !e->bylayer) return true;
-  }
-  return false;
+  return c->host_vertigo();
 }
 
 }  // namespace battleai::engine

@@ -94,7 +94,7 @@ double World::release_length(double skillid) const {
 CharacterList World::search_by_skill(double skillid, Character* caster, Character* source,
                                      Character* target) {
   search_out.clear();
-  const SkillRecord* s = skill(skillid);
+  const SkillRecord* s = caster != nullptr ? skill_of(as_engine(caster), skillid) : skill(skillid);
   if (s == nullptr || source == nullptr) return search_out;
   const double range = s->range.value_or(0);
   SearchParams params;
@@ -143,7 +143,7 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
 void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                             Character* target) {
   if (source->out()) return;
-  const SkillRecord* s = skill(skillid);
+  const SkillRecord* s = skill_of(source, skillid);
   if (s == nullptr) return;
   const HostConfig& switches = layer->g_hostconfig();
   const double speed = source->attackspeed;

@@ -94,7 +94,21 @@ DigestSink::~DigestSink() {
 }
 
 void DigestSink::add_bytes(const void* data, std::size_t size) {
-  XXH64_update(static_cast<XXH64_state_t*>(state_), data, size);
+  if (used_ + size > kBlock) {
+    flush();
+    if (size > kBlock) {
+      XXH64_update(static_cast<XXH64_state_t*>(state_), data, size);
+      return;
+    }
+  }
+  std::memcpy(block_.data() + used_, data, size);
+  used_ += size;
+}
+
+void DigestSink::flush() const {
+  if (used_ == 0) return;
+  XXH64_update(static_cast<XXH64_state_t*>(state_), block_.data(), used_);
+  used_ = 0;
 }
 
 void DigestSink::add_number(double value) {
@@ -107,7 +121,7 @@ void DigestSink::add_number(double value) {
 }
 
 void DigestSink::record(const Event& e) {
-  // One update per event: the encoding is the same, only chunked less.
+  // One append per event: the encoding is the same, only chunked less.
   unsigned char bytes[1 + 6 * 8 + 2 * 4];
   std::size_t at = 0;
   bytes[at++] = static_cast<unsigned char>(e.kind);
@@ -127,6 +141,7 @@ void DigestSink::record(const Event& e) {
 }
 
 std::uint64_t DigestSink::value() const {
+  flush();
   return XXH64_digest(static_cast<const XXH64_state_t*>(state_));
 }
 

@@ -37,6 +37,9 @@ namespace battleai::engine {
 class World;
 class EngineCharacter;
 
+// Vertigo: a character under a host-run one neither chooses nor attacks.
+constexpr int kVertigoEffect = 266;
+
 // The layer's console lines are dropped unless a console is given.
 class SilentConsole final : public Console {
  public:
@@ -47,25 +50,46 @@ class SilentConsole final : public Console {
 // keys built at run time by text.
 class KeyedValues {
  public:
-  Value get(Key key) const;
+  Value get(Key key) const {
+    return key.is_fixed() ? fixed_[static_cast<std::size_t>(key.id())] : runtime_get(key);
+  }
   // The value of a fixed key, without a copy.
   const Value& fixed(Key key) const { return fixed_[static_cast<std::size_t>(key.id())]; }
   void set(Key key, const Value& value);
   bool has(Key key) const;
 
  private:
+  Value runtime_get(Key key) const;
   std::array<Value, kFixedKeyCount> fixed_{};
   std::map<std::string, Value, std::less<>> runtime_;
 };
 
+// Fixed keys are answered inline: the layer asks tags many times a tick.
 class KeyedCounts {
  public:
-  bool has(Key key) const;
-  double get(Key key) const;
-  void set(Key key, double count);
-  void erase(Key key);
+  bool has(Key key) const {
+    return key.is_fixed() ? present_[static_cast<std::size_t>(key.id())] : runtime_has(key);
+  }
+  double get(Key key) const {
+    return key.is_fixed() ? count_[static_cast<std::size_t>(key.id())] : runtime_get(key);
+  }
+  void set(Key key, double count) {
+    if (!key.is_fixed()) return runtime_set(key, count);
+    count_[static_cast<std::size_t>(key.id())] = count;
+    present_[static_cast<std::size_t>(key.id())] = true;
+  }
+  void erase(Key key) {
+    if (!key.is_fixed()) return runtime_erase(key);
+    count_[static_cast<std::size_t>(key.id())] = 0;
+    present_[static_cast<std::size_t>(key.id())] = false;
+  }
 
  private:
+  bool runtime_has(Key key) const;
+  double runtime_get(Key key) const;
+  void runtime_set(Key key, double count);
+  void runtime_erase(Key key);
+
   std::array<double, kFixedKeyCount> count_{};
   std::array<bool, kFixedKeyCount> present_{};
   std::map<std::string, double, std::less<>> runtime_;
@@ -273,7 +297,7 @@ class EngineCharacter final : public NullCharacter {
   void set_data(int opcode, const Value& value) override;
 
   Value get_val(Key key) override { return vals.get(key); }
-  void set_val(Key key, const Value& value) override { vals.set(key, value); }
+  void set_val(Key key, const Value& value) override { put_val(key, value); }
   double get_val(Key key, std::span<const double> index) override;
   void set_val(Key key, std::span<const double> index, double value) override;
 
@@ -349,8 +373,27 @@ class EngineCharacter final : public NullCharacter {
   // Dead, or a summon put to sleep: out of the battle for good.
   bool out() const { return asleep || dead(); }
   // Alive and in the current cluster of its side.
-  bool fighting() const;
-  double clusternum() const;
+  inline bool fighting() const;
+  // Its cluster and side, as its named values "clusternum" and "teamside"
+  // say (kept at hand: every pass of a tick asks them).
+  double clusternum() const { return cluster_; }
+  int teamside() const { return teamside_; }
+  // Sets a named value; the cluster and the side follow theirs.
+  void put_val(Key key, const Value& value);
+
+  // Effect presence by number: running inner effects of each number on
+  // the character (those of numbers beyond the table together), and its
+  // host-run vertigo. Kept as effects enter and leave `effects`.
+  static constexpr int kEffectNumbers = 512;
+  void effect_entered(const EngineInnerEffect* e);
+  void effect_left(const EngineInnerEffect* e);
+  // False only when no running inner effect has that number.
+  bool may_have(int effect) const {
+    if (effect >= 0 && effect < kEffectNumbers)
+      return effect_count_[static_cast<std::size_t>(effect)] > 0;
+    return beyond_count_ > 0;
+  }
+  bool host_vertigo() const { return host_vertigo_ > 0; }
 
   World& world_;
   double myid_;
@@ -388,6 +431,9 @@ class EngineCharacter final : public NullCharacter {
   Character* currenttarget = nullptr;
   bool confirmed = false;
   Character* specialtarget = nullptr;
+  // The skill record of each slot of `skills` (nullptr for an empty slot
+  // or a skill without a record), looked up once.
+  std::vector<const SkillRecord*> records;
   double direction = 1;
   double home_x = 0, home_y = 0;
   double attack_starts = 0;  // attacks started (on_startcastskill)
@@ -421,9 +467,14 @@ class EngineCharacter final : public NullCharacter {
   }
 
  private:
-  CharacterList fill(std::vector<Character*>& out, bool friends, bool living_only);
+  CharacterList fill(bool friends, bool living_only);
   std::vector<Character*> list_;
   std::vector<InnerEffect*> effect_list_;
+  double cluster_ = 0;
+  int teamside_ = 0;
+  std::array<std::uint32_t, kEffectNumbers> effect_count_{};
+  std::uint32_t beyond_count_ = 0;
+  std::uint32_t host_vertigo_ = 0;
 };
 
 class EngineServices;
@@ -466,6 +517,22 @@ class World {
   double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
   bool has_living(int side) const;
   const SkillRecord* skill(double skillid) const;
+  // The record of a skill of `c`: its slot's, or looked up when the skill
+  // is not in a slot.
+  const SkillRecord* skill_of(const EngineCharacter* c, double skillid) const;
+
+  // The characters of a side in its current cluster that are not asleep,
+  // and of those the living, in myid order; kept until the next change of
+  // who is where (roster_changed), then made again on the next ask.
+  struct Roster {
+    std::vector<Character*> present;
+    std::vector<Character*> living;
+    std::uint64_t version = 0;  // roster_version it was made at, 0 never
+  };
+  const Roster& roster(int side);
+  // A character joined, died, came back, fell asleep, or changed cluster
+  // or side, or a side changed cluster.
+  void roster_changed() { roster_version += 1; }
 
   // --- Actions (services.cc).
   void enter_action(EngineCharacter* c, int action, double ticks);
@@ -558,7 +625,6 @@ class World {
   Rng rng;
   TraceSink* trace = nullptr;
   DigestSink digest;
-  TeeSink tee;
   BattleResult result;
   double tick = 0;
   double our_cluster = 1;
@@ -607,6 +673,8 @@ class World {
   };
   std::vector<Freeze> freezes;
   std::vector<Scheduled> due_scratch;
+  std::uint64_t roster_version = 1;
+  std::array<Roster, 2> rosters;  // kOur, kEnemy
   // The battle's team lists by (list kind, side, cluster).
   std::map<std::array<double, 3>, std::vector<Character*>> teamlists;
 
@@ -635,6 +703,10 @@ inline bool is_markexec(double eid) {
 
 inline EngineCharacter* as_engine(Character* c) {
   return static_cast<EngineCharacter*>(c);
+}
+
+inline bool EngineCharacter::fighting() const {
+  return !out() && cluster_ == world_.current_cluster(teamside_);
 }
 
 }  // namespace battleai::engine

@@ -30,6 +30,7 @@
 // Myids are the battle's character ids (1 upward); ticks count from 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -127,7 +128,13 @@ class DigestSink : public TraceSink {
 
  private:
   void add_bytes(const void* data, std::size_t size);
+  void flush() const;
+  // Bytes are hashed a block at a time: the digest of a stream does not
+  // depend on how it is cut.
+  static constexpr std::size_t kBlock = 4096;
   void* state_;  // XXH64_state_t
+  mutable std::array<unsigned char, kBlock> block_{};
+  mutable std::size_t used_ = 0;
 };
 
 }  // namespace battleai::engine
