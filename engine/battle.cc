@@ -165,6 +165,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
                                  s->range.value_or(0));
       }
     }
+    index_execs(c);
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
     c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
     c->stats.add_hurt(0, 0);
@@ -195,17 +196,6 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
 }
 
 // --- World: draws and trace
-
-World::HookScope::HookScope(World& w, std::string_view hook, Character* c)
-    : w_(w), hook_(w.hook), myid_(w.hook_myid) {
-  w.hook = hook;
-  w.hook_myid = c != nullptr ? c->get_myid() : 0;
-}
-
-World::HookScope::~HookScope() {
-  w_.hook = hook_;
-  w_.hook_myid = myid_;
-}
 
 double World::draw_percent() {
   const double value = rng.percent();
@@ -278,11 +268,8 @@ const World::Roster& World::roster(int side) {
 }
 
 const SkillRecord* World::skill_of(const EngineCharacter* c, double skillid) const {
-  const std::size_t n = c->skills.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (c->skills[i].id == skillid && skillid > 0) return c->records[i];
-  }
-  return skill(skillid);
+  const int slot = c->slot_of(skillid);
+  return slot >= 0 ? c->records[static_cast<std::size_t>(slot)] : skill(skillid);
 }
 
 // --- World: ultra freezes

@@ -140,16 +140,39 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
   return search_out;
 }
 
+// Execs of a skill in a slot of the character, unscaled: those due at
+// `deltatick` are found in the slot's list of exec ticks.
+void World::index_execs(EngineCharacter* c) {
+  c->exec_ticks.assign(c->records.size(), {});
+  for (std::size_t slot = 0; slot < c->records.size(); ++slot) {
+    const SkillRecord* s = c->records[slot];
+    if (s == nullptr) continue;
+    const NumList& exe = s->exe;
+    for (std::size_t g = 0; g + kExeGroup <= exe.size(); g += kExeGroup) {
+      if (exe[g + 3] == kRepeatEnding || exe[g] < 1) continue;
+      c->exec_ticks[slot].push_back({g, std::floor(exe[g + 2])});
+    }
+  }
+}
+
 void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                             Character* target) {
   if (source->out()) return;
-  const SkillRecord* s = skill_of(source, skillid);
+  const int slot = source->slot_of(skillid);
+  const SkillRecord* s = slot >= 0 ? source->records[static_cast<std::size_t>(slot)] : skill(skillid);
   if (s == nullptr) return;
-  const HostConfig& switches = layer->g_hostconfig();
   const double speed = source->attackspeed;
   const bool scaled = speed > 0 && speed != 100;
   // The record stays put while the layer runs: its lists are read-only.
   const NumList& exe = s->exe;
+  if (!scaled && slot >= 0) {
+    for (const EngineCharacter::ExecTick& at :
+         source->exec_ticks[static_cast<std::size_t>(slot)]) {
+      if (at.tick == deltatick) run_exec(exe[at.group], skillid, level, source, target);
+    }
+    return;
+  }
+  const HostConfig& switches = layer->g_hostconfig();
   for (std::size_t g = 0; g + kExeGroup <= exe.size(); g += kExeGroup) {
     if (exe[g + 3] == kRepeatEnding) continue;
     const double eid = exe[g];
@@ -157,30 +180,35 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
     double lazy = exe[g + 2];
     if (scaled && switches.is_castersyncattackspeed(eid)) lazy = lazy * speed / 100;
     if (std::floor(lazy) != deltatick) continue;
-
-    // Search (with the lock as fallback), run on every target, gain energy.
-    ListLease targets(leases, lease_depth);
-    const CharacterList first = search_by_skill(skillid, source, source, target);
-    targets->assign(first.begin(), first.end());
-    if (targets->empty()) {
-      Character* locked = nullptr;
-      {
-        HookScope scope(*this, "locktarget", source);
-        locked = layer->g_characterhelper().locktarget(source);
-      }
-      if (locked != nullptr) {
-        source->set_currenttarget(locked);
-        const CharacterList again = search_by_skill(skillid, source, source, target);
-        targets->assign(again.begin(), again.end());
-      }
-    }
-    for (Character* each : *targets) {
-      if (source->out()) break;
-      emit(EventKind::kExec, source->myid_, each->get_myid(), eid, skillid, level, 0);
-      execute(eid, skillid, level, source, nullptr, each, 0.0);
-    }
-    gain_exec_energy(eid, source);
+    run_exec(eid, skillid, level, source, target);
   }
+}
+
+// One exec of a skill: search (with the lock as fallback), run on every
+// target, gain energy.
+void World::run_exec(double eid, double skillid, double level, EngineCharacter* source,
+                     Character* target) {
+  ListLease targets(leases, lease_depth);
+  const CharacterList first = search_by_skill(skillid, source, source, target);
+  targets->assign(first.begin(), first.end());
+  if (targets->empty()) {
+    Character* locked = nullptr;
+    {
+      HookScope scope(*this, "locktarget", source);
+      locked = layer->g_characterhelper().locktarget(source);
+    }
+    if (locked != nullptr) {
+      source->set_currenttarget(locked);
+      const CharacterList again = search_by_skill(skillid, source, source, target);
+      targets->assign(again.begin(), again.end());
+    }
+  }
+  for (Character* each : *targets) {
+    if (source->out()) break;
+    emit(EventKind::kExec, source->myid_, each->get_myid(), eid, skillid, level, 0);
+    execute(eid, skillid, level, source, nullptr, each, 0.0);
+  }
+  gain_exec_energy(eid, source);
 }
 
 // --- Marks

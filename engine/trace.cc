@@ -2,6 +2,7 @@
 #include <xxhash.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -120,23 +121,45 @@ void DigestSink::add_number(double value) {
   add_bytes(bytes, sizeof bytes);
 }
 
-void DigestSink::record(const Event& e) {
-  // One append per event: the encoding is the same, only chunked less.
-  unsigned char bytes[1 + 6 * 8 + 2 * 4];
-  std::size_t at = 0;
-  bytes[at++] = static_cast<unsigned char>(e.kind);
-  for (double v : {e.tick, e.actor, e.other, e.id, e.a, e.b}) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
+namespace {
+
+// 8 little-endian bytes of a double's bits, 4 of a 32-bit number.
+unsigned char* put_bits(unsigned char* at, double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bits, sizeof bits);
+  } else {
     for (int i = 0; i < 8; ++i)
-      bytes[at++] = static_cast<unsigned char>(bits >> (8 * i));
+      at[i] = static_cast<unsigned char>(bits >> (8 * i));
   }
-  for (std::uint32_t v :
-       {static_cast<std::uint32_t>(e.code), static_cast<std::uint32_t>(e.text.size())}) {
+  return at + 8;
+}
+
+unsigned char* put_bits(unsigned char* at, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, sizeof v);
+  } else {
     for (int i = 0; i < 4; ++i)
-      bytes[at++] = static_cast<unsigned char>(v >> (8 * i));
+      at[i] = static_cast<unsigned char>(v >> (8 * i));
   }
-  add_bytes(bytes, at);
+  return at + 4;
+}
+
+}  // namespace
+
+void DigestSink::record(const Event& e) {
+  // The kind, six numbers, the code and the text's length, then the text;
+  // written straight into the block.
+  constexpr std::size_t kFixed = 1 + 6 * 8 + 2 * 4;
+  if (used_ + kFixed > kBlock) flush();
+  unsigned char* at = block_.data() + used_;
+  *at++ = static_cast<unsigned char>(e.kind);
+  for (double v : {e.tick, e.actor, e.other, e.id, e.a, e.b})
+    at = put_bits(at, v);
+  at = put_bits(at, static_cast<std::uint32_t>(e.code));
+  at = put_bits(at, static_cast<std::uint32_t>(e.text.size()));
+  used_ += kFixed;
   if (!e.text.empty()) add_bytes(e.text.data(), e.text.size());
 }
 

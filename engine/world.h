@@ -434,6 +434,21 @@ class EngineCharacter final : public NullCharacter {
   // The skill record of each slot of `skills` (nullptr for an empty slot
   // or a skill without a record), looked up once.
   std::vector<const SkillRecord*> records;
+  // The slot of a skill id in `skills`, or -1.
+  int slot_of(double skillid) const {
+    if (!(skillid > 0)) return -1;
+    for (std::size_t i = 0; i < skills.size(); ++i) {
+      if (skills[i].id == skillid) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // Per slot, the execs of its skill that run (ending execs and ids below
+  // 1 left out), in record order, with their tick at attack speed 100.
+  struct ExecTick {
+    std::size_t group = 0;  // offset of its group in the record's exe list
+    double tick = 0;
+  };
+  std::vector<std::vector<ExecTick>> exec_ticks;
   double direction = 1;
   double home_x = 0, home_y = 0;
   double attack_starts = 0;  // attacks started (on_startcastskill)
@@ -540,6 +555,9 @@ class World {
   // --- Executions (exec.cc).
   void run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                        Character* target);
+  void run_exec(double eid, double skillid, double level, EngineCharacter* source,
+                Character* target);
+  void index_execs(EngineCharacter* c);
   void execute(double execid, double skillid, double level, Character* source,
                Projectile* projectile, Character* target, std::optional<double> markid);
   void schedule(double execid, double skillid, double level, Character* source, Character* target,
@@ -605,8 +623,15 @@ class World {
   // the draws; restored when the scope ends.
   class HookScope {
    public:
-    HookScope(World& w, std::string_view hook, Character* c);
-    ~HookScope();
+    HookScope(World& w, std::string_view hook, Character* c)
+        : w_(w), hook_(w.hook), myid_(w.hook_myid) {
+      w.hook = hook;
+      w.hook_myid = c != nullptr ? c->get_myid() : 0;
+    }
+    ~HookScope() {
+      w_.hook = hook_;
+      w_.hook_myid = myid_;
+    }
 
    private:
     World& w_;
