@@ -49,6 +49,10 @@ World::World(const Scenario& s, const BattleOptions& options)
   result.seed = options.seed.value_or(s.seed);
   max_execs_per_tick = options.max_execs_per_tick;
   search_out.reserve(list_room);
+  for (Roster& r : rosters) {
+    r.present.reserve(list_room);
+    r.living.reserve(list_room);
+  }
   casters.reserve(256);
   if (slot != nullptr && !slot->empty()) {
     silent = std::move(slot->silent_);
@@ -148,6 +152,8 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     for (std::size_t slot = 1; slot <= record->sk.size(); ++slot) {
       if (std::floor(record->sk.num(slot).value_or(0)) > 0) slots = slot;
     }
+    c->skills.reserve(slots);
+    c->records.reserve(slots);
     for (std::size_t slot = 1; slot <= slots; ++slot) {
       const double id = std::floor(record->sk.num(slot).value_or(0));
       if (!(id > 0)) {

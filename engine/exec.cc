@@ -143,16 +143,24 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
 // Execs of a skill in a slot of the character, unscaled: those due at
 // `deltatick` are found in the slot's list of exec ticks.
 void World::index_execs(EngineCharacter* c) {
-  c->exec_ticks.assign(c->records.size(), {});
+  std::size_t count = 0;
+  for (const SkillRecord* s : c->records) {
+    if (s != nullptr) count += s->exe.size() / kExeGroup;
+  }
+  c->exec_ticks.clear();
+  c->exec_ticks.reserve(count);
+  c->exec_slots.assign(c->records.size() + 1, 0);
   for (std::size_t slot = 0; slot < c->records.size(); ++slot) {
+    c->exec_slots[slot] = c->exec_ticks.size();
     const SkillRecord* s = c->records[slot];
     if (s == nullptr) continue;
     const NumList& exe = s->exe;
     for (std::size_t g = 0; g + kExeGroup <= exe.size(); g += kExeGroup) {
       if (exe[g + 3] == kRepeatEnding || exe[g] < 1) continue;
-      c->exec_ticks[slot].push_back({g, std::floor(exe[g + 2])});
+      c->exec_ticks.push_back({g, std::floor(exe[g + 2])});
     }
   }
+  c->exec_slots[c->records.size()] = c->exec_ticks.size();
 }
 
 void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
@@ -166,8 +174,9 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
   // The record stays put while the layer runs: its lists are read-only.
   const NumList& exe = s->exe;
   if (!scaled && slot >= 0) {
-    for (const EngineCharacter::ExecTick& at :
-         source->exec_ticks[static_cast<std::size_t>(slot)]) {
+    const std::size_t end = source->exec_slots[static_cast<std::size_t>(slot) + 1];
+    for (std::size_t i = source->exec_slots[static_cast<std::size_t>(slot)]; i < end; ++i) {
+      const EngineCharacter::ExecTick at = source->exec_ticks[i];
       if (at.tick == deltatick) run_exec(exe[at.group], skillid, level, source, target);
     }
     return;

@@ -442,13 +442,16 @@ class EngineCharacter final : public NullCharacter {
     }
     return -1;
   }
-  // Per slot, the execs of its skill that run (ending execs and ids below
-  // 1 left out), in record order, with their tick at attack speed 100.
+  // The execs of its slots' skills that run (ending execs and ids below 1
+  // left out), by slot, each slot's in record order, with their tick at
+  // attack speed 100; exec_slots[s] is where slot s begins in exec_ticks
+  // (one entry more than there are slots).
   struct ExecTick {
     std::size_t group = 0;  // offset of its group in the record's exe list
     double tick = 0;
   };
-  std::vector<std::vector<ExecTick>> exec_ticks;
+  std::vector<ExecTick> exec_ticks;
+  std::vector<std::size_t> exec_slots;
   double direction = 1;
   double home_x = 0, home_y = 0;
   double attack_starts = 0;  // attacks started (on_startcastskill)
