@@ -1,7 +1,8 @@
-// Whole battles with the reference engine: battles per second of the 5v5
-// sample on one thread and on several, what booting a battle costs, and the
-// heap allocations per battle tick once the battle is warm, the layer's and
-// the engine's apart (counted by the replaced global operator new of
+// Whole battles with the reference engine: battles per second of the
+// 1v1, 5v5, 10v10 and 20v20 samples on one thread and of the 5v5 on
+// several, the cost of a tick per living character, what booting a
+// battle costs, and the heap allocations per battle tick once the battle
+// is warm, the layer's and the engine's apart (counted by the replaced global operator new of
 // bench_support.cc, told apart by allocation_sides.h).
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,21 @@ namespace {
 using namespace battleai;
 using namespace battleai::engine;
 
+const Scenario& scenario_named(const char* name) {
+  // Loaded once each; the samples are small.
+  static const Scenario duel = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
+  static const Scenario five = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "5v5.json");
+  static const Scenario ten = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "10v10.json");
+  static const Scenario twenty = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "20v20.json");
+  const std::string n(name);
+  if (n == "duel") return duel;
+  if (n == "10v10") return ten;
+  if (n == "20v20") return twenty;
+  return five;
+}
+
 const Scenario& sample() {
-  static const Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "5v5.json");
-  return scenario;
+  return scenario_named("5v5");
 }
 
 SharedConfig shared_config() {
@@ -33,22 +46,65 @@ SharedConfig shared_config() {
   return config;
 }
 
-// One whole battle per iteration, a new seed each time; the configuration
-// is loaded once and shared, as batch does.
-void BM_Battle5v5(benchmark::State& state) {
+// Every iteration plays the same seeds, so that runs of two builds (and
+// iteration counts) compare like work.
+constexpr std::uint64_t kSeeds = 8;
+
+// Ticks and living-character ticks (a character counted in each tick it
+// fights) of the seeds' battles, played once untimed.
+struct BattleSize {
+  double ticks = 0;
+  double living_ticks = 0;
+};
+
+BattleSize measure(const Scenario& scenario) {
   BattleOptions options;
   options.config = shared_config();
-  std::uint64_t seed = 1;
-  double ticks = 0;
-  for (auto _ : state) {
-    options.seed = seed++;
-    Battle battle(sample(), options);
-    ticks += battle.run().ticks;
+  BattleSize size;
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    options.seed = seed;
+    Battle battle(scenario, options);
+    while (battle.step()) {
+      for (const CharacterView& c : battle.characters()) {
+        if (!c.dead) size.living_ticks += 1;
+      }
+    }
+    size.ticks += battle.tick();
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["ticks_per_battle"] = ticks / static_cast<double>(state.iterations());
+  return size;
 }
-BENCHMARK(BM_Battle5v5)->Unit(benchmark::kMillisecond);
+
+// Battles per second of one scenario on one thread (items per second),
+// seeds 1 to 8 in each iteration, one shared configuration; and the time
+// of a tick per living character ("us_per_char_tick"): a battle's cost
+// over the characters it keeps alive, tick by tick. The goal is a cost
+// per character that stays flat as battles grow (20v20 within 1.2 times
+// 5v5). Living means not dead (a summon put to sleep still counts).
+void BM_Battle(benchmark::State& state, const char* name) {
+  const Scenario& scenario = scenario_named(name);
+  const BattleSize size = measure(scenario);
+  BattleOptions options;
+  options.config = shared_config();
+  for (auto _ : state) {
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+      options.seed = seed;
+      Battle battle(scenario, options);
+      benchmark::DoNotOptimize(battle.run().ticks);
+    }
+  }
+  const double battles = static_cast<double>(state.iterations() * kSeeds);
+  state.SetItemsProcessed(static_cast<std::int64_t>(battles));
+  state.counters["ticks_per_battle"] = size.ticks / kSeeds;
+  state.counters["living_per_tick"] = size.living_ticks / size.ticks;
+  // Seconds per iteration over the living ticks of an iteration, in µs.
+  state.counters["us_per_char_tick"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * size.living_ticks / 1e6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_Battle, 1v1, "duel")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Battle, 5v5, "5v5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Battle, 10v10, "10v10")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Battle, 20v20, "20v20")->Unit(benchmark::kMillisecond);
 
 // Booting a battle alone: the layer and the characters, no tick.
 void BM_BattleSetUp(benchmark::State& state) {
