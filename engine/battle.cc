@@ -100,11 +100,6 @@ World::~World() {
   }
 }
 
-EngineCharacter* World::character(double myid) const {
-  if (!(myid >= 1) || myid > static_cast<double>(characters.size())) return nullptr;
-  return characters[static_cast<std::size_t>(myid) - 1].get();
-}
-
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
                                       double summoner) {
   const double myid = static_cast<double>(characters.size() + 1);

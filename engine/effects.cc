@@ -91,6 +91,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   e->endtick = tick + std::max(1.0, std::floor(record->period.value_or(0)));
   e->interval = std::max(0.0, std::floor(inner->interval.value_or(0)));
   e->nexttick = tick + e->interval;
+  e->hp_change = !e->bylayer && target_attribute(inner) == AttrType::HP;
 
   // The effect is on its target while its module enters it.
   target->effects.push_back(e);
@@ -117,7 +118,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   }
   emit(EventKind::kEffectEnter, e->origin, e->target, e->exec.execid, e->uid, index, number,
        e->bylayer ? "layer" : "host");
-  if (!e->bylayer && e->interval == 0 && target_attribute(inner) == AttrType::HP) {
+  if (e->hp_change && e->interval == 0) {
     periodic_change(e);
   }
 }
@@ -234,8 +235,7 @@ void World::tick_effects() {
       end_innereffect(e);
       continue;
     }
-    if (!e->bylayer && e->interval > 0 && tick >= e->nexttick &&
-        target_attribute(e->record) == AttrType::HP) {
+    if (e->hp_change && e->interval > 0 && tick >= e->nexttick) {
       e->nexttick += e->interval;
       if (e->valid && !e->temp_invalid) periodic_change(e);
       if (e->erased) continue;

@@ -187,6 +187,7 @@ class EngineInnerEffect final : public NullInnerEffect {
   bool valid = true;
   bool erased = false;
   bool applied_attr = false;  // a host-run attribute change to take back
+  bool hp_change = false;     // host-run, and its target attribute is HP
   double realchange = 0;
   double realchange_origin = 0;
   KeyedValues data;
@@ -530,7 +531,10 @@ class World {
   void advance_moves();
 
   // --- Characters.
-  EngineCharacter* character(double myid) const;
+  EngineCharacter* character(double myid) const {
+    if (!(myid >= 1) || myid > static_cast<double>(characters.size())) return nullptr;
+    return characters[static_cast<std::size_t>(myid) - 1].get();
+  }
   EngineCharacter* add_character(const CharacterSpec& spec, int side, bool summon, double summoner);
   double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
   bool has_living(int side) const;
