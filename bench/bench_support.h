@@ -20,6 +20,12 @@ namespace battleai::bench {
 // Heap allocations made by this thread so far.
 long long allocations();
 
+// Bytes of the heap blocks this thread holds now (made through operator
+// new, at the sizes the C library gives them), and whether they are
+// counted at all (glibc tells a block's size; elsewhere they stay 0).
+long long live_bytes();
+bool counts_bytes();
+
 // Counts the allocations from its construction on.
 class AllocationMeter {
  public:
