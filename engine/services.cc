@@ -193,6 +193,15 @@ void EngineSkillController::execute_execidintick(double skillid, double skill_le
 
 // --- EngineEffectCaster
 
+EffectSet EngineEffectCaster::get_present_effects(Character* c) {
+  EffectSet set;
+  if (c == nullptr) return set;
+  for (const EngineInnerEffect* e : as_engine(c)->effects) {
+    if (!e->erased) set.add(e->exec.effect);
+  }
+  return set;
+}
+
 void EngineEffectCaster::change_special_effect(Character* c, int effect, double param) {
   for (EngineInnerEffect* e : as_engine(c)->effects) {
     if (e->exec.effect == effect && !e->erased) {

@@ -567,5 +567,57 @@ TEST(EngineAccumulateTest, ForcedEndReleasesInTheNextTick) {
                 .rfind("trace.exec(" + testing::RenderArg(ended + 2) + ", ", 0),
             0u);
 }
+// --- State kept between ticks
+
+// What the engine keeps at hand (the side lists, effect presence, a
+// character's cluster and side) against the same worked out from scratch,
+// after every tick of whole battles with summons, deaths, waves and
+// effects; and the presence set it offers the layer against its own
+// answers to the effect questions.
+TEST(EngineKeptStateTest, KeptStateEqualsWhatTheCharactersSayEveryTick) {
+  for (const char* name : {"5v5", "waves", "20v20"}) {
+    for (std::uint64_t seed : {1, 2}) {
+      BattleOptions options;
+      options.seed = seed;
+      World w(load_scenario(std::string(BATTLEAI_BATTLES_DIR) + name + ".json"), options);
+      EngineEffectCaster& effects = w.services->effects;
+      ASSERT_TRUE(effects.offers_effect_presence());
+      while (w.step()) {
+        for (const auto& c : w.characters) {
+          const int side = c->summon && c->vals.get(keys::teamside).is_number()
+                               ? static_cast<int>(c->vals.get(keys::teamside).as_number())
+                               : c->side_;
+          ASSERT_EQ(c->get_teamside(), side);
+          ASSERT_EQ(c->clusternum(), c->vals.get(keys::clusternum).as_number());
+          std::vector<Character*> friends, living;
+          for (const auto& o : w.characters) {
+            if (o->asleep || o->get_teamside() != side ||
+                o->clusternum() != w.current_cluster(side))
+              continue;
+            friends.push_back(o.get());
+            if (!o->dead()) living.push_back(o.get());
+          }
+          const CharacterList f = c->get_currentfriendlist();
+          ASSERT_EQ(std::vector<Character*>(f.begin(), f.end()), friends) << name << " " << w.tick;
+          const CharacterList l = c->get_tmp_friends();
+          ASSERT_EQ(std::vector<Character*>(l.begin(), l.end()), living) << name << " " << w.tick;
+          const EffectSet present = effects.get_present_effects(c.get());
+          for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n) {
+            bool running = false;
+            for (const EngineInnerEffect* e : c->effects)
+              running = running || (e->exec.effect == n && !e->erased);
+            ASSERT_EQ(c->has_effect(n), running) << name << " " << w.tick << " effect " << n;
+            ASSERT_EQ(present.contains(n), running);
+            if (!running) {
+              ASSERT_EQ(effects.check_exert_special_effect(c.get(), n, 0), 0);
+              ASSERT_TRUE(c->get_innereffects(n).empty());
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace battleai::engine

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "battleai/host/effectset.h"
 #include "battleai/host/objects.h"
 #include "battleai/host/value.h"
 
@@ -245,6 +246,30 @@ class AiSkillController {
 class AiEffectCaster {
  public:
   virtual ~AiEffectCaster() = default;
+
+  // Effect presence, optional. A host that offers it answers true from
+  // offers_effect_presence(), the same answer for the layer's whole life.
+  // get_present_effects(character) is then the set of effect numbers (101
+  // to 500) whose questions about `character` can now get an answer other
+  // than the neutral one; for every number outside the set the host
+  // promises the neutral answers:
+  //   has_effect                         false
+  //   check_exert_special_effect,
+  //   check_exert_mixchangetype_effect,
+  //   check_do_float                     0
+  //   get_innereffects                   an empty list.
+  // A larger set than needed is always right (EffectSet::all() is); a
+  // smaller one is wrong. Numbers outside 101 to 500 are always asked.
+  // The set holds, by the rule of host lists, only until the layer's next
+  // call into the host that can change effects: any call other than those
+  // questions, the character reads (get_*, has_*, is_*) and the draws.
+  // A host that does not offer it is asked every question, exactly as
+  // before; the answers, and so the battle, are the same either way.
+  virtual bool offers_effect_presence() const { return false; }
+  virtual EffectSet get_present_effects(Character* character) {
+    (void)character;
+    return EffectSet::all();
+  }
 
   // General checks and changes.
   // Answer of effect `effect` on `character` for `param`; above 0 when it acts.

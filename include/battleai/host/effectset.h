@@ -1,0 +1,47 @@
+// A set of effect numbers from 101 to 500, compact (seven words), for the
+// optional effect presence of the host's effect service (services.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace battleai {
+
+class EffectSet {
+ public:
+  static constexpr int kFirst = 101;
+  static constexpr int kLast = 500;
+
+  // Every number of the range.
+  static EffectSet all() {
+    EffectSet s;
+    for (int n = kFirst; n <= kLast; ++n)
+      s.add(n);
+    return s;
+  }
+
+  // A number outside the range is never added.
+  void add(int effect) {
+    if (effect < kFirst || effect > kLast) return;
+    const unsigned i = static_cast<unsigned>(effect - kFirst);
+    words_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  // Whether `effect` is in the set; a number outside the range is not.
+  bool contains(int effect) const {
+    if (effect < kFirst || effect > kLast) return false;
+    const unsigned i = static_cast<unsigned>(effect - kFirst);
+    return (words_[i / 64] >> (i % 64)) & 1;
+  }
+  bool empty() const {
+    for (std::uint64_t w : words_) {
+      if (w != 0) return false;
+    }
+    return true;
+  }
+  bool operator==(const EffectSet&) const = default;
+
+ private:
+  std::array<std::uint64_t, (kLast - kFirst + 1 + 63) / 64> words_{};
+};
+
+}  // namespace battleai
