@@ -24,6 +24,10 @@
 //                      present: 181, 221 and 235 carried by the attacker
 //                      (answering "no"), 104 and 217 answering a number
 //   HostCallFloor      the typical hit's host calls, replayed
+// Each runs on a host without effect presence (presence:0, every effect
+// question asked) and on one that offers it (presence:1, the questions
+// outside a character's set skipped); the floor of presence:1 is that of
+// the reduced call set.
 //
 // Every stage is the layer's own: the round table, the hurt on target with
 // its mitigation and application, the follow-up. The replay of the floor
@@ -147,6 +151,7 @@ class Fighter : public NullCharacter {
   std::array<Value, 64> data{};
   std::array<double, 16> slots{};
   std::bitset<512> effects;
+  EffectSet present;  // for effect presence (Effects::make_sets)
   int action = 0;
 
  private:
@@ -244,6 +249,23 @@ class Context : public NullAiContext {
 class Effects : public NullAiEffectCaster {
  public:
   explicit Effects(Tape& tape) : tape_(tape) {}
+  // Effect presence, when `offer` is set: the numbers a fighter carries and
+  // those the general check answers for.
+  bool offers_effect_presence() const override { return offer; }
+  EffectSet get_present_effects(Character* c) override {
+    BENCH_NOTE(self()->get_present_effects(c));
+    return static_cast<Fighter*>(c)->present;
+  }
+  // Works the fighters' sets out once the effects are in place.
+  void make_sets(std::initializer_list<Fighter*> fighters) {
+    for (Fighter* f : fighters) {
+      f->present = EffectSet();
+      for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n) {
+        if (f->effects.test(static_cast<std::size_t>(n)) || special[static_cast<std::size_t>(n)] != 0)
+          f->present.add(n);
+      }
+    }
+  }
   double check_exert_special_effect(Character* c, int effect, double param) override {
     BENCH_NOTE(self()->check_exert_special_effect(c, effect, param));
     return special[static_cast<std::size_t>(effect)];
@@ -364,6 +386,7 @@ class Effects : public NullAiEffectCaster {
     return 0;
   }
   std::array<double, 512> special{};
+  bool offer = false;
   double add217 = 0;
 
  private:
@@ -466,6 +489,7 @@ struct Battle {
 };
 
 void RunHits(benchmark::State& state, Battle& battle, double expected) {
+  battle.effects.make_sets({&battle.attacker, &battle.target});
   for (int i = 0; i < 64; ++i)
     battle.hit();  // warm: records fetched, lists grown
   if (battle.hit() != expected) state.SkipWithError("unexpected hit type");
@@ -481,9 +505,10 @@ void RunHits(benchmark::State& state, Battle& battle, double expected) {
 
 void BM_TypicalHit(benchmark::State& state) {
   Battle battle;
+  battle.effects.offer = state.range(0) != 0;
   RunHits(state, battle, NORMAL_HIT);
 }
-BENCHMARK(BM_TypicalHit);
+BENCHMARK(BM_TypicalHit)->ArgName("presence")->Arg(0)->Arg(1);
 
 void BM_CriticalHit(benchmark::State& state) {
   Battle battle;
@@ -494,6 +519,7 @@ BENCHMARK(BM_CriticalHit);
 
 void BM_FiveEffectsHit(benchmark::State& state) {
   Battle battle;
+  battle.effects.offer = state.range(0) != 0;
   for (int effect : {181, 221, 235})
     battle.attacker.effects.set(static_cast<std::size_t>(effect));
   battle.effects.special[104] = 5;
@@ -501,10 +527,12 @@ void BM_FiveEffectsHit(benchmark::State& state) {
   battle.context.draw = 60;  // 104 raises the crit probability to 35
   RunHits(state, battle, NORMAL_HIT);
 }
-BENCHMARK(BM_FiveEffectsHit);
+BENCHMARK(BM_FiveEffectsHit)->ArgName("presence")->Arg(0)->Arg(1);
 
 void BM_HostCallFloor(benchmark::State& state) {
   Battle battle;
+  battle.effects.offer = state.range(0) != 0;
+  battle.effects.make_sets({&battle.attacker, &battle.target});
   for (int i = 0; i < 64; ++i)
     battle.hit();
   battle.tape.recording = true;
@@ -521,7 +549,7 @@ void BM_HostCallFloor(benchmark::State& state) {
   state.counters["allocs_per_hit"] = meter.per_iteration(state);
   state.counters["host_calls_per_hit"] = static_cast<double>(replay.size());
 }
-BENCHMARK(BM_HostCallFloor);
+BENCHMARK(BM_HostCallFloor)->ArgName("presence")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace battleai::bench

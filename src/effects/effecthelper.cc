@@ -1,5 +1,7 @@
 #include "battleai/effects/effecthelper.h"
 
+#include "effects/presence.h"
+
 #include <string>
 
 #include "battleai/context/aicontexthelper.h"
@@ -75,7 +77,8 @@ EffectHelper::EffectHelper(Layer& layer)
     : layer_(layer),
       modules_(kModuleSlots),
       generalchecks_(kModuleSlots, nullptr),
-      innereffectlists_(std::make_unique<InnerEffectLists>()) {
+      innereffectlists_(std::make_unique<InnerEffectLists>()),
+      presence_(std::make_unique<EffectPresence>(layer.aieffectcaster())) {
   for (const ModuleRow& row : kModules) {
     if (row.create == nullptr) continue;
     const auto slot = static_cast<std::size_t>(row.effectnumber);

@@ -11,20 +11,63 @@
 
 #include <optional>
 #include <span>
+#include <type_traits>
 
+#include "battleai/effects/effecthelper.h"
 #include "battleai/effects/effectmodule.h"
 #include "battleai/host/services.h"
 #include "battleai/layer.h"
+#include "effects/presence.h"
 
 namespace battleai {
 
 // A facade: an effect module that reaches the host's effect service.
+// Every call but the numbered questions may change effects: it runs paused
+// for the host's presence sets (effects/presence.h).
 class Facade : public EffectModule {
  public:
   using EffectModule::EffectModule;
 
  protected:
-  AiEffectCaster& host() const { return layer_.aieffectcaster(); }
+  // One call to the host, host()->operation(...), paused for presence.
+  class HostCall {
+   public:
+    explicit HostCall(Layer& layer) : layer_(layer), pause_(layer.g_effecthelper().presence()) {}
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+    AiEffectCaster* operator->() const { return &layer_.aieffectcaster(); }
+    AiEffectCaster& operator*() const { return layer_.aieffectcaster(); }
+
+   private:
+    Layer& layer_;
+    EffectPresence::Pause pause_;
+  };
+  HostCall host() const { return HostCall(layer_); }
+  // One of the effect service's checks that change no effects (the list of
+  // AiEffectCaster::offers_effect_presence): the sets stay after it.
+  class QuietCall {
+   public:
+    explicit QuietCall(Layer& layer) : layer_(layer), quiet_(layer.g_effecthelper().presence()) {}
+    QuietCall(const QuietCall&) = delete;
+    QuietCall& operator=(const QuietCall&) = delete;
+    AiEffectCaster* operator->() const { return &layer_.aieffectcaster(); }
+    AiEffectCaster& operator*() const { return layer_.aieffectcaster(); }
+
+   private:
+    Layer& layer_;
+    EffectPresence::Quiet quiet_;
+  };
+  QuietCall quiet_host() const { return QuietCall(layer_); }
+  // The numbered questions (check_exert_special_effect and its two
+  // siblings): their answer is 0 for a number outside the character's set.
+  bool may(Character* character) const {
+    return layer_.g_effecthelper().presence().may(character, effectnumber());
+  }
+  double ask(double (AiEffectCaster::*op)(Character*, int, double), Character* character,
+             double param) const {
+    if (!may(character)) return 0;
+    return (layer_.aieffectcaster().*op)(character, effectnumber(), param);
+  }
 };
 
 // check_do (character, param) -> Op (character, the effect's number, param).
@@ -33,9 +76,7 @@ template <double (AiEffectCaster::*Op)(Character*, int, double)>
 class NumberedCheck : public Facade {
  public:
   using Facade::Facade;
-  double check_do(Character* character, double param) {
-    return (host().*Op)(character, effectnumber(), param);
-  }
+  double check_do(Character* character, double param) { return ask(Op, character, param); }
   double check_do(Character* character) { return check_do(character, 0); }
 };
 
@@ -49,11 +90,34 @@ using MixChangeTypeCheck = NumberedCheck<&AiEffectCaster::check_exert_mixchanget
 // check_do (arguments...) -> Op (arguments...), the answer as the host gives it.
 template <auto Op>
 class HostCheck;
+// The checks of hurt effects that change no effects, by the contract of
+// effect presence.
+template <auto A, auto B>
+constexpr bool same_op() {
+  if constexpr (std::is_same_v<decltype(A), decltype(B)>) {
+    return A == B;
+  } else {
+    return false;
+  }
+}
+template <auto Op>
+constexpr bool kQuietCheck =
+    same_op<Op, &AiEffectCaster::check_do_174>() || same_op<Op, &AiEffectCaster::check_do_207>() ||
+    same_op<Op, &AiEffectCaster::check_do_217>() || same_op<Op, &AiEffectCaster::check_do_218>() ||
+    same_op<Op, &AiEffectCaster::check_do_242>() || same_op<Op, &AiEffectCaster::check_do_262>() ||
+    same_op<Op, &AiEffectCaster::check_do_265>() || same_op<Op, &AiEffectCaster::check_do_267>();
+
 template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
 class HostCheck<Op> : public Facade {
  public:
   using Facade::Facade;
-  R check_do(A... args) { return (host().*Op)(args...); }
+  R check_do(A... args) {
+    if constexpr (kQuietCheck<Op>) {
+      return ((*quiet_host()).*Op)(args...);
+    } else {
+      return ((*host()).*Op)(args...);
+    }
+  }
 };
 
 // trigger (arguments...) -> Op (arguments...), the answer as the host gives it.
@@ -63,7 +127,7 @@ template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
 class HostTrigger<Op> : public Facade {
  public:
   using Facade::Facade;
-  R trigger(A... args) { return (host().*Op)(args...); }
+  R trigger(A... args) { return ((*host()).*Op)(args...); }
 };
 
 // Effects 196, 275: no param; the host is asked with 0.
@@ -71,7 +135,7 @@ class NoParamCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* character) {
-    return host().check_exert_special_effect(character, effectnumber(), 0);
+    return ask(&AiEffectCaster::check_exert_special_effect, character, 0);
   }
 };
 
@@ -80,7 +144,7 @@ class ZeroParamCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* character, double /*param*/) {
-    return host().check_exert_special_effect(character, effectnumber(), 0);
+    return ask(&AiEffectCaster::check_exert_special_effect, character, 0);
   }
 };
 
@@ -90,7 +154,7 @@ class NilGuardCheck : public Facade {
   using Facade::Facade;
   double check_do(Character* character, double param) {
     if (character == nullptr) return 0;
-    return host().check_exert_special_effect(character, effectnumber(), param);
+    return ask(&AiEffectCaster::check_exert_special_effect, character, param);
   }
 };
 
@@ -99,7 +163,7 @@ class RepelCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* target, double hpdelta, bool is_simu) {
-    return host().check_do_repeleff(effectnumber(), target, hpdelta, is_simu);
+    return quiet_host()->check_do_repeleff(effectnumber(), target, hpdelta, is_simu);
   }
 };
 
@@ -108,7 +172,7 @@ class CountedCheck : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   void change(Character* character, double param) {
-    host().change_special_effect(character, effectnumber(), param);
+    host()->change_special_effect(character, effectnumber(), param);
   }
 };
 
@@ -117,16 +181,16 @@ class Eff172 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   bool has_activated_eff(Character* character, double tick, Character* source) {
-    return host().eff172_has_activated_eff(character, tick, source);
+    return quiet_host()->eff172_has_activated_eff(character, tick, source);
   }
   InnerEffect* get_valideff(Character* character, double tick, Character* source) {
-    return host().eff172_get_valid_eff(character, tick, source);
+    return host()->eff172_get_valid_eff(character, tick, source);
   }
   InnerEffect* get_activatedeff(Character* character, double tick, Character* source) {
-    return host().eff172_get_activated_eff(character, tick, source);
+    return host()->eff172_get_activated_eff(character, tick, source);
   }
   void trigger(Character* character, double tick, Character* source, InnerEffect* valideff) {
-    host().eff172_trigger(character, tick, source, valideff);
+    host()->eff172_trigger(character, tick, source, valideff);
   }
 };
 
@@ -137,18 +201,18 @@ class Eff180 : public Facade {
   using Facade::Facade;
   bool on_enter(InnerEffect* innereffect) override;
   InnerEffect* get_firstvalideff(Character* character) {
-    return host().eff180_get_firstvalid_eff(character);
+    return host()->eff180_get_firstvalid_eff(character);
   }
-  void trigger(Character* character) { host().eff180_trigger(character); }
+  void trigger(Character* character) { host()->eff180_trigger(character); }
 };
 
 // Effect 181: the sure critical hit.
 class Eff181 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
-  bool try_trigger(Character* character) { return host().try_trigger_181(character); }
+  bool try_trigger(Character* character) { return host()->try_trigger_181(character); }
   // The hit was critical (`param`) or not.
-  void trigger(Character* character, bool param) { host().trigger_181(character, param); }
+  void trigger(Character* character, bool param) { host()->trigger_181(character, param); }
 };
 
 // Effect 183: a skill index, below 0 for none.
@@ -156,7 +220,7 @@ class Eff183 : public Facade {
  public:
   using Facade::Facade;
   double get_rangeskillindex(Character* character) {
-    return host().get_eff_183_rangeskillindex(character);
+    return host()->get_eff_183_rangeskillindex(character);
   }
 };
 
@@ -165,9 +229,9 @@ class Eff211 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   void trigger(Character* target, Character* reboundtarget, double skillid, double skill_level) {
-    host().trigger_211(target, reboundtarget, skillid, skill_level);
+    host()->trigger_211(target, reboundtarget, skillid, skill_level);
   }
-  void clean(Character* target) { host().zero_special_effect(target, effectnumber()); }
+  void clean(Character* target) { host()->zero_special_effect(target, effectnumber()); }
 };
 
 // Effect 214: an alternative attack sequence, or nullopt for the character's own.
@@ -175,7 +239,7 @@ class Eff214 : public Facade {
  public:
   using Facade::Facade;
   std::optional<std::span<const double>> get_altattackseq(Character* character, bool is_useseq2) {
-    return host().get_eff_214_altattackseq(character, is_useseq2);
+    return host()->get_eff_214_altattackseq(character, is_useseq2);
   }
 };
 
@@ -193,9 +257,9 @@ class Eff247 : public Facade {
  public:
   using Facade::Facade;
   bool can_trigger(Character* character, double param) {
-    return host().can_trigger_247(character, param);
+    return quiet_host()->can_trigger_247(character, param);
   }
-  void trigger(Character* character) { host().trigger_247(character); }
+  void trigger(Character* character) { host()->trigger_247(character); }
 };
 
 // Effect 269: extra hurt by current hit points, and its hit label (0 for none).
@@ -203,16 +267,16 @@ class Eff269 : public Facade {
  public:
   using Facade::Facade;
   double get_extrahurt(Character* character, double hpdelta) {
-    return host().get_eff_269_extrahurt(character, hpdelta);
+    return quiet_host()->get_eff_269_extrahurt(character, hpdelta);
   }
-  double get_hitlabel(Character* character) { return host().get_eff_269_hitlabel(character); }
+  double get_hitlabel(Character* character) { return host()->get_eff_269_hitlabel(character); }
 };
 
 // Effect 271: endurance by condition.
 class Eff271 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
-  void trigger(Character* target) { host().trigger_271(target); }
+  void trigger(Character* target) { host()->trigger_271(target); }
 };
 
 // Effect 272: an effect on a fatal hurt.
@@ -220,10 +284,10 @@ class Eff272 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   bool can_trigger(Character* character, double param) {
-    return host().can_trigger_272(character, param);
+    return quiet_host()->can_trigger_272(character, param);
   }
-  void trigger(Character* character) { host().trigger_272(character); }
-  bool can_clean(Character* character) { return host().can_clean_272(character); }
+  void trigger(Character* character) { host()->trigger_272(character); }
+  bool can_clean(Character* character) { return host()->can_clean_272(character); }
 };
 
 // Effect 278: added to the source's HPAdd1.
@@ -231,7 +295,7 @@ class Eff278 : public Facade {
  public:
   using Facade::Facade;
   double get_extrahpadd1(Character* source, Character* target) {
-    return host().get_extra_hpsuck_278(source, target);
+    return quiet_host()->get_extra_hpsuck_278(source, target);
   }
 };
 

@@ -35,6 +35,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   auto& resist = effects.get_eff<eEFFECT_RESIST_N_REBOUND>();
   const double resisted = resist.check_do(target, hpdelta);
   if (resisted > 0) {
+    EffectPresence::Pause pause(effects.presence());
     if (is_simu) {
       hpdelta = 0;
     } else {
@@ -63,7 +64,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
 
   // 2-4: effect 179's new hurt, the target's own part of a share.
   hpdelta = effects.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(target, hpdelta, is_simu);
-  hpdelta = sharehurt(source, target, param);
+  hpdelta = hurteff::paused(layer_, [&] { return sharehurt(source, target, param); });
   double realhpdelta = hpdelta;
   Character* statsource = param.stathurtsourcealt != nullptr ? param.stathurtsourcealt : source;
   const bool ignore_positive = layer_.g_hostconfig().is_ignore_positive_hurtvalue_hitlabel_and_stat;
@@ -72,6 +73,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   const double restore = effects.get_eff<eEFFECT_RESTORE_TMP>().check_do(target, hpdelta);
   if (restore > 0) {
     if (!is_simu) {
+      EffectPresence::Pause pause(effects.presence());
       const double before = target->get_attr(AttrType::HP);
       target->update_hp(before + restore);
       const double label = param.hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
@@ -83,7 +85,8 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
     }
   } else if (hpdelta != 0) {
     // 7: a fatal hurt passed on.
-    if (cantransferhurt(target, hpdelta) && transferhurt(source, target, param)) {
+    if (cantransferhurt(target, hpdelta) &&
+        hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
       realhpdelta = 0;
       hpdelta = 0;
     } else {
@@ -92,7 +95,10 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       if (fatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           fatal.trigger(target);
-          if (fatal.can_clean(target)) effects.clean_eff(target, eEFFECT_FATAL_HURT_DO_EFFECT);
+          if (fatal.can_clean(target)) {
+            hurteff::paused(layer_,
+                            [&] { effects.clean_eff(target, eEFFECT_FATAL_HURT_DO_EFFECT); });
+          }
         }
         const double hp = target->get_attr(AttrType::HP);
         hpdelta = hp - 1;
@@ -101,7 +107,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       if (resistfatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           resistfatal.trigger(target);
-          effects.clean_eff(target, eEFFECT_RESIST_FATAL_HURT_NCAST);
+          hurteff::paused(layer_, [&] { effects.clean_eff(target, eEFFECT_RESIST_FATAL_HURT_NCAST); });
         }
         hpdelta = 0;
         if (!(fatal.check_do(target, 0) > 0)) {
@@ -114,13 +120,13 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       double extrahurt = extra.get_extrahurt(source, hpdelta);
       if (is_simu) {
         hpdelta = hpdelta + extrahurt;
-        if (target->has_effect(eEFFECT_288)) {
+        if (hurteff::has(layer_, target, eEFFECT_288)) {
           const double reduce = hurteff::tally_absorb_simu(layer_, target, source, hpdelta);
           if (reduce != 0) hpdelta = hpdelta - reduce;
         }
         return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, hpdelta);
       }
-      if (target->has_effect(eEFFECT_288)) {
+      if (hurteff::has(layer_, target, eEFFECT_288)) {
         const double hpreduce_288 =
             hurteff::tally_absorb(layer_, target, source, hpdelta + extrahurt);
         if (hpdelta + extrahurt <= hpreduce_288) {
@@ -140,19 +146,20 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
 
       // 13: hit points; the real change is read back below.
       const double oldhp = target->get_attr(AttrType::HP);
-      target->update_hp(oldhp - hpdelta - extrahurt);
+      hurteff::paused(layer_, [&] { target->update_hp(oldhp - hpdelta - extrahurt); });
 
       // 14: labels.
       const int businesstype = layer_.aicontext().get_businesstype();
       if (businesstype != CANNON_KING && !param.is_ignorehitlabel && hpdelta != 0 &&
           (hpdelta > 0 || !ignore_positive)) {
         const double label = param.alternatehitlabel > 0 ? param.alternatehitlabel : param.hittype;
-        layer_.g_hitlabel().execute(label, -hpdelta, target);
+        hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(label, -hpdelta, target); });
       }
       if (extrahurt != 0) {
         const double extralabel = extra.get_hitlabel(source);
         if (extralabel != 0 && (extrahurt > 0 || !ignore_positive)) {
-          layer_.g_hitlabel().execute(extralabel, -extrahurt, target);
+          hurteff::paused(layer_,
+                          [&] { layer_.g_hitlabel().execute(extralabel, -extrahurt, target); });
         }
       }
 
@@ -161,14 +168,16 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       realhpdelta = oldhp - hpnow;
       const double stattype = param.hurttype < 0 ? PHYSICAL_HURT_TYPE : param.hurttype;
       if (realhpdelta > 0 || !ignore_positive) {
-        layer_.g_stathelper().append_hurt(statsource, stattype, realhpdelta, target);
+        hurteff::paused(layer_, [&] {
+          layer_.g_stathelper().append_hurt(statsource, stattype, realhpdelta, target);
+        });
       }
-      target->on_hpdelta(-realhpdelta);
+      hurteff::paused(layer_, [&] { target->on_hpdelta(-realhpdelta); });
       hpdelta = hpdelta + extrahurt;
       if (!param.is_skiprebound) reboundandabsorb(source, target, param);
       if (realhpdelta > 0 && is_onetimehurt(param.casterid, param.innereffect)) {
         target->set_tag(keys::lastonetimehurt, realhpdelta);
-        if (target->has_effect(eEFFECT_287)) hurteff::on_onetimehurt(layer_, target);
+        if (hurteff::has(layer_, target, eEFFECT_287)) hurteff::on_onetimehurt(layer_, target);
       }
     }
   }
@@ -194,7 +203,7 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
   energydelta =
       energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
   const double energy = target->get_attr(AttrType::Energy);
-  target->update_energy(energy + energydelta);
+  hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }
 
 }  // namespace battleai

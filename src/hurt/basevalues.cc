@@ -61,7 +61,7 @@ double HurtHelper::calcinithurt(Character* source, double skill_level, const Hur
 }
 
 double HurtHelper::getrealtimehurtprop(Character* source, double originprop) {
-  if (source->has_effect(eEFFECT_INVALIDATE_HURT_PROPERTY)) return kNoProperty;
+  if (hurteff::has(layer_, source, eEFFECT_INVALIDATE_HURT_PROPERTY)) return kNoProperty;
   return originprop;
 }
 

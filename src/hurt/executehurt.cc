@@ -3,6 +3,7 @@
 // calls is part of the behaviour; every host answer is read into a local
 // before it is used.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "battleai/actions/actionhelper.h"
@@ -18,6 +19,7 @@
 #include "battleai/skills/skillhelper.h"
 #include "battleai/skills/summonhelper.h"
 #include "common/fpconv.h"
+#include "effects/presence.h"
 #include "hurt/hurteffects.h"
 #include "hurt/scratch.h"
 
@@ -75,6 +77,12 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   }
   if (!layer_.g_summonhelper().can_hurtsummon(source, hurtid, target, skillid)) return 0;
 
+  // 4-23: the host's presence sets, where it offers them, spare the
+  // questions whose answer can only be the neutral one; every call that
+  // may change effects runs paused (effects/presence.h).
+  std::optional<EffectPresence::Span> presence;
+  presence.emplace(layer_.g_effecthelper().presence());
+
   // 4-6: the round table.
   const double hurttype = record->type.value_or(PHYSICAL_HURT_TYPE);
   const double hurtprop = record->prop.value_or(kNoProperty);
@@ -89,16 +97,16 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   Roll roll = roll_of(poll, missprob, escprob, chprob);
 
   // 10: overrides.
-  if (target->has_effect(eEFFECT_282) &&
+  if (hurteff::has(layer_, target, eEFFECT_282) &&
       hurteff::force_crit_on_holder(layer_, target, source) > 0) {
     roll.force_critical();
   }
-  if (!roll.missed && !roll.escaped && roll.normal && source->has_effect(eEFFECT_BAMA_CRIT_NCAST) &&
+  if (!roll.missed && !roll.escaped && roll.normal && hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
       hurteff::bama_crit(layer_, source, hurttype) > 0) {
     roll.force_critical();
   }
   bool is_eff_181_firstrun = false;
-  if (source->has_effect(eEFFECT_CRITHIT_NOFAIL) && hurteff::crit_nofail(layer_, source) > 0 &&
+  if (hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) && hurteff::crit_nofail(layer_, source) > 0 &&
       !is_true(source->get_data(CD_IS_EFF_181_RUNNING))) {
     source->set_data(CD_IS_EFF_181_RUNNING, true);
     is_eff_181_firstrun = true;
@@ -110,8 +118,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       }
     }
   }
-  if ((source->has_effect(eEFFECT_CRIT_ON_ATTR) && hurteff::crit_on_attr(layer_, source, target)) ||
-      (source->has_effect(eEFFECT_290) &&
+  if ((hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) && hurteff::crit_on_attr(layer_, source, target)) ||
+      (hurteff::has(layer_, source, eEFFECT_290) &&
        hurteff::force_crit_on_target(layer_, source, target) > 0)) {
     roll.force_critical();
   }
@@ -119,7 +127,9 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 11: missed.
   if (roll.missed) {
     const int action = source->get_currentaction();
-    if (!ActionHelper::is_deadaction(action)) layer_.g_hitlabel().execute(kHitLabelMiss, 0, source);
+    if (!ActionHelper::is_deadaction(action)) {
+      hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(kHitLabelMiss, 0, source); });
+    }
     hurteff::miss_trigger(layer_, source);
     if (is_eff_181_firstrun) source->set_data(CD_IS_EFF_181_RUNNING, false);
     return 0;
@@ -127,9 +137,9 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 12: escaped.
   if (roll.escaped) {
     checkandexecutetalent(source, target, TalentTrigger::DODGE);
-    layer_.g_hitlabel().execute(kHitLabelDodge, 0, target);
+    hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(kHitLabelDodge, 0, target); });
     hurteff::escape_trigger(layer_, hurttype == PHYSICAL_HURT_TYPE, target);
-    target->on_escape();
+    hurteff::paused(layer_, [&] { target->on_escape(); });
     if (is_eff_181_firstrun) source->set_data(CD_IS_EFF_181_RUNNING, false);
     return 0;
   }
@@ -167,7 +177,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
 
   // 18-21: the amount.
   double hpdelta = std::floor(calcinithurt(source, skill_level, *record));
-  if (target->has_effect(eEFFECT_291)) {
+  if (hurteff::has(layer_, target, eEFFECT_291)) {
     hpdelta = hpdelta + hurteff::add_init_hurt(layer_, source, target, hpdelta);
   }
   target->set_data(CD_LASTHURTEXEC_INITHURTDELTA, hpdelta);
@@ -182,7 +192,9 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   bool blocked = false;
   if (hurttype == HEALING_HURT_TYPE) {
     const double label = hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
-    hpdelta = healtarget(source, target, hpdelta, label, skillid, false, markid.value_or(0));
+    hpdelta = hurteff::paused(layer_, [&] {
+      return healtarget(source, target, hpdelta, label, skillid, false, markid.value_or(0));
+    });
   } else {
     HurtParam param = make_hurtparam(projectile, skillid, skill_level, hpdelta, hurttype,
                                      realhurtprop, hittype, hurtid, false, hurtid);
@@ -193,12 +205,16 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     target->set_data(CD_LASTHURTEXEC_ORIGINCHARACTER, source);
     target->set_data(CD_LASTHURTEXEC_ID, hurtid);
     if (hurteff::create_hurt_add_value_new(layer_, target, source) > 0) {
-      layer_.g_effecthelper().clean_eff(target, eEFFECT_CREATE_HURT_ADD_VALUE_NEW);
+      hurteff::paused(layer_, [&] {
+        layer_.g_effecthelper().clean_eff(target, eEFFECT_CREATE_HURT_ADD_VALUE_NEW);
+      });
     }
     if (result.hitresult == HitResult::HIT_BYPASS) return 0;
     blocked = result.blockresult == HitResult::HIT_BLOCKED;
+    presence.reset();
     target->on_hurt(false, hurtid, param.hpdelta, hurttype, source, hurtid);
   }
+  presence.reset();
 
   // 24-25: crit notifications and marks.
   if (hittype == CRITICAL_HIT) {
@@ -279,7 +295,7 @@ void HurtHelper::run_hitexecs(Character* source, Projectile* projectile, double 
 // the target is not just entering it.
 bool HurtHelper::reacts_to_hurt(Character* target) {
   if (target->get_currentaction() != EFFECT_ACTION) return true;
-  if (target->has_effect(eEFFECT_STATE_VERTIGO)) return true;
+  if (hurteff::has(layer_, target, eEFFECT_STATE_VERTIGO)) return true;
   const double effectid = target->get_actionatt(ActionAttType::EFFECT_ID);
   if (!(effectid > 0)) return false;
   const EffectExecRecord* effect = layer_.g_datahelper().get_effectdata(effectid);

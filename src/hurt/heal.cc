@@ -37,7 +37,7 @@ double HurtHelper::run_healtarget(Character* source, Character* target, double o
   if (realhealvalue < 0) {
     realhealvalue = realhealvalue + effects.get_eff<eEFFECT_SHIELD_TRANSFER_HURT>().check_do(
                                         target, -realhealvalue, is_simu);
-    if (target->has_effect(eEFFECT_288)) {
+    if (hurteff::has(layer_, target, eEFFECT_288)) {
       realhealvalue = realhealvalue + hurteff::tally_absorb(layer_, target, source, -realhealvalue);
     }
     if (realhealvalue == 0) return 0;
@@ -78,7 +78,7 @@ double HurtHelper::gethealvalue(Character* character, double originvalue, double
     healvalue = healvalue * treatrate / 100;
   }
   if (effects.get_eff<eEFFECT_ALLOW_NEGTIVE_HEAL>().check_do(character, 0) > 0) {
-    if (healvalue < 0 && markid > 0 && character->has_effect(eEFFECT_HURT_DOWN_FROM_MARK)) {
+    if (healvalue < 0 && markid > 0 && hurteff::has(layer_, character, eEFFECT_HURT_DOWN_FROM_MARK)) {
       healvalue = healvalue + effects.get_eff<eEFFECT_HURT_DOWN_FROM_MARK>().check_do(
                                   character, markid, -healvalue);
     }

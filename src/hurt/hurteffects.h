@@ -5,6 +5,7 @@
 
 #include "battleai/layer.h"
 #include "effects/effects.h"
+#include "effects/presence.h"
 
 namespace battleai {
 
@@ -12,6 +13,22 @@ namespace hurteff {
 
 inline EffectHelper& effects(Layer& layer) {
   return layer.g_effecthelper();
+}
+
+// Runs `run` (a call that may change effects or run other layer code)
+// paused for the host's presence sets (effects/presence.h).
+template <typename F>
+inline auto paused(Layer& l, F&& run) {
+  EffectPresence::Pause pause(effects(l).presence());
+  return run();
+}
+
+// Whether `character` carries effect `effect`; inside a presence span
+// (effects/presence.h), false without asking when the host's set leaves
+// the number out.
+inline bool has(Layer& l, Character* character, int effect) {
+  if (!effects(l).presence().may(character, effect)) return false;
+  return character->has_effect(effect);
 }
 
 // Round table.

@@ -75,7 +75,7 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
   // 5: an activated fatal-hurt transfer carries every hurt of this source.
   const double tick = layer_.aicontext().get_currenttick();
   if (effects.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(target, tick, source) &&
-      transferhurt(source, target, param)) {
+      hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
     if (param.is_simu) param.hpdelta = 0;
     return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, param);
   }
@@ -161,7 +161,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     }
   }
   // 10: effect 149 replaces the amount.
-  if (target->has_effect(eEFFECT_HURT_ADD)) {
+  if (hurteff::has(layer_, target, eEFFECT_HURT_ADD)) {
     hpdelta = effects.get_eff<eEFFECT_HURT_ADD>().check_do(target, hpdelta);
   }
 
@@ -193,7 +193,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     repelled = effects.get_eff<eEFFECT_MAREPEL_ADD>().check_do(target, hpdelta, param.is_simu);
   }
   if (std::optional<HurtResult> stop = repel(repelled, param)) return stop;
-  if ((physical || magical) && target->has_effect(eEFFECT_312)) {
+  if ((physical || magical) && hurteff::has(layer_, target, eEFFECT_312)) {
     const double shielded =
         hurteff::repel_shield(layer_, target, param.hurttype, hpdelta, param.is_simu);
     if (std::optional<HurtResult> stop = repel(shielded, param)) return stop;
@@ -213,7 +213,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     if (hpdelta <= reduce) return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
     hpdelta = hpdelta - reduce;
   }
-  if (target->has_effect(eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD)) {
+  if (hurteff::has(layer_, target, eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD)) {
     const double absorbed = hurteff::absorb_shield(layer_, target, hpdelta, param.is_simu);
     if (hpdelta <= absorbed) return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
     hpdelta = hpdelta - absorbed;

@@ -75,7 +75,7 @@ bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam&
 
 double HurtHelper::sharehurt(Character* source, Character* target, HurtParam& param) {
   const double amount = param.hpdelta;
-  if (amount <= 0 || !target->has_effect(eEFFECT_SHARE_HURT)) return amount;
+  if (amount <= 0 || !hurteff::has(layer_, target, eEFFECT_SHARE_HURT)) return amount;
   auto& share = layer_.g_effecthelper().get_eff<eEFFECT_SHARE_HURT>();
 
   // Share targets: living friends other than the target with a valid share.
@@ -136,7 +136,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   }
   ai_assert(param.hpdelta_beforeavoidhurt.has_value(), "hpdelta before avoid hurt is nil!");
   const double beforeavoid = *param.hpdelta_beforeavoidhurt;
-  if (beforeavoid > 0 && target->has_effect(eEFFECT_283)) {
+  if (beforeavoid > 0 && hurteff::has(layer_, target, eEFFECT_283)) {
     tmphpdelta1 = tmphpdelta1 + hurteff::hurt_rebound(layer_, target, param.hurttype, beforeavoid);
   }
 
@@ -175,12 +175,14 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
     rebound.hpdelta = resulthp;
     rebound.stathurtsourcealt = target;
     rebound.is_ignorehitlabel = false;
+    EffectPresence::Pause pause(effects.presence());
     hurttarget(source, source, rebound);
     if (source->get_attr(AttrType::HP) <= 0) {
       characterdeadbyhurt(source, target, param.skillid, param.skill_level, 0, 0);
     }
   } else if (resulthp < 0) {
     const double label = param.hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
+    EffectPresence::Pause pause(effects.presence());
     layer_.g_hitlabel().execute(label, -resulthp, source);
     const double hp = source->get_attr(AttrType::HP);
     source->update_hp(hp - resulthp);

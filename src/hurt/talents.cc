@@ -6,6 +6,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "hurt/hurteffects.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -48,7 +49,9 @@ void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) 
     const double execid = record->special_condition.num(3).value_or(0);
     if (trigger == static_cast<double>(triggertype) && execid > 0) {
       if (!scratch_->take_step()) return;  // the chain has taken its last step
-      layer_.g_exechelper().execute(execid, talent.id, talent.level, owner, nullptr, owner, 0);
+      hurteff::paused(layer_, [&] {
+        layer_.g_exechelper().execute(execid, talent.id, talent.level, owner, nullptr, owner, 0);
+      });
     }
   }
 }

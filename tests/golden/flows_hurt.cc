@@ -27,6 +27,17 @@ BATTLEAI_GOLDEN_FLOW(hurt_normal_hit) {
   EXPECT_EQ(hurt.hit(), NORMAL_HIT);
 }
 
+// The same hit on a host that offers effect presence: the effect questions
+// outside the fighters' sets are not asked; the hit is the same.
+BATTLEAI_GOLDEN_FLOW(hurt_normal_hit_presence) {
+  HurtFlow hurt(flow);
+  flow.host.aieffectcaster.offer_presence = true;
+  flow.step("the typical hit, drawn 50: normal, with effect presence");
+  flow.host.aicontext.script_randomnumber({50});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+  EXPECT_EQ(hurt.target->state.attrs[AttrType::HP], 18905);
+}
+
 BATTLEAI_GOLDEN_FLOW(hurt_critical_hit_execs) {
   HurtFlow hurt(flow);
   HurtSpec pick3;

@@ -774,6 +774,10 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
   explicit TestAiEffectCaster(CallLog& log) : Recorder(log) {}
 
   AiEffectCasterState state;
+  // Offers effect presence: a character's set holds the numbers of its
+  // `effects`, of its listed inner effects and of its non-zero general
+  // check answers in `state.special`.
+  bool offer_presence = false;
 
   // Sets the answer of the general checks of `effect` on `character`.
   void set_special(Character* character, int effect, double answer);
@@ -784,6 +788,8 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
 
   std::string log_name() const override { return "aieffectcaster"; }
 
+  bool offers_effect_presence() const override { return offer_presence; }
+  EffectSet get_present_effects(Character* character) override;
   double check_exert_special_effect(Character* character, int effect, double param) override;
   double check_exert_mixchangetype_effect(Character* character, int effect, double param) override;
   double check_do_float(Character* character, int effect, double param) override;

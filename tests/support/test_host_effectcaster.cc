@@ -81,6 +81,23 @@ InnerEffect* TestAiEffectCaster::innereffect_of(const char* operation, Character
   return FindOr(state.innereffect_answers, AnswerKey{operation, MyidOf(character)}, nullptr);
 }
 
+EffectSet TestAiEffectCaster::get_present_effects(Character* character) {
+  Log(__func__, character);
+  EffectSet set;
+  const double myid = MyidOf(character);
+  for (const auto& [key, answer] : state.special) {
+    if (key.first == myid && answer != 0) set.add(key.second);
+  }
+  if (TestCharacter* c = AsTest(character)) {
+    for (int n : c->state.effects)
+      set.add(n);
+    for (const auto& [n, list] : c->state.innereffects) {
+      if (!list.empty()) set.add(n);
+    }
+  }
+  return set;
+}
+
 double TestAiEffectCaster::check_exert_special_effect(Character* character, int effect,
                                                       double param) {
   Log(__func__, character, effect, param);

@@ -52,6 +52,7 @@ struct NoModule {};
 
 template <double (AiEffectCaster::*Op)(Character*, int, double)>
 class NumberedCheck;
+class EffectPresence;
 
 class EffectHelper {
  public:
@@ -84,6 +85,9 @@ class EffectHelper {
   // Leased copies of host inner effect lists, for loops that call the host
   // (effects/innereffectlists.h).
   InnerEffectLists& innereffectlists() { return *innereffectlists_; }
+
+  // The host's effect presence sets (effects/presence.h).
+  EffectPresence& presence() { return *presence_; }
 
   // Host entries of a layer-run inner effect: the on_enter and on_exit of the
   // module of `effectnumber`.
@@ -184,6 +188,7 @@ class EffectHelper {
   // The general check of each number that has one, else null.
   std::vector<NumberedCheck<&AiEffectCaster::check_exert_special_effect>*> generalchecks_;
   std::unique_ptr<InnerEffectLists> innereffectlists_;
+  std::unique_ptr<EffectPresence> presence_;
 };
 
 }  // namespace battleai

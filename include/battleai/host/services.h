@@ -260,11 +260,21 @@ class AiEffectCaster {
   //   get_innereffects                   an empty list.
   // A larger set than needed is always right (EffectSet::all() is); a
   // smaller one is wrong. Numbers outside 101 to 500 are always asked.
-  // The set holds, by the rule of host lists, only until the layer's next
-  // call into the host that can change effects: any call other than those
-  // questions, the character reads (get_*, has_*, is_*) and the draws.
+  // A set holds until the layer's next call that can change effects, by the
+  // rule of host lists. Calls that do not: those questions; the reads of
+  // characters and of the context (get_*, has_*, is_*, can_hurtsummon
+  // aside); the draws; the value writes of characters (set_data, set_val,
+  // set_tag, add_tag, erase_tag, set_actionatt); and these checks, which
+  // change no effects: check_do_174, check_do_207, check_do_217,
+  // check_do_218, check_do_242, check_do_262, check_do_265, check_do_267,
+  // check_do_repeleff, eff172_has_activated_eff, can_trigger_247,
+  // can_trigger_272, get_eff_269_extrahurt and get_extra_hpsuck_278. None
+  // of these may call back into the layer. Every other call may change
+  // effects, and the layer asks again after it.
   // A host that does not offer it is asked every question, exactly as
   // before; the answers, and so the battle, are the same either way.
+  // The layer uses the sets in a hurt (executehurt, from its round table
+  // to the hurt on its target).
   virtual bool offers_effect_presence() const { return false; }
   virtual EffectSet get_present_effects(Character* character) {
     (void)character;
