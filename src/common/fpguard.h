@@ -15,5 +15,6 @@
 // SSE2) keeps intermediate results in 80-bit registers and rounds them when
 // they are stored, wherever the optimizer puts that.
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
-#error "battleai must be built with SSE2 floating point (-msse2 -mfpmath=sse): this build evaluates in extended precision (FLT_EVAL_METHOD is not 0), so battle results would differ between builds"
+#error \
+    "battleai must be built with SSE2 floating point (-msse2 -mfpmath=sse): this build evaluates in extended precision (FLT_EVAL_METHOD is not 0), so battle results would differ between builds"
 #endif

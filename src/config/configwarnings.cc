@@ -184,8 +184,9 @@ class Walk {
       if (number == 0) continue;
       if (number >= 101 && number <= kMaxEffectNumber && number == std::floor(number)) continue;
       warn({"_skill_effect", r.id, "exec element " + std::to_string(block * 19 + 1)},
-           "effect number " + number_text(number) + " is out of range (a whole number from 101 to " +
-               std::to_string(kMaxEffectNumber) + ")");
+           "effect number " + number_text(number) +
+               " is out of range (a whole number from 101 to " + std::to_string(kMaxEffectNumber) +
+               ")");
     }
   }
 

@@ -84,12 +84,12 @@ TEST(EnginePlatformTest, AnEffectNumberBeyondIntReadsAsItsBound) {
     const char* written;
     std::optional<int> runs;  // the number the effects enter with; none: none enter
   } cases[] = {
-      {"266", 266},
-      {"3e9", kMax},
-      {"1e300", kMax},
-      {"2147483648", kMax},
-      {"-3e9", std::nullopt},
-      {"0.5", std::nullopt},
+      {"266", 266},            // as written
+      {"3e9", kMax},           // x86 gave INT_MIN
+      {"1e300", kMax},         // far beyond
+      {"2147483648", kMax},    // one beyond
+      {"-3e9", std::nullopt},  // INT_MIN on both: below 1
+      {"0.5", std::nullopt},   // floors to 0
   };
   const fs::path dir = scratch_folder("effect_number_beyond_int");
   std::string duel = read_file_text(fs::path(BATTLEAI_BATTLES_DIR) / "duel.json");
