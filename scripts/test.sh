@@ -231,6 +231,12 @@ step_arm64() {
     echo "arm64: the aarch64 digests differ from those of $ref_dir" >&2
     return 1
   fi
+  # Equal is not enough: a program that printed nothing would be equal too.
+  if printf '%s\n' "$ref" | grep -qvE ' [0-9a-f]{16}$'; then
+    printf '%s\n' "$ref" | grep -vE ' [0-9a-f]{16}$' >&2
+    echo "arm64: a battle gave no digest" >&2
+    return 1
+  fi
   echo "arm64: $(printf '%s\n' "$ref" | wc -l) battles, the same digests on aarch64 and in $ref_dir"
 }
 
