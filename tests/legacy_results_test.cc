@@ -115,7 +115,6 @@ std::string HostShieldEntry(bool legacy, int effect, double hurt,
 }
 
 TEST(LegacyResults, EachModeGivesItsOwnResult) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* name;
     std::function<std::string(bool legacy)> play;
@@ -153,7 +152,10 @@ TEST(LegacyResults, EachModeGivesItsOwnResult) {
       {"312 host entry, a hurt below 0", [](bool l) { return HostShieldEntry(l, 312, -50, {100}); },
        "answer 0, 100", "answer 100, 150"},
       {"273 host entry, a NaN hurt stays refused",
-       [kNaN](bool l) { return HostShieldEntry(l, 273, kNaN, {100}); }, "answer 0, 100",
+       [](bool l) {
+         return HostShieldEntry(l, 273, std::numeric_limits<double>::quiet_NaN(), {100});
+       },
+       "answer 0, 100",
        "answer 0, 100"},
       {"312 host entry, an ordinary hurt", [](bool l) { return HostShieldEntry(l, 312, 30, {100}); },
        "answer 100, 70", "answer 100, 70"},
