@@ -1,6 +1,7 @@
 // BootOptions::legacy_results: the few finite results in which the earlier
 // layer was wrong, played once with the sound default and once with legacy
-// results; each mode must give its own result, and nothing else differs.
+// results; each mode must give its own result. Guards against faults that
+// would not end hold in both.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +91,26 @@ std::string AbsorbOf(bool legacy, double amount, double hurttype) {
          Num(static_cast<double>(rig.count("(char 1, 177, 0)")));
 }
 
+// A hurt of 100 on a target whose activated transfer (172) names nobody, or
+// names a friend whose transfer names the target back: the guards that end
+// such chains hold in both modes. The hit points of the two after it.
+std::string TransferOf(bool legacy, bool ring) {
+  TargetRig rig(legacy);
+  TestCharacter& other = rig.host.add_character(3, kEnemy);
+  SetAttrs(other, {{AttrType::HPTop, 1000}, {AttrType::HP, 1000}, {AttrType::Lv, 60}});
+  other.state.direction = -1;
+  auto transfer = [&](TestCharacter* from, TestCharacter* to) {
+    TestInnerEffect& ie = rig.host.add_innereffect(*from, eEFFECT_FATAL_HURT_TRANS);
+    ie.state.origin = to;
+    rig.host.aieffectcaster.set_innereffect_answer("eff172_get_valid_eff", from, &ie);
+    rig.answer("eff172_has_activated_eff", from, true);
+  };
+  transfer(rig.target, ring ? &other : nullptr);
+  if (ring) transfer(&other, rig.target);
+  rig.hit(TargetRig::param(100));
+  return "target " + Num(rig.hp(rig.target)) + ", other " + Num(rig.hp(&other));
+}
+
 // The host's entry of `effect` (273 or 312) for a hurt of `hurt`, over
 // shields worth `values`: the answer, then each shield's value and whether
 // it broke.
@@ -157,6 +178,11 @@ TEST(LegacyResults, EachModeGivesItsOwnResult) {
        },
        "answer 0, 100",
        "answer 0, 100"},
+      {"a transfer whose valid effect has no origin keeps the hurt",
+       [](bool l) { return TransferOf(l, false); }, "target 19900, other 1000",
+       "target 19900, other 1000"},
+      {"two transfers onto each other end", [](bool l) { return TransferOf(l, true); },
+       "target 20000, other 900", "target 20000, other 900"},
       {"312 host entry, an ordinary hurt", [](bool l) { return HostShieldEntry(l, 312, 30, {100}); },
        "answer 100, 70", "answer 100, 70"},
   };
