@@ -488,9 +488,9 @@ Scenario parse_scenario(const std::string& path, const std::string& text) {
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
-  reader.fields(root, "",
-                {"name", "config", "seed", "tick_limit", "ultra_policy", "legacy_results", "our",
-                 "enemy"});
+  reader.fields(
+      root, "",
+      {"name", "config", "seed", "tick_limit", "ultra_policy", "legacy_results", "our", "enemy"});
 
   Scenario s;
   s.path = path;

@@ -31,8 +31,7 @@ std::string Num(double v) {
 // Effect 292 over one attribute effect of `effect` on the character (+50
 // there, -50 on the rival, its origin). The target's and the origin's
 // attribute once suspended and once resumed.
-std::string SuspendAndResume(bool legacy, int effect, double exitclear,
-                             const std::string& pairs) {
+std::string SuspendAndResume(bool legacy, int effect, double exitclear, const std::string& pairs) {
   DecisionWorld w(legacy);
   AddEffectExec(w.host, kHold, {{292, {}, pairs}});
   AddEffectExec(w.host, kChange,
@@ -47,8 +46,8 @@ std::string SuspendAndResume(bool legacy, int effect, double exitclear,
   TestInnerEffect& hold = AddInner(w.host, w.me, 292, kHold, &w.rival);
   EffectHelper& effects = w.layer->g_effecthelper();
   effects.on_enter(292, &hold);
-  std::string out = "suspended " + Num(w.me.state.attrs[kAttr]) + "/" +
-                    Num(w.rival.state.attrs[kAttr]);
+  std::string out =
+      "suspended " + Num(w.me.state.attrs[kAttr]) + "/" + Num(w.rival.state.attrs[kAttr]);
   effects.on_exit(292, &hold);
   return out + ", resumed " + Num(w.me.state.attrs[kAttr]) + "/" + Num(w.rival.state.attrs[kAttr]);
 }
@@ -62,9 +61,9 @@ std::string BlockedFor(bool legacy) {
     std::string exec = "[294";
     for (int i = 1; i < 19; ++i)
       exec += ",0";
-    w.add_record(RecordKind::kEffect, execid,
-                 R"({"conf":[1],"exec":)" + exec + R"(],"param":[)" + conditions +
-                     R"(],"tok":[[]]})");
+    w.add_record(
+        RecordKind::kEffect, execid,
+        R"({"conf":[1],"exec":)" + exec + R"(],"param":[)" + conditions + R"(],"tok":[[]]})");
     w.host.add_innereffect(c, 294).state.innerexec = {execid, 294, 0};
   };
   blocker(w.me, 70294, "[12]");
@@ -163,11 +162,12 @@ TEST(LegacyResults, EachModeGivesItsOwnResult) {
       {"absorb of a hurt of 0", [](bool l) { return AbsorbOf(l, 0, PHYSICAL_HURT_TYPE); },
        "attacker 10000, 177 asked 0", "attacker 10000, 177 asked 0"},
       {"273 host entry, a hurt of 0 on a shield worth 0",
-       [](bool l) { return HostShieldEntry(l, 273, 0, {0}); }, "answer 0, 0",
-       "answer 0, 0 broken"},
+       [](bool l) { return HostShieldEntry(l, 273, 0, {0}); }, "answer 0, 0", "answer 0, 0 broken"},
       {"273 host entry, a hurt of 0 on shields worth 0 and 100",
-       [](bool l) { return HostShieldEntry(l, 273, 0, {0, 100}); }, "answer 0, 0, 100",
-       "answer 100, 0 broken, 100"},
+       [](bool l) {
+         return HostShieldEntry(l, 273, 0, {0, 100});
+       },
+       "answer 0, 0, 100", "answer 100, 0 broken, 100"},
       {"273 host entry, a hurt below 0", [](bool l) { return HostShieldEntry(l, 273, -50, {100}); },
        "answer 0, 100", "answer 100, 150"},
       {"312 host entry, a hurt below 0", [](bool l) { return HostShieldEntry(l, 312, -50, {100}); },
@@ -176,15 +176,15 @@ TEST(LegacyResults, EachModeGivesItsOwnResult) {
        [](bool l) {
          return HostShieldEntry(l, 273, std::numeric_limits<double>::quiet_NaN(), {100});
        },
-       "answer 0, 100",
-       "answer 0, 100"},
+       "answer 0, 100", "answer 0, 100"},
       {"a transfer whose valid effect has no origin keeps the hurt",
        [](bool l) { return TransferOf(l, false); }, "target 19900, other 1000",
        "target 19900, other 1000"},
       {"two transfers onto each other end", [](bool l) { return TransferOf(l, true); },
        "target 20000, other 900", "target 20000, other 900"},
-      {"312 host entry, an ordinary hurt", [](bool l) { return HostShieldEntry(l, 312, 30, {100}); },
-       "answer 100, 70", "answer 100, 70"},
+      {"312 host entry, an ordinary hurt",
+       [](bool l) { return HostShieldEntry(l, 312, 30, {100}); }, "answer 100, 70",
+       "answer 100, 70"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.play(false), c.sound) << c.name;

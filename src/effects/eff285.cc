@@ -36,8 +36,8 @@ void run_by_awakening(Layer& layer, InnerEffect* innereffect) {
   Character* origin = innereffect->get_origin();
   Projectile* projectile = innereffect->get_projectile();
   Character* target = innereffect->get_target();
-  layer.g_exechelper().execute(execid, skillid, skill_level, origin, projectile,
-                               target, 0, false, 0);
+  layer.g_exechelper().execute(execid, skillid, skill_level, origin, projectile, target, 0, false,
+                               0);
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ TEST(EngineModesTest, ALegacyBattlePartsFromTheSoundOneAndVerifiesInItsMode) {
     write_log(log, *s);
     const std::string text = read_file_text(log);
     const std::string header = text.substr(0, text.find('\n'));
-    EXPECT_NE(header.find(std::string("\"legacy_results\":") +
-                          (s->legacy_results ? "true" : "false")),
-              std::string::npos)
+    EXPECT_NE(
+        header.find(std::string("\"legacy_results\":") + (s->legacy_results ? "true" : "false")),
+        std::string::npos)
         << header;
     const VerifyResult verified = verify_log(log.string());
     EXPECT_TRUE(verified.agree) << s->legacy_results << ": line " << verified.line << "\n"

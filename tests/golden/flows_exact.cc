@@ -56,8 +56,7 @@ BATTLEAI_GOLDEN_FLOW(exact_modes_sound_and_legacy) {
   host.link_teams();
   constexpr int kAttr = AttrType::PHY_AT;
   AddEffectExec(host, 70292, {{292, {}, "[117,2]"}});
-  AddEffectExec(host, 70117,
-                {{117, {{kType, 1}, {kTargetAttribute, kAttr}, {kExitClear, 0}}}});
+  AddEffectExec(host, 70117, {{117, {{kType, 1}, {kTargetAttribute, kAttr}, {kExitClear, 0}}}});
   AddEffectExec(host, 70273, {{273, {}, "[40001]"}});
   for (TestCharacter* x : {&c, &o}) {
     x->state.attrs[AttrType::HP] = 1000;
