@@ -16,6 +16,7 @@
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/error.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -54,7 +55,8 @@ World::World(const Scenario& s, const BattleOptions& options)
     r.living.reserve(list_room);
   }
   casters.reserve(256);
-  if (slot != nullptr && !slot->empty()) {
+  // A kept layer serves only a battle of its own results mode.
+  if (slot != nullptr && !slot->empty() && slot->layer_->legacy_results() == s.legacy_results) {
     silent = std::move(slot->silent_);
     services = std::move(slot->services_);
     layer = std::move(slot->layer_);
@@ -70,6 +72,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     boot_options.console = console;
     boot_options.configfolder = scenario.configfolder;
     boot_options.config = options.config;
+    boot_options.legacy_results = scenario.legacy_results;
     if (!boot_options.config)
       boot_options.config = load_config(scenario.configfolder, nullptr, console);
     layer = boot(boot_options);
@@ -162,7 +165,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
       if (slot >= 3 && is_special_condition(condition)) {
         c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
-                                 static_cast<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
+                                 floor_to<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
                                  s->range.value_or(0));
       }
     }
@@ -207,11 +210,11 @@ double World::draw_percent() {
 double World::draw_below(double n) {
   const double whole = std::floor(n);
   if (!(whole >= 1)) return 0;  // no range to draw from: no draw
-  // The largest double below 2^64: a larger range (or infinity) would not
-  // convert to an integer at all.
+  // The largest range, the largest double below 2^64: a larger one
+  // (infinity too) draws below it.
   constexpr double kMaxRange = 18446744073709549568.0;
   const double range = std::min(whole, kMaxRange);
-  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(range)));
+  const double value = static_cast<double>(rng.below(clamp_cast<std::uint64_t>(range)));
   emit(EventKind::kDraw, hook_myid, 0, whole, value, 0, 0, hook);
   return value;
 }

@@ -14,6 +14,14 @@ namespace battleai::engine {
 
 namespace {
 
+// The bits of a double as the digest takes them: one pattern for every NaN.
+std::uint64_t digest_bits(double v) {
+  if (v != v) return 0x7ff8000000000000;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 // Field names of each kind in the log, in the order actor, other, id, a, b,
 // code, text; an empty name is not written.
 struct KindNames {
@@ -113,8 +121,7 @@ void DigestSink::flush() const {
 }
 
 void DigestSink::add_number(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t bits = digest_bits(value);
   unsigned char bytes[8];
   for (int i = 0; i < 8; ++i)
     bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
@@ -123,10 +130,9 @@ void DigestSink::add_number(double value) {
 
 namespace {
 
-// 8 little-endian bytes of a double's bits, 4 of a 32-bit number.
+// 8 little-endian bytes of a double's digest bits, 4 of a 32-bit number.
 unsigned char* put_bits(unsigned char* at, double v) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
+  const std::uint64_t bits = digest_bits(v);
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(at, &bits, sizeof bits);
   } else {
