@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "battleai/host/services.h"
 
@@ -37,7 +38,23 @@ class EffectPresence {
   }
 
   // A call that can change effects has returned: sets are asked again.
-  void changed() { count_ = 0; }
+  void changed() {
+    count_ = 0;
+    ++epoch_;
+  }
+
+  // Attribute `attr` of `character`: inside a span, for a host that offers
+  // presence, read once and kept until a call that can change it (a
+  // paused call) has been made.
+  double attr(Character* character, int attr) {
+    if (!active_) return character->get_attr(attr);
+    for (const Read& r : reads_) {
+      if (r.character == character && r.attr == attr && r.epoch == epoch_) return r.value;
+    }
+    const double value = character->get_attr(attr);
+    reads_[next_read_++ % reads_.size()] = {character, attr, epoch_, value};
+    return value;
+  }
 
   // Uses the host's sets, if it offers them, until the span ends; the state
   // outside it comes back then.
@@ -49,11 +66,11 @@ class EffectPresence {
         p_.asked_ = true;
       }
       p_.active_ = p_.offered_;
-      p_.count_ = 0;
+      p_.changed();
     }
     ~Span() {
       p_.active_ = was_;
-      p_.count_ = 0;
+      p_.changed();
     }
     Span(const Span&) = delete;
     Span& operator=(const Span&) = delete;
@@ -70,11 +87,11 @@ class EffectPresence {
    public:
     explicit Pause(EffectPresence& p) : p_(p), was_(p.active_) {
       p_.active_ = false;
-      p_.count_ = 0;
+      p_.changed();
     }
     ~Pause() {
       p_.active_ = was_;
-      p_.count_ = 0;
+      p_.changed();
     }
     Pause(const Pause&) = delete;
     Pause& operator=(const Pause&) = delete;
@@ -85,7 +102,8 @@ class EffectPresence {
   };
 
   // Around a question of the effect service that the contract says changes
-  // no effects: no set is used while it runs, and the sets stay after it.
+  // no effects nor attributes: no set is used while it runs, and the sets
+  // and the attributes read stay after it.
   class Quiet {
    public:
     explicit Quiet(EffectPresence& p) : p_(p), was_(p.active_) { p_.active_ = false; }
@@ -113,6 +131,15 @@ class EffectPresence {
   std::array<Entry, 2> cache_{};
   std::size_t count_ = 0;
   std::size_t next_ = 0;
+  struct Read {
+    Character* character = nullptr;
+    int attr = -1;
+    std::uint64_t epoch = 0;
+    double value = 0;
+  };
+  std::uint64_t epoch_ = 1;  // a Read of an older epoch is stale
+  std::array<Read, 8> reads_{};
+  std::size_t next_read_ = 0;
 };
 
 }  // namespace battleai

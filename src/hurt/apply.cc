@@ -54,7 +54,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
           ~Pop() { --s.resistdepth; }
         } pop{s};
         hurttarget(source, source, rebound);
-        if (source->get_attr(AttrType::HP) <= 0) {
+        if (hurteff::attr(layer_, source, AttrType::HP) <= 0) {
           characterdeadbyhurt(source, source, param.skillid, param.skill_level, 0, 0);
         }
       }
@@ -74,11 +74,11 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   if (restore > 0) {
     if (!is_simu) {
       EffectPresence::Pause pause(effects.presence());
-      const double before = target->get_attr(AttrType::HP);
+      const double before = hurteff::attr(layer_, target, AttrType::HP);
       target->update_hp(before + restore);
       const double label = param.hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
       layer_.g_hitlabel().execute(label, restore, target);
-      const double now = target->get_attr(AttrType::HP);
+      const double now = hurteff::attr(layer_, target, AttrType::HP);
       const double gain = now - before;
       layer_.g_stathelper().append_hurt(statsource, HEALING_HURT_TYPE, gain, target);
       target->on_hpdelta(gain);
@@ -100,7 +100,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
                             [&] { effects.clean_eff(target, eEFFECT_FATAL_HURT_DO_EFFECT); });
           }
         }
-        const double hp = target->get_attr(AttrType::HP);
+        const double hp = hurteff::attr(layer_, target, AttrType::HP);
         hpdelta = hp - 1;
       }
       auto& resistfatal = effects.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>();
@@ -145,7 +145,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       }
 
       // 13: hit points; the real change is read back below.
-      const double oldhp = target->get_attr(AttrType::HP);
+      const double oldhp = hurteff::attr(layer_, target, AttrType::HP);
       hurteff::paused(layer_, [&] { target->update_hp(oldhp - hpdelta - extrahurt); });
 
       // 14: labels.
@@ -164,7 +164,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       }
 
       // 15: bookkeeping.
-      const double hpnow = target->get_attr(AttrType::HP);
+      const double hpnow = hurteff::attr(layer_, target, AttrType::HP);
       realhpdelta = oldhp - hpnow;
       const double stattype = param.hurttype < 0 ? PHYSICAL_HURT_TYPE : param.hurttype;
       if (realhpdelta > 0 || !ignore_positive) {
@@ -189,7 +189,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
 }
 
 void HurtHelper::gain_energy_onhit(Character* source, Character* target, double realhpdelta) {
-  const double hptop = target->get_attr(AttrType::HPTop);
+  const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
   double energyadd = realhpdelta / hptop * 100;
   if (energyadd > kMaxEnergyAdd) energyadd = kMaxEnergyAdd;
   // Below 0, and a target without maximum hit points (0 / 0), gains nothing.
@@ -202,7 +202,7 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
       energydelta + effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta);
   energydelta =
       energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
-  const double energy = target->get_attr(AttrType::Energy);
+  const double energy = hurteff::attr(layer_, target, AttrType::Energy);
   hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }
 

@@ -68,7 +68,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   const Scratch::Entry entry(*scratch_);
   // 1-3: early exits, before any draw.
   if (target == nullptr) return 0;
-  if (target->get_attr(AttrType::HP) < 1) return 0;
+  if (hurteff::attr(layer_, target, AttrType::HP) < 1) return 0;
   ai_assert(source != nullptr, "executehurt needs a source character");
   const HurtRecord* record = layer_.g_datahelper().get_hurtdata(hurtid);
   if (record == nullptr) {
@@ -145,7 +145,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   }
 
   // 13-17: the hit lands; the crit multiplier.
-  const double oldhp = target->get_attr(AttrType::HP);
+  const double oldhp = hurteff::attr(layer_, target, AttrType::HP);
   double hittype = CRITICAL_HIT;
   double basechp = getbasechp(hurttype, source);
   const double critifhit = hurteff::crit_if_hit(layer_, target, skillid);
@@ -163,7 +163,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     const bool physical = hurttype == PHYSICAL_HURT_TYPE;
     basechp = basechp + hurteff::crit_mul_reduce_add(layer_, physical, target, basechp);
     const double critmadd =
-        target->get_attr(physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
+        hurteff::attr(layer_, target, physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
     basechp = basechp - critmadd / 100;
   }
   if (basechp < 1.0) basechp = 1.0;
@@ -200,7 +200,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
                                      realhurtprop, hittype, hurtid, false, hurtid);
     param.markid = markid.value_or(0);
     const HurtResult result = hurttarget(source, target, param);
-    const double hpnow = target->get_attr(AttrType::HP);
+    const double hpnow = hurteff::attr(layer_, target, AttrType::HP);
     target->set_data(CD_LASTHURTEXEC_REALHURTDELTA, oldhp - hpnow);
     target->set_data(CD_LASTHURTEXEC_ORIGINCHARACTER, source);
     target->set_data(CD_LASTHURTEXEC_ID, hurtid);
@@ -235,7 +235,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     runs = true;
   } else if (condition == 1 || condition == 4) {
     const double draw = layer_.aicontext().get_randomnumber();
-    const double targetlv = target->get_attr(AttrType::Lv);
+    const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
     runs = draw <= 100 + (skill_level - targetlv) * hitexecparam;
   } else if (condition == 2 || condition == 3) {
     const double draw = layer_.aicontext().get_randomnumber();
@@ -268,7 +268,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   target->set_data(CD_LASTHURTEXEC_ID, 0);
 
   // 29: reaction or death.
-  if (target->get_attr(AttrType::HP) > 0) {
+  if (hurteff::attr(layer_, target, AttrType::HP) > 0) {
     if (hurttype != HEALING_HURT_TYPE) target->on_hurthit(hurtid);
     if (!blocked && reacts_to_hurt(target)) handlehurtresult(source, target, hurtid);
     layer_.g_skillhelper().on_releasehpskill(target);

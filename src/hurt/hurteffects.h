@@ -23,6 +23,12 @@ inline auto paused(Layer& l, F&& run) {
   return run();
 }
 
+// An attribute; inside a presence span read once while nothing that can
+// change it has been called (effects/presence.h).
+inline double attr(Layer& l, Character* character, int attr) {
+  return effects(l).presence().attr(character, attr);
+}
+
 // Whether `character` carries effect `effect`; inside a presence span
 // (effects/presence.h), false without asking when the host's set leaves
 // the number out.

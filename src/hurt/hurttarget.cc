@@ -121,8 +121,8 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   const double sourcedir = source->get_data(CD_DIRECTION).as_number();
   const double targetdir = target->get_data(CD_DIRECTION).as_number();
   if (sourcedir != targetdir) {
-    const double targetx = target->get_attr(AttrType::X);
-    const double sourcex = source->get_attr(AttrType::X);
+    const double targetx = hurteff::attr(layer_, target, AttrType::X);
+    const double sourcex = hurteff::attr(layer_, source, AttrType::X);
     facing = (targetx - sourcex) * sourcedir >= 0;
   }
 
@@ -166,14 +166,14 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   }
 
   // 11-13: lower limit, endurance, the sphere.
-  const double hptop = target->get_attr(AttrType::HPTop);
+  const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
   const double lowlimit =
       effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
   if (lowlimit > 0 && hpdelta < lowlimit) {
     return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
   }
   if (physical || magical) {
-    const double hptop2 = target->get_attr(AttrType::HPTop);
+    const double hptop2 = hurteff::attr(layer_, target, AttrType::HPTop);
     const double endure =
         effects.get_eff<eEFFECT_ENDURE_HURT_BY_CONDITION>().check_do(target, hptop2);
     if (endure > 0 && hpdelta < endure) {
@@ -220,7 +220,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   }
 
   // 19: upper limit, unless the skill ignores it.
-  const double hptop3 = target->get_attr(AttrType::HPTop);
+  const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
   double highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
   if (param.skillid > 0 &&
       layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {

@@ -48,10 +48,10 @@ Bounds probability_bounds(Layer& layer, Character* source, const FightParams& p)
 double RoundTable::calc_missprob(Character* source, Character* target, double hurttype) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
-  const double hitp1 = source->get_attr(physical ? AttrType::BAHit : AttrType::MAHit);
+  const double hitp1 = hurteff::attr(layer_, source, physical ? AttrType::BAHit : AttrType::MAHit);
   const FightParams p = fightparams(layer_, physical ? 3 : 4);
-  const double sourcelv = source->get_attr(AttrType::Lv);
-  const double targetlv = target->get_attr(AttrType::Lv);
+  const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
+  const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
   double missprob = p.p1 - ratio(p.p2 * hitp1, hitp1 * p.p6 + p.p3 * sourcelv + p.p4) +
                     (targetlv - sourcelv) * p.p5;
   missprob = clamp_bounds(missprob, p.p7, p.p8);
@@ -62,10 +62,10 @@ double RoundTable::calc_missprob(Character* source, Character* target, double hu
 double RoundTable::calc_escprob(Character* source, Character* target, double hurttype) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
-  const double escp2 = target->get_attr(physical ? AttrType::BADodge : AttrType::MADodge);
+  const double escp2 = hurteff::attr(layer_, target, physical ? AttrType::BADodge : AttrType::MADodge);
   const FightParams p = fightparams(layer_, physical ? 5 : 6);
-  const double targetlv = target->get_attr(AttrType::Lv);
-  const double sourcelv = source->get_attr(AttrType::Lv);
+  const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
+  const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
   double escprob =
       ratio(p.p1 * escp2, escp2 * p.p5 + p.p2 * targetlv + p.p3) + (targetlv - sourcelv) * p.p4;
   const Bounds bounds = probability_bounds(layer_, source, p);
@@ -79,17 +79,17 @@ double RoundTable::calc_escprob(Character* source, Character* target, double hur
 double RoundTable::calc_chprob(Character* source, Character* target, double hurttype) {
   const bool friendly = is_friendly_heal(source, target, hurttype);
   const bool physical = is_physical(hurttype);
-  double chp1 = source->get_attr(physical ? AttrType::BACrit : AttrType::MACrit);
+  double chp1 = hurteff::attr(layer_, source, physical ? AttrType::BACrit : AttrType::MACrit);
   if (!friendly) {
     chp1 = chp1 + hurteff::crit_reduce_add(layer_, physical, target, chp1);
     const double resist =
-        target->get_attr(physical ? AttrType::BACritResist : AttrType::MACritResist);
+        hurteff::attr(layer_, target, physical ? AttrType::BACritResist : AttrType::MACritResist);
     chp1 = chp1 - resist;
   }
   if (chp1 < 0) chp1 = 0;
   const FightParams p = fightparams(layer_, physical ? 7 : 8);
-  const double sourcelv = source->get_attr(AttrType::Lv);
-  const double targetlv = target->get_attr(AttrType::Lv);
+  const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
+  const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
   double chprob =
       ratio(p.p1 * chp1, chp1 * p.p5 + p.p2 * sourcelv + p.p3) + (sourcelv - targetlv) * p.p4;
   const Bounds bounds = probability_bounds(layer_, source, p);
@@ -106,11 +106,11 @@ double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, 
   if (hurttype < 0) return basehurtvalue;
   const bool physical = is_physical(hurttype);
   const FightParams p = fightparams(layer_, physical ? 1 : 2);
-  const double repel = target->get_attr(physical ? AttrType::BARepel : AttrType::MARepel);
-  const double brk = source->get_attr(physical ? AttrType::BABreak : AttrType::MABreak);
+  const double repel = hurteff::attr(layer_, target, physical ? AttrType::BARepel : AttrType::MARepel);
+  const double brk = hurteff::attr(layer_, source, physical ? AttrType::BABreak : AttrType::MABreak);
   double basedp = std::floor(repel - brk);
   if (basedp < 0) basedp = 0;
-  const double sourcelv = source->get_attr(AttrType::Lv);
+  const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
   double avd = ratio(basedp, basedp + sourcelv * p.p1 + p.p2);
   avd = clamp_bounds(avd, p.p7, p.p8);
   if (hurttype == HEALING_HURT_TYPE) avd = 0;

@@ -271,6 +271,11 @@ class AiEffectCaster {
   // can_trigger_272, get_eff_269_extrahurt and get_extra_hpsuck_278. None
   // of these may call back into the layer. Every other call may change
   // effects, and the layer asks again after it.
+  // Read once: with a host that offers presence, the same calls are taken
+  // to change no attribute (get_attr) either, so within a hurt the layer
+  // reads an attribute of a character once and uses the value until its
+  // next call of another kind (a character's level, its HPTop read again
+  // between two questions are not asked again).
   // A host that does not offer it is asked every question, exactly as
   // before; the answers, and so the battle, are the same either way.
   // The layer uses the sets in a hurt (executehurt, from its round table
