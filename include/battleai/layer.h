@@ -75,17 +75,6 @@ class Layer {
   }
   UiUnitHelper& g_uiunithelper() const { return entry(g_uiunithelper_, "g_uiunithelper"); }
 
-  // Host services, for the entries' own use.
-  AiContext& aicontext() const { return *host_.aicontext; }
-  AiActionController& aiactioncontroller() const { return *host_.aiactioncontroller; }
-  AiSkillController& aiskillcontroller() const { return *host_.aiskillcontroller; }
-  AiEffectCaster& aieffectcaster() const { return *host_.aieffectcaster; }
-  AiSummonCaster& aisummoncaster() const { return *host_.aisummoncaster; }
-  AiMarkCaster& aimarkcaster() const { return *host_.aimarkcaster; }
-  AiHitLabel& aihitlabel() const { return *host_.aihitlabel; }
-  AiBattleStat& aibattlestat() const { return *host_.aibattlestat; }
-  AiExternalDelegate& aiexternaldelegate() const { return *host_.aiexternaldelegate; }
-
  private:
   friend std::unique_ptr<Layer> boot(const BootOptions& options);
   explicit Layer(const BootOptions& options);

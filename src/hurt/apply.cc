@@ -10,6 +10,7 @@
 #include "battleai/datadefs/businesstype.h"
 #include "battleai/datadefs/characterdataopcode.h"
 #include "battleai/hurt/hurthelper.h"
+#include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
 #include "hurt/scratch.h"
@@ -143,7 +144,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       target->update_hp(oldhp - hpdelta - extrahurt);
 
       // 14: labels.
-      const int businesstype = layer_.aicontext().get_businesstype();
+      const int businesstype = aicontext(layer_).get_businesstype();
       if (businesstype != CANNON_KING && !param.is_ignorehitlabel && hpdelta != 0 &&
           (hpdelta > 0 || !ignore_positive)) {
         const double label = param.alternatehitlabel > 0 ? param.alternatehitlabel : param.hittype;

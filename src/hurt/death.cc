@@ -13,6 +13,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -56,7 +57,7 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
                            " not found");
     }
     double deathkind = 1;
-    const double draw = layer_.aicontext().get_randomnumber();
+    const double draw = aicontext(layer_).get_randomnumber();
     if (draw < record->dtrate.value_or(0)) deathkind = record->deadtype.value_or(1);
     deadaction.enter(target, deathkind, false);
     run_followups(record->hitdeadexecids);

@@ -12,6 +12,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/fightparams.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
@@ -40,7 +41,7 @@ bool HurtHelper::cantransferhurt(Character* transfer, double hpdelta) {
 
 bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam& param) {
   auto& trans = layer_.g_effecthelper().get_eff<eEFFECT_FATAL_HURT_TRANS>();
-  const double tick = layer_.aicontext().get_currenttick();
+  const double tick = aicontext(layer_).get_currenttick();
   InnerEffect* valideff = trans.get_valideff(transfer, tick, source);
   if (valideff == nullptr) return false;
   if (param.is_simu) return true;

@@ -7,6 +7,7 @@
 #include "battleai/host/objects.h"
 #include "battleai/hurt/hurthelper.h"
 #include "common/leasedlists.h"
+#include "hurt/standins.h"
 
 namespace battleai {
 
@@ -17,6 +18,8 @@ struct HurtHelper::Scratch {
   LeasedLists<double> execs{kScratchLists, kScratchPerCharacter};
   // Friends walked by a share, and its share targets.
   LeasedLists<Character*> characters{kScratchLists, kScratchCharacters};
+  // Stages that a test has replaced (hurt/standins.h).
+  internal::HurtStandIns standins;
 
   // The characters whose fatal-hurt transfer is carrying a hurt right now,
   // outermost first. A transfer never hands a hurt to one of them.

@@ -6,6 +6,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/services.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -64,7 +65,7 @@ std::optional<double> HurtHelper::recursiverandomonevalidexec(Character* target,
     const std::size_t n = ids.size();
     if (n == 0) return std::nullopt;
     if (n == 1) return ids[0];
-    const double drawn = layer_.aicontext().get_randomnumber_within_range(static_cast<double>(n));
+    const double drawn = aicontext(layer_).get_randomnumber_within_range(static_cast<double>(n));
     // Positions count from 1; a draw of n or more takes the last id and one
     // below 0 the first.
     double pos = std::floor(drawn) + 1;

@@ -10,7 +10,6 @@
 // scratch lists.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +25,9 @@ class Projectile;
 struct HurtRecord;
 struct InnerEffectRecord;
 struct SearchParams;
+namespace internal {
+struct HurtHelperAccess;
+}
 
 // The three results of hurttarget. On return the record's hpdelta holds
 // `amount` as well.
@@ -173,20 +175,8 @@ class HurtHelper {
   // effect exec) is a single strike rather than a periodic hurt.
   bool is_onetimehurt(double casterid, InnerEffect* innereffect);
 
-  // --- Stand-ins for tests that drive one stage of the pipeline alone.
-  // While one is set, its entry calls it instead of the layer's own stage.
-  struct StandIns {
-    std::function<HurtResult(Character* source, Character* target, HurtParam& param)> hurttarget;
-    std::function<double(Character* source, Character* target, double originhealvalue,
-                         double hitlabel, double skillid, bool is_simu, double markid)>
-        healtarget;
-    std::function<void(Character* target, Character* source, double skillid, double skill_level,
-                       double hurtid, double innereffid, const InnerEffectRecord* innereffdata)>
-        characterdeadbyhurt;
-  };
-  StandIns& standins() { return standins_; }
-
  private:
+  friend struct internal::HurtHelperAccess;
   struct Scratch;
 
   // The layer's own stages behind the entries of the same name: hurttarget
@@ -212,7 +202,6 @@ class HurtHelper {
 
   Layer& layer_;
   RoundTable roundtable_;
-  StandIns standins_;
   std::unique_ptr<Scratch> scratch_;
 };
 
