@@ -4,9 +4,11 @@
 #   scripts/deps.sh browser   also headless Chromium and its driver, for the
 #                             browser test of the HTML report
 set -euo pipefail
-# clang builds the suite a second time (the phone clients' compiler).
+# clang builds the suite a second time (the phone clients' compiler); python3
+# runs the checks of the guides' snippets and of the cluster job (PyYAML);
+# dpkg-dev gives CPack the dependencies of the Debian packages.
 packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libxxhash-dev)
+          libbenchmark-dev libxxhash-dev python3 python3-yaml dpkg-dev)
 if [ "${1:-}" = browser ]; then
   packages+=(chromium chromium-driver python3)
 fi
