@@ -225,7 +225,7 @@ step_slurm() {
     --pid-file="$dir/munge/munged.pid" --log-file="$dir/munge/munged.log"
     --seed-file="$dir/munge/munged.seed" --foreground)
   [ "$(id -u)" -eq 0 ] && munge_args+=(--force)
-  /usr/sbin/munged "${munge_args[@]}" &
+  /usr/sbin/munged "${munge_args[@]}" >"$dir/munge/munged.out" 2>&1 &
   daemons+=($!)
   if ! slurm_wait 20 munge --socket="$dir/munge/munge.sock" -n; then
     cat "$dir/munge/munged.log" >&2 || true
@@ -267,9 +267,9 @@ $node NodeAddr=127.0.0.1 State=UNKNOWN
 PartitionName=local Nodes=$host Default=YES MaxTime=INFINITE State=UP
 CONF
   export SLURM_CONF="$dir/slurm.conf"
-  slurmctld -D -i -f "$SLURM_CONF" &
+  slurmctld -D -i -f "$SLURM_CONF" >"$dir/slurmctld.out" 2>&1 &
   daemons+=($!)
-  slurmd -D -N "$host" -f "$SLURM_CONF" &
+  slurmd -D -N "$host" -f "$SLURM_CONF" >"$dir/slurmd.out" 2>&1 &
   daemons+=($!)
   if ! slurm_wait 60 sh -c 'sinfo -h -o %T | grep -qx idle'; then
     tail -n 20 "$dir/slurmctld.log" "$dir/slurmd.log" >&2 || true
