@@ -143,9 +143,8 @@ int main(int argc, char** argv) {
 
   // The same call under the fault guard: a hurt without a record is a fault
   // of the layer, handed to the handler, and the call answers 0.
-  const double missing = battleai::guarded(*layer, 0.0, [&] {
-    return layer->g_hurthelper().calcinithurt(&summon, 3, 99999);
-  });
+  const double missing = battleai::guarded(
+      *layer, 0.0, [&] { return layer->g_hurthelper().calcinithurt(&summon, 3, 99999); });
   std::printf("guarded hurt of 99999: %g (%d fault)\n", missing, faults);
 
   // A few updates of the battle loop.
