@@ -2,6 +2,8 @@
 // in the order boot creates them. The host calls the entries marked for it;
 // the entries reach each other through the layer on first use, so they may
 // call each other in cycles. Several layers may live in one process.
+// This header only names the helpers; battleai/battleai.h (or each
+// helper's own header) makes their entries usable.
 #pragma once
 
 #include <memory>

@@ -176,6 +176,8 @@ class HurtHelper {
   bool is_onetimehurt(double casterid, InnerEffect* innereffect);
 
  private:
+  // Reaches the stage stand-ins of the layer's own tests (in the sources,
+  // not installed).
   friend struct internal::HurtHelperAccess;
   struct Scratch;
 
