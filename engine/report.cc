@@ -8,6 +8,7 @@
 
 #include "battleai/datadefs/teamside.h"
 #include "battleai/engine/numbertext.h"
+#include "common/fpconv.h"
 #include "report_svg.h"
 
 namespace battleai::engine {
@@ -618,11 +619,11 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
     }
   }
   bins.start = std::floor(lo / bins.width) * bins.width;
-  const auto count = static_cast<std::size_t>(std::floor((hi - bins.start) / bins.width)) + 1;
+  const auto count = floor_to<std::size_t>((hi - bins.start) / bins.width) + 1;
   for (const BatchResult* r : results) {
     std::vector<std::uint64_t> c(count, 0);
     for (const BatchOutcome& o : r->outcomes) {
-      const auto i = static_cast<std::size_t>(std::floor((o.ticks - bins.start) / bins.width));
+      const auto i = floor_to<std::size_t>((o.ticks - bins.start) / bins.width);
       c[std::min(i, count - 1)] += 1;
     }
     bins.counts.push_back(std::move(c));
