@@ -86,11 +86,14 @@ TEST(EngineBatchTest, NumbersTravelThroughTheJsonExactly) {
   c.hurt_dealt = 12345678901234567168.0;
   c.hurt_by_skill = {{100001, 0.0009765625}};
   r.characters = {c};
-  r.outcomes = {{7, 1, 100000}};
+  r.durations = {{100000, 1}};
+  r.wins_our = 1;
+  r.seeds = 2;
+  r.faulted = 1;
   r.faults = {{8, 250000, "stopped"}};
   const std::string json = batch_to_json(r);
   EXPECT_NE(json.find("\"ticks_sum\":100000,"), std::string::npos) << json;
-  EXPECT_NE(json.find("[7,1,100000]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"durations\":[[100000,1]]"), std::string::npos) << json;
   EXPECT_EQ(json.find("e+05"), std::string::npos) << json;
   const BatchResult back = batch_from_json("numbers.json", json);
   EXPECT_EQ(batch_to_json(back), json);
