@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -97,12 +98,13 @@ int batch(const BatchArgs& args) {
     std::unique_ptr<engine::OutputFile> json, report;
     if (!args.json.empty()) json = std::make_unique<engine::OutputFile>(args.json, inputs);
     if (!args.report.empty()) report = std::make_unique<engine::OutputFile>(args.report, inputs);
+    catch_stop_signals();
+    options.stop = &stop_flag();
     if (args.verbose) {
       fmt::print(stderr, "battleai batch: {} thread{}, shard {}/{} of {} seeds\n", options.threads,
                  options.threads == 1 ? "" : "s", options.shard, options.shards, options.seeds);
+      std::fflush(stderr);
     }
-    catch_stop_signals();
-    options.stop = &stop_flag();
     const engine::BatchResult result = engine::run_batch(scenario, options);
     fmt::print("{}", engine::format_batch(result));
     if (json != nullptr) {
