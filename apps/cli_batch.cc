@@ -71,7 +71,8 @@ engine::BatchOptions batch_options(const BatchArgs& args) {
   if (isatty(fileno(stderr))) {
     options.progress = [](std::uint64_t done, std::uint64_t total) {
       const int width = 40;
-      const auto filled = total > 0 ? static_cast<std::size_t>(width * (done / static_cast<double>(total))) : width;
+      const auto filled =
+          total > 0 ? static_cast<std::size_t>(width * (done / static_cast<double>(total))) : width;
       fmt::print(stderr, "\r[{:<{}}] {}/{}", std::string(std::min<std::size_t>(filled, width), '#'),
                  width, done, total);
       if (done == total) fmt::print(stderr, "\n");
@@ -153,9 +154,11 @@ int merge(const MergeArgs& args) {
       parts.push_back(read_result(file));
     const engine::BatchResult result = engine::merge_batches(parts, args.files);
     if (!engine::complete(result) && !args.partial) {
-      return fail("merge", "shard" + std::string(result.shards - result.shards_done.size() > 1 ? "s " : " ") +
-                               missing_shards(result) + " of " + std::to_string(result.shards) +
-                               " missing (--partial merges the shards given)");
+      return fail("merge",
+                  "shard" +
+                      std::string(result.shards - result.shards_done.size() > 1 ? "s " : " ") +
+                      missing_shards(result) + " of " + std::to_string(result.shards) +
+                      " missing (--partial merges the shards given)");
     }
     fmt::print("{}", engine::format_batch(result));
     if (json != nullptr) {
@@ -186,8 +189,7 @@ Command add_batch(CLI::App& app) {
   auto args = std::make_shared<BatchArgs>();
   CLI::App* cmd = app.add_subcommand("batch", "Play many seeds of a scenario");
   cmd->add_option("scenario", args->scenario, "Scenario file (JSON)")->required();
-  cmd->add_option("--seeds", args->seeds, "Number of battles (seeds) of the whole run")
-      ->required();
+  cmd->add_option("--seeds", args->seeds, "Number of battles (seeds) of the whole run")->required();
   cmd->add_option("--first-seed", args->first_seed,
                   "First seed of the run (default: the scenario's)");
   cmd->add_option("--threads", args->threads,

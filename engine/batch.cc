@@ -235,7 +235,8 @@ class ShardRun {
       std::uint64_t k = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return ended_ || next_ >= total_ || next_ < folded_ + window_.size(); });
+        wake_.wait(lock,
+                   [&] { return ended_ || next_ >= total_ || next_ < folded_ + window_.size(); });
         if (ended_ || next_ >= total_) return;
         k = next_++;
       }
@@ -343,8 +344,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
       "shard " + std::to_string(options.shard) + "/" + std::to_string(options.shards);
   if (options.shards == 0 || options.shard == 0 || options.shard > options.shards)
     throw ScenarioError(shard_text + ": expected K/N with 1 <= K <= N");
-  if (options.shards > kMaxShards)
-    throw ScenarioError(shard_text + ": at most 2^62 shards");
+  if (options.shards > kMaxShards) throw ScenarioError(shard_text + ": at most 2^62 shards");
   if (options.shards > options.seeds)
     throw ScenarioError(shard_text + ": more shards than the " + std::to_string(options.seeds) +
                         " seeds");
@@ -567,8 +567,7 @@ std::string format_batch(const BatchResult& r) {
   std::string out;
   char line[256];
   std::snprintf(line, sizeof line, "batch %s: %llu battles (seeds %llu to %llu",
-                printable(r.scenario).c_str(),
-                static_cast<unsigned long long>(r.battles),
+                printable(r.scenario).c_str(), static_cast<unsigned long long>(r.battles),
                 static_cast<unsigned long long>(r.first_seed),
                 static_cast<unsigned long long>(r.first_seed + (r.seeds > 0 ? r.seeds - 1 : 0)));
   out += line;
@@ -704,8 +703,8 @@ class ResultReader {
  public:
   explicit ResultReader(const std::string& file) : file_(file) {}
 
-  [[noreturn]] void fail(const std::string& field, const std::string& what =
-                                                       "missing or of the wrong kind") const {
+  [[noreturn]] void fail(const std::string& field,
+                         const std::string& what = "missing or of the wrong kind") const {
     throw ScenarioError(file_ + ": " + field + ": " + what);
   }
   std::uint64_t whole(simdjson::dom::element e, const std::string& field) const {
@@ -844,10 +843,13 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
     if (!optional(name)) continue;  // older results
     if (!parse_hex64(in.text(field(name), name), *value)) in.fail(name);
   }
-  const std::pair<const char*, std::uint64_t*> counts[] = {
-      {"first_seed", &r.first_seed}, {"seeds", &r.seeds},         {"shards", &r.shards},
-      {"battles", &r.battles},       {"wins_our", &r.wins_our},   {"wins_enemy", &r.wins_enemy},
-      {"draws", &r.draws}};
+  const std::pair<const char*, std::uint64_t*> counts[] = {{"first_seed", &r.first_seed},
+                                                           {"seeds", &r.seeds},
+                                                           {"shards", &r.shards},
+                                                           {"battles", &r.battles},
+                                                           {"wins_our", &r.wins_our},
+                                                           {"wins_enemy", &r.wins_enemy},
+                                                           {"draws", &r.draws}};
   for (const auto& [name, value] : counts)
     *value = in.whole(field(name), name);
   r.ticks_sum = in.number(field("ticks_sum"), "ticks_sum");

@@ -31,8 +31,7 @@ std::string folder_of(const std::string& path) {
 // Six characters for a temporary name, from the clock and the process.
 std::string suffix(unsigned attempt) {
   static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  auto v = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  auto v = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   v ^= static_cast<std::uint64_t>(getpid()) << 32;
   v += attempt * 0x9E3779B97F4A7C15ULL;
   std::string out;

@@ -5,8 +5,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -319,11 +319,10 @@ std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
          ",\"seed\":" + std::to_string(seed) + "}";
 }
 
-std::string log_header(const Scenario& scenario, std::uint64_t seed,
-                       const std::string& log_path) {
+std::string log_header(const Scenario& scenario, std::uint64_t seed, const std::string& log_path) {
   const ScenarioSource source = scenario_source(scenario);
-  std::string header = "{\"event\":\"battle\",\"scenario\":" +
-                       json_text(relative_to_log(scenario.path, log_path));
+  std::string header =
+      "{\"event\":\"battle\",\"scenario\":" + json_text(relative_to_log(scenario.path, log_path));
   if (!log_path.empty()) {
     std::string config = relative_to_log(scenario.configfolder, log_path);
     if (config.empty() || config.back() != '/') config += '/';
@@ -464,8 +463,8 @@ std::string verdict_json(const std::string& log, const VerifyResult& r) {
 }
 
 std::string error_json(const std::string& log, const std::string& message) {
-  return "{\"verdict\":\"error\",\"log\":" + json_text(log) +
-         ",\"message\":" + json_text(message) + "}";
+  return "{\"verdict\":\"error\",\"log\":" + json_text(log) + ",\"message\":" + json_text(message) +
+         "}";
 }
 
 }  // namespace battleai::engine

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <charconv>
-#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,8 +213,8 @@ TEST(EngineBatchTest, ResultFilesAreCheckedWhenRead) {
     }
   }
   // Old per-seed outcomes are checked as they are read.
-  const std::string old = with(R"("durations":[[100,1],[200,1]],"faulted":0,)",
-                               R"("outcomes":[[1,1,100],[2,9,200]],)");
+  const std::string old =
+      with(R"("durations":[[100,1],[200,1]],"faulted":0,)", R"("outcomes":[[1,1,100],[2,9,200]],)");
   EXPECT_THROW(batch_from_json("old.json", old), ScenarioError);
 
   // Sums that overflow only once merged: refused, naming the files; and no

@@ -37,7 +37,8 @@ struct CliRun {
 // Runs the program with `args` in `folder` (stdout and stderr kept in files
 // there); `before_exec` runs in the child first.
 template <typename BeforeExec>
-CliRun run_cli(const fs::path& folder, const std::vector<std::string>& args, BeforeExec before_exec) {
+CliRun run_cli(const fs::path& folder, const std::vector<std::string>& args,
+               BeforeExec before_exec) {
   const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -101,9 +102,8 @@ TEST(CliTest, OutputsAreCheckedBeforeTheFirstBattle) {
   const fs::path folder = scratch_folder("cli_outputs");
   const fs::path duel = duel_in(folder);
   const fs::path result = folder / "r.json";
-  ASSERT_EQ(run_cli(folder, {"batch", duel.string(), "--seeds", "2", "--json", result.string()})
-                .exit,
-            0);
+  ASSERT_EQ(
+      run_cli(folder, {"batch", duel.string(), "--seeds", "2", "--json", result.string()}).exit, 0);
   const struct {
     std::vector<std::string> args;
     std::string says;
@@ -194,18 +194,16 @@ TEST(CliTest, MergeRefusesAnIncompleteShardSetUnlessPartial) {
               0);
   }
   const fs::path single = folder / "single.json", merged = folder / "merged.json";
-  ASSERT_EQ(run_cli(folder, {"batch", duel.string(), "--seeds", "9", "--json", single.string()})
-                .exit,
-            0);
+  ASSERT_EQ(
+      run_cli(folder, {"batch", duel.string(), "--seeds", "9", "--json", single.string()}).exit, 0);
   const CliRun three = run_cli(folder, {"merge", parts[0], parts[1], parts[3]});
   EXPECT_EQ(three.exit, 1);
-  EXPECT_NE(three.err.find("battleai merge: shard 3 of 4 missing"), std::string::npos)
-      << three.err;
+  EXPECT_NE(three.err.find("battleai merge: shard 3 of 4 missing"), std::string::npos) << three.err;
   EXPECT_EQ(run_cli(folder, {"merge", parts[0], parts[1], parts[3], "--partial"}).exit, 0);
-  EXPECT_EQ(run_cli(folder, {"merge", parts[3], parts[1], parts[0], parts[2], "--json",
-                             merged.string()})
-                .exit,
-            0);
+  EXPECT_EQ(
+      run_cli(folder, {"merge", parts[3], parts[1], parts[0], parts[2], "--json", merged.string()})
+          .exit,
+      0);
   EXPECT_EQ(read_file_text(merged), read_file_text(single));
   // Errors name their file, once.
   const CliRun twice = run_cli(folder, {"merge", parts[0], parts[0]});
@@ -228,7 +226,7 @@ TEST(CliTest, BatchMemoryDoesNotGrowWithTheSeeds) {
   const char* seeds[2] = {"1000", "100000"};
   for (int i = 0; i < 2; ++i) {
     const CliRun r = run_cli(folder, {"batch", tiny.string(), "--seeds", seeds[i], "--threads", "2",
-                                   "--json", (folder / "r.json").string()});
+                                      "--json", (folder / "r.json").string()});
     ASSERT_EQ(r.exit, 0) << r.err;
     peak[i] = r.max_rss_kb;
   }
@@ -241,7 +239,7 @@ fs::path logged_duel(const fs::path& folder) {
   const fs::path duel = duel_in(folder);
   fs::create_directory(folder / "logs");
   const CliRun r = run_cli(folder, {"simulate", duel.string(), "--log",
-                                 (folder / "logs" / "duel.jsonl").string(), "--digest"});
+                                    (folder / "logs" / "duel.jsonl").string(), "--digest"});
   EXPECT_EQ(r.exit, 0) << r.err;
   return folder / "logs" / "duel.jsonl";
 }
@@ -283,13 +281,15 @@ TEST(CliTest, VerifyServesClientLogs) {
   const std::string was = log.substr(lost, lost_end - lost);
   log.replace(lost, lost_end - lost, "123456");
   write_file_text(log_path, log);
-  const CliRun differ = run_cli(base, {"verify", log_path.string(), "--root", moved.string(), "--json"});
+  const CliRun differ =
+      run_cli(base, {"verify", log_path.string(), "--root", moved.string(), "--json"});
   EXPECT_EQ(differ.exit, 2);
   verdict = parsed(parser, differ.out);
   EXPECT_EQ(std::string_view(verdict["verdict"]), "differ");
   EXPECT_EQ(std::string_view(verdict["event"]), "hurt");
-  EXPECT_EQ(std::uint64_t(verdict["line"]),
-            static_cast<std::uint64_t>(std::count(log.begin(), log.begin() + line_start, '\n') + 1));
+  EXPECT_EQ(
+      std::uint64_t(verdict["line"]),
+      static_cast<std::uint64_t>(std::count(log.begin(), log.begin() + line_start, '\n') + 1));
   EXPECT_GE(double(verdict["tick"]), 1);
   EXPECT_GE(double(verdict["character"]), 1);
   simdjson::dom::array fields = verdict["differences"];
@@ -306,17 +306,19 @@ TEST(CliTest, VerifyServesClientLogs) {
                    escaping.find(R"(,"seed")") - escaping.find(R"("scenario":)"), outside);
   const fs::path bad = moved / "logs" / "escapes.jsonl";
   write_file_text(bad, escaping);
-  const CliRun refused = run_cli(base, {"verify", bad.string(), "--root", moved.string(), "--json"});
+  const CliRun refused =
+      run_cli(base, {"verify", bad.string(), "--root", moved.string(), "--json"});
   EXPECT_EQ(refused.exit, 1);
   verdict = parsed(parser, refused.out);
   EXPECT_EQ(std::string_view(verdict["verdict"]), "error");
-  EXPECT_NE(std::string(std::string_view(verdict["message"])).find("lies outside " + moved.string()),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(std::string_view(verdict["message"])).find("lies outside " + moved.string()),
+      std::string::npos)
       << refused.out;
   // The server's own scenario and configuration instead of the log's.
-  const CliRun own = run_cli(base, {"verify", bad.string(), "--root", moved.string(), "--scenario",
-                                 (moved / "duel.json").string(), "--config",
-                                 (moved / "config").string()});
+  const CliRun own =
+      run_cli(base, {"verify", bad.string(), "--root", moved.string(), "--scenario",
+                     (moved / "duel.json").string(), "--config", (moved / "config").string()});
   EXPECT_EQ(own.exit, 2) << own.err;  // the planted difference is still there
 }
 

@@ -85,8 +85,8 @@ TEST(OutputFileTest, RefusesWhatCannotBeWrittenOrIsAnInput) {
     std::string path;
     std::string says;
   } cases[] = {
-      {(folder / "missing" / "x.json").string(), "the folder " + (folder / "missing").string() +
-                                                     " does not exist"},
+      {(folder / "missing" / "x.json").string(),
+       "the folder " + (folder / "missing").string() + " does not exist"},
       {folder.string(), "is a folder"},
       {"", "needs a name"},
       {"/dev/full", "/dev/full: cannot be written (No space left on device)"},

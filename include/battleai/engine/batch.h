@@ -115,8 +115,8 @@ struct BatchResult {
   // Battles by duration: ticks -> battles that ended after them. Its size
   // is bounded by the tick limit, not by the seeds.
   std::map<double, std::uint64_t> durations;
-  std::uint64_t faulted = 0;        // battles stopped by a fault; `battles` leaves them out
-  std::vector<BatchFault> faults;   // the first kListedFaults of them by seed
+  std::uint64_t faulted = 0;       // battles stopped by a fault; `battles` leaves them out
+  std::vector<BatchFault> faults;  // the first kListedFaults of them by seed
 };
 
 // Plays the shard's battles, folding each into the totals as it ends (in
