@@ -207,6 +207,42 @@ TEST(ReportTest, PageEscapesInputAndHoldsEveryChart) {
   EXPECT_THROW(report_html({{"a", b}, {"b", b}, {"c", b}}), ScenarioError);
 }
 
+// Results from elsewhere: control characters never reach the page or the
+// terminal, and ticks at the ends of what a double holds make no bin count
+// that is not a number.
+TEST(ReportTest, ControlCharactersAndExtremeTicksAreHarmless) {
+  BatchResult r = small_result();
+  r.scenario = std::string("duel\0\x1b[31m", 10);
+  r.characters[0].name = std::string("Bl\0de", 5);
+  r.faulted = 1;
+  r.faults = {{9, 120, "stop\x07ped"}};
+  const std::string page = report_html({{"r.json", r}});
+  EXPECT_EQ(page.find('\0'), std::string::npos);
+  EXPECT_EQ(page.find('\x1b'), std::string::npos);
+  EXPECT_NE(page.find("Bl\xEF\xBF\xBD"
+                      "de"),
+            std::string::npos);
+  const std::string text = format_batch(r);
+  EXPECT_NE(text.find("batch duel\\x00\\x1b[31m:"), std::string::npos) << text;
+  EXPECT_NE(text.find("stop\\x07ped"), std::string::npos) << text;
+
+  for (const std::map<double, std::uint64_t>& durations :
+       std::vector<std::map<double, std::uint64_t>>{
+           {{0, 1}, {10000000, 1}}, {{-1.7e308, 1}, {1.7e308, 1}}, {{1e308, 2}}}) {
+    BatchResult extreme = small_result();
+    extreme.durations = durations;
+    const DurationBins bins = duration_bins({&extreme});
+    std::uint64_t held = 0;
+    for (const auto& counts : bins.counts) {
+      EXPECT_LE(counts.size(), 64u);
+      for (std::uint64_t c : counts)
+        held += c;
+    }
+    EXPECT_TRUE(held == 2 || bins.counts.empty());
+    EXPECT_NE(report_html({{"x.json", extreme}}).find("</html>"), std::string::npos);
+  }
+}
+
 TEST(ReportTest, ResultsWithoutOutcomesOrBattlesStillMakeAPage) {
   BatchResult empty;
   empty.scenario = "nothing";
