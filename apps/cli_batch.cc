@@ -70,11 +70,11 @@ engine::BatchOptions batch_options(const BatchArgs& args) {
   read_shard(args.shard, options);
   if (isatty(fileno(stderr))) {
     options.progress = [](std::uint64_t done, std::uint64_t total) {
-      const int width = 40;
+      constexpr std::uint64_t kWidth = 40;
+      const std::uint64_t per_mark = std::max<std::uint64_t>(1, total / kWidth);
       const auto filled =
-          total > 0 ? static_cast<std::size_t>(width * (done / static_cast<double>(total))) : width;
-      fmt::print(stderr, "\r[{:<{}}] {}/{}", std::string(std::min<std::size_t>(filled, width), '#'),
-                 width, done, total);
+          static_cast<std::size_t>(done >= total ? kWidth : std::min(kWidth, done / per_mark));
+      fmt::print(stderr, "\r[{:<{}}] {}/{}", std::string(filled, '#'), kWidth, done, total);
       if (done == total) fmt::print(stderr, "\n");
     };
   }

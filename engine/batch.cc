@@ -380,7 +380,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
       std::uint64_t last = ~0ULL;
       while (!over.load()) {
         const std::uint64_t now = run.done();
-        if (now != last) options.progress(now, total);
+        if (now != last && now < total) options.progress(now, total);  // the end: below
         last = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
