@@ -36,8 +36,9 @@ struct BatchOptions {
   // booted by its first battle; true boots one for every battle instead.
   // The results are the same either way.
   bool layer_per_battle = false;
-  // Called on the calling thread now and then with the battles done and
-  // the battles of this shard; may be empty.
+  // Called now and then with the battles done and the battles of this
+  // shard, one call at a time (from a thread of the batch's own; the last,
+  // with done == total, from the calling thread); may be empty.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
   // When not null, read before every battle and every tick: once true the
   // run stops and run_batch throws BatchStopped (a signal handler may set
