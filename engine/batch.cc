@@ -277,7 +277,7 @@ class ShardRun {
   // Throws what ended the run early.
   void check() {
     if (error_) std::rethrow_exception(error_);
-    if (stopped() || folded_ < total_) throw BatchStopped("the batch was stopped");
+    if (folded_ < total_) throw BatchStopped("the batch was stopped");
   }
 
  private:

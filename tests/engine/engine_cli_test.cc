@@ -27,6 +27,18 @@ namespace fs = std::filesystem;
 
 const std::string kBattles = BATTLEAI_BATTLES_DIR;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct CliRun {
   int exit = -1;  // -1: ended by a signal
   std::string out;
@@ -216,6 +228,7 @@ TEST(CliTest, MergeRefusesAnIncompleteShardSetUnlessPartial) {
 // the cheapest battle there is (the duel stopped by a tick limit of 1), so
 // that the seeds, not the battles, would show.
 TEST(CliTest, BatchMemoryDoesNotGrowWithTheSeeds) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory for a while";
   const fs::path folder = scratch_folder("cli_memory");
   const fs::path tiny = duel_in(folder);
   std::string text = read_file_text(tiny);
