@@ -267,6 +267,27 @@ std::string readable_scenario(const std::string& where, const std::string& given
   return path;
 }
 
+// The configuration folder the scenario file `path` names ("config", from
+// the file's folder), or "" when the file does not say (load_scenario then
+// says what is wrong).
+std::string named_config(const std::string& path) {
+  std::error_code ec;
+  constexpr std::uintmax_t kLargest = 64u << 20;  // far beyond any scenario
+  if (std::filesystem::file_size(path, ec) > kLargest || ec) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  std::string_view config;
+  if (!in || parser.parse(text.str()).get(root) || root["config"].get(config) ||
+      config.find('\0') != std::string_view::npos)
+    return "";
+  return (std::filesystem::path(path).parent_path() / std::string(config))
+      .lexically_normal()
+      .string();
+}
+
 // Whether `name` is the log name of an event kind.
 bool is_event_kind(std::string_view name) {
   for (int k = 0; k <= static_cast<int>(EventKind::kEnd); ++k) {
@@ -378,6 +399,22 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
                           options.root);
   }
   const std::vector<std::string_view> lines(all.begin() + 1, all.end());
+  // Everything the log names is checked against the root before any of it
+  // is read: the configuration folder (the header's, or for older logs the
+  // one the scenario names) and each file of it, which may be a link that
+  // leads out.
+  if (!options.root.empty() && options.configfolder.empty()) {
+    const std::string folder = !configfolder.empty() ? configfolder : named_config(path);
+    if (!folder.empty() && !inside(options.root, folder))
+      throw ScenarioError(name + ": line 1: scenario: " + path +
+                          " names a configuration folder outside " + options.root);
+    for (const std::string& file : config_files()) {
+      const std::string at = (std::filesystem::path(folder) / file).string();
+      std::error_code ec;
+      if (!folder.empty() && std::filesystem::exists(at, ec) && !inside(options.root, at))
+        throw ScenarioError(name + ": line 1: " + at + " lies outside " + options.root);
+    }
+  }
 
   // The scenario's own faults, named as the log reaches them.
   const Scenario scenario = [&] {
@@ -387,18 +424,10 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
       throw ScenarioError(name + ": line 1: scenario: " + e.what());
     }
   }();
-  if (!options.root.empty() && options.configfolder.empty()) {
-    if (!inside(options.root, scenario.configfolder))
-      throw ScenarioError(name + ": line 1: scenario: " + path +
-                          " names a configuration folder outside " + options.root);
-    // A file of the folder may be a link that leads out.
-    for (const std::string& file : config_files()) {
-      const std::string at = scenario.configfolder + file;
-      std::error_code ec;
-      if (std::filesystem::exists(at, ec) && !inside(options.root, at))
-        throw ScenarioError(name + ": line 1: " + at + " lies outside " + options.root);
-    }
-  }
+  if (!options.root.empty() && options.configfolder.empty() &&
+      !inside(options.root, scenario.configfolder))
+    throw ScenarioError(name + ": line 1: scenario: " + path +
+                        " names a configuration folder outside " + options.root);
   bool config_changed = false;
   if (logged_hash) {
     const ScenarioSource source = scenario_source(scenario);
