@@ -363,6 +363,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   const ScenarioSource source = scenario_source(scenario);
   result.scenario_hash = source.hash;
   result.config_hash = source.config_hash;
+  result.legacy_results = scenario.legacy_results;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
@@ -503,6 +504,7 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
   out.scenario = parts.front().scenario;
   out.scenario_hash = parts.front().scenario_hash;
   out.config_hash = parts.front().config_hash;
+  out.legacy_results = parts.front().legacy_results;
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
@@ -512,8 +514,8 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
     if (p.scenario_hash != out.scenario_hash || p.config_hash != out.config_hash)
       throw ScenarioError(against + "another scenario file or configuration)");
     if (p.scenario != out.scenario || p.first_seed != out.first_seed || p.seeds != out.seeds ||
-        p.shards != out.shards)
-      throw ScenarioError(against + "another scenario, seeds or shard count)");
+        p.shards != out.shards || p.legacy_results != out.legacy_results)
+      throw ScenarioError(against + "another scenario, seeds, shard count or results mode)");
     for (std::uint64_t s : p.shards_done) {
       if (std::find(out.shards_done.begin(), out.shards_done.end(), s) != out.shards_done.end())
         throw ScenarioError(name(i) + ": shard " + std::to_string(s) + " given twice");
@@ -577,7 +579,7 @@ std::string format_batch(const BatchResult& r) {
       out += " " + std::to_string(s);
     out += " of " + std::to_string(r.shards);
   }
-  out += ")\n";
+  out += r.legacy_results ? "), legacy results\n" : ")\n";
   const struct {
     const char* name;
     std::uint64_t count;
@@ -627,6 +629,7 @@ std::string batch_to_json(const BatchResult& r) {
   append_string(out, r.scenario);
   out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
   out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
+  out += ",\"legacy_results\":" + std::string(r.legacy_results ? "true" : "false");
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
@@ -855,6 +858,9 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   r.ticks_sum = in.number(field("ticks_sum"), "ticks_sum");
   r.ticks_sq_sum = in.number(field("ticks_sq_sum"), "ticks_sq_sum");
   if (r.ticks_sum < 0 || r.ticks_sq_sum < 0) in.fail("ticks_sum", "below 0");
+  if (const auto legacy = optional("legacy_results")) {  // older results: false
+    if (legacy->get(r.legacy_results)) in.fail("legacy_results");
+  }
   simdjson::dom::array done;
   if (field("shards_done").get(done)) in.fail("shards_done");
   for (simdjson::dom::element e : done)
