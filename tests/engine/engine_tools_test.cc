@@ -269,6 +269,11 @@ TEST(EngineVerifyTest, ConfigHashCoversNamesAndContents) {
   const fs::path a = copied_duel("hash_a").parent_path() / "config";
   const fs::path b = copied_duel("hash_b").parent_path() / "config";
   EXPECT_EQ(config_hash(a.string()), config_hash(b.string()));
+  // Only the files the configuration reads count: a backup or a note does
+  // not, so shards of one sweep still merge.
+  write_file_text(b / "_skill_list.txt~", "an editor's backup");
+  fs::create_directory(b / "notes.txt");
+  EXPECT_EQ(config_hash(a.string()), config_hash(b.string()));
   fs::rename(b / "units.json", b / "units2.json");
   EXPECT_NE(config_hash(a.string()), config_hash(b.string()));
   EXPECT_THROW(config_hash((a / "missing").string()), ScenarioError);

@@ -119,9 +119,12 @@ int attr_of_name(std::string_view name);
 std::string_view attr_name(int attr);
 
 // Reads and checks a scenario file and the units table of its configuration.
-Scenario load_scenario(const std::string& path);
+// A `configfolder` that is not empty is the configuration folder instead of
+// the one the file names ("config" must still be given).
+Scenario load_scenario(const std::string& path, const std::string& configfolder = "");
 // The same from text; `path` names the file in messages and anchors the
 // configuration folder.
-Scenario parse_scenario(const std::string& path, const std::string& text);
+Scenario parse_scenario(const std::string& path, const std::string& text,
+                        const std::string& configfolder = "");
 
 }  // namespace battleai::engine
