@@ -14,9 +14,17 @@
 //                             many seeds on several threads: win rates,
 //                             duration, hurt per skill (text, and JSON)
 //   battleai merge <files>... combine the JSON results of shards
-//   battleai report <result.json> [<b.json>] -o FILE.html
+//   battleai report <result.json> [<b.json>] -o FILE.html [--force] [--csv DIR]
 //                             the HTML report of a result, or of two side
-//                             by side (before and after a change)
+//                             by side (before and after a change: refused
+//                             for different scenarios or one configuration
+//                             unless --force)
+//   battleai report <log.jsonl> -o FILE.html
+//                             the page of one battle: hit points over
+//                             ticks, hurt and heals over time, the events
+//   battleai sweep <scenario> --set TABLE/ID/FIELD=FROM:TO:STEP --seeds N
+//                             a batch per value of configuration fields:
+//                             win rate against the value
 //   battleai verify <log>     replay the battle of an event log and report
 //                             the first event where the two part
 #include <fmt/core.h>
@@ -170,6 +178,8 @@ struct BatchArgs {
   std::string json;
   std::string shard = "1/1";
   std::string report;
+  std::string config;  // replaces the scenario's configuration folder
+  std::string csv;     // folder for the CSV tables
 };
 
 // A whole number in decimal digits, at most 2^64 - 1; throws naming the
@@ -221,9 +231,10 @@ int batch(const BatchArgs& args) {
         if (done == total) fmt::print(stderr, "\n");
       };
     }
-    const engine::Scenario scenario = engine::load_scenario(args.scenario);
+    const engine::Scenario scenario = engine::load_scenario(args.scenario, args.config);
     const engine::BatchResult result = engine::run_batch(scenario, options);
     fmt::print("{}", engine::format_batch(result));
+    if (!args.csv.empty()) engine::write_csv_tables(args.csv, result);
     if (!args.json.empty() && !write_file(args.json, engine::batch_to_json(result))) {
       fmt::print(stderr, "battleai batch: {}: cannot be written\n", args.json);
       return 1;
@@ -268,12 +279,38 @@ int merge(const std::vector<std::string>& files, const std::string& json) {
   }
 }
 
-int report(const std::vector<std::string>& files, const std::string& html) {
+int report(const std::vector<std::string>& files, const std::string& html, bool force,
+           const std::string& csv) {
   namespace engine = battleai::engine;
   try {
+    if (files.size() == 1 && files[0].size() > 6 &&
+        files[0].compare(files[0].size() - 6, 6, ".jsonl") == 0) {
+      // An event log: the page of one battle.
+      std::ifstream in(files[0], std::ios::binary);
+      if (!in) throw engine::ScenarioError(files[0] + ": cannot be read");
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (!write_file(html, engine::battle_report_html(files[0], text.str()))) {
+        fmt::print(stderr, "battleai report: {}: cannot be written\n", html);
+        return 1;
+      }
+      return 0;
+    }
     std::vector<engine::ReportSource> sources;
     for (const std::string& file : files)
       sources.push_back({file, read_result(file)});
+    if (sources.size() == 2 && !force) {
+      const std::string refusal = engine::comparison_refusal(sources[0], sources[1]);
+      if (!refusal.empty()) {
+        fmt::print(stderr, "battleai report: {} (--force compares them anyway)\n", refusal);
+        return 1;
+      }
+    }
+    if (!csv.empty()) {
+      for (const engine::ReportSource& s : sources)
+        engine::write_csv_tables(csv, s.result, sources.size() > 1 ? (&s == &sources[0] ? "a_" : "b_") : "");
+    }
+    if (sources.size() == 2) fmt::print("{}\n", engine::comparison_verdict(sources[0], sources[1]));
     if (!write_file(html, engine::report_html(sources))) {
       fmt::print(stderr, "battleai report: {}: cannot be written\n", html);
       return 1;
@@ -345,6 +382,9 @@ int main(int argc, char** argv) {
   batch_cmd->add_option("--json", batch_args.json, "Also write the result as JSON to FILE");
   batch_cmd->add_option("--shard", batch_args.shard, "Play only shard K of N (K/N)");
   batch_cmd->add_option("--report", batch_args.report, "Also write the HTML report to FILE");
+  batch_cmd->add_option("--config", batch_args.config,
+                        "Play on this configuration folder instead of the scenario's");
+  batch_cmd->add_option("--csv", batch_args.csv, "Also write every table as CSV into DIR");
 
   std::vector<std::string> merge_files;
   std::string merge_json;
@@ -360,6 +400,11 @@ int main(int argc, char** argv) {
       ->required()
       ->expected(1, 2);
   report_cmd->add_option("-o,--output", report_html, "The HTML file to write")->required();
+  bool report_force = false;
+  std::string report_csv;
+  report_cmd->add_flag("--force", report_force,
+                       "Compare results of different scenarios or of one configuration");
+  report_cmd->add_option("--csv", report_csv, "Also write every table as CSV into DIR");
 
   std::string verify_log;
   CLI::App* verify_cmd =
@@ -374,7 +419,7 @@ int main(int argc, char** argv) {
   }
   if (merge_cmd->parsed()) return merge(merge_files, merge_json);
   if (verify_cmd->parsed()) return verify(verify_log);
-  if (report_cmd->parsed()) return report(report_files, report_html);
+  if (report_cmd->parsed()) return report(report_files, report_html, report_force, report_csv);
   if (check_cmd->parsed()) return check(folder, verbose);
   if (simulate_cmd->parsed()) {
     if (seed_opt->count() > 0) sim.seed = seed;

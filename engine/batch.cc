@@ -16,6 +16,7 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/numbertext.h"
 #include "battleai/error.h"
+#include "abilities.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -71,6 +72,8 @@ void add_totals(BatchCharacter& into, const BatchCharacter& c) {
   into.deaths += c.deaths;
   for (const auto& [skill, hurt] : c.hurt_by_skill)
     into.hurt_by_skill[skill] += hurt;
+  into.alive_ticks += c.alive_ticks;
+  add_skill_totals(into.skills, c.skills);
 }
 
 // One battle's character as totals, under its scenario character.
@@ -110,6 +113,12 @@ BatchCharacter totals_of(const std::vector<CharacterResult>& all, const Characte
   t.deaths = on_grid(c.deaths);
   for (const auto& [skill, hurt] : c.hurt_by_skill)
     t.hurt_by_skill[skill] = on_grid(hurt);
+  t.alive_ticks = on_grid(c.alive_ticks);
+  for (const auto& [skill, f] : c.skills) {
+    SkillFigures& g = t.skills[skill].sum;
+    for (const SkillField& field : kSkillFields)
+      g.*field.member = on_grid(f.*field.member);
+  }
   return t;
 }
 
@@ -148,9 +157,19 @@ void add(BatchResult& into, const Outcome& o) {
   into.ticks_sq_sum += o.ticks * o.ticks;
   for (const auto& [skill, hurt] : o.hurt_by_skill)
     into.hurt_by_skill[skill] += on_grid(hurt);
+  // The battle's rows first (a character's summons of one unit together),
+  // so that the squares are of each row's figures in the battle.
+  std::vector<BatchCharacter> rows;
   for (const CharacterResult& c : o.characters) {
     const BatchCharacter t = totals_of(o.characters, c);
-    add_totals(slot(into.characters, t), t);
+    add_totals(slot(rows, t), t);
+  }
+  for (BatchCharacter& row : rows) {
+    std::map<double, SkillFigures> figures;
+    for (const auto& [skill, t] : row.skills)
+      figures[skill] = t.sum;
+    row.skills = battle_totals(figures);
+    add_totals(slot(into.characters, row), row);
   }
 }
 
@@ -171,7 +190,8 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
 
   BattleOptions battle_options;
   SilentConsole silent;
-  battle_options.config = load_config(scenario.configfolder, nullptr, &silent);
+  battle_options.config =
+      options.config ? options.config : load_config(scenario.configfolder, nullptr, &silent);
   std::vector<Outcome> outcomes(indexes.size());
   std::atomic<std::size_t> next{0};
   std::atomic<std::uint64_t> done{0};
@@ -237,6 +257,9 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   const ScenarioSource source = scenario_source(scenario);
   result.scenario_hash = source.hash;
   result.config_hash = source.config_hash;
+  result.config_folder = source.configfolder;
+  result.skill_names = scenario.units.skill_names;
+  result.exec_names = scenario.units.exec_names;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
@@ -258,6 +281,9 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
+  out.config_folder = parts.front().config_folder;
+  out.skill_names = parts.front().skill_names;
+  out.exec_names = parts.front().exec_names;
   for (const BatchResult& p : parts) {
     if (p.scenario_hash != out.scenario_hash || p.config_hash != out.config_hash)
       throw ScenarioError("merge: results of different scenario files or configurations");
@@ -348,11 +374,11 @@ std::string format_batch(const BatchResult& r) {
     total += hurt;
   out += "  hurt by skill (share of all hurt dealt)\n";
   for (const auto& [skill, hurt] : r.hurt_by_skill) {
-    std::snprintf(line, sizeof line, "    %-8s %14.0f  %6.2f%%\n",
-                  skill > 0 ? number_text(skill).c_str() : "effects", hurt,
-                  total > 0 ? 100 * hurt / total : 0);
+    std::snprintf(line, sizeof line, "    %-40s %14.0f  %6.2f%%\n", skill_label(r, skill).c_str(),
+                  hurt, total > 0 ? 100 * hurt / total : 0);
     out += line;
   }
+  out += format_abilities(r);
   if (!r.faults.empty()) {
     std::snprintf(line, sizeof line, "  stopped by a fault: %zu battle%s (not counted above)\n",
                   r.faults.size(), r.faults.size() == 1 ? "" : "s");
@@ -367,10 +393,14 @@ std::string format_batch(const BatchResult& r) {
 }
 
 std::string batch_to_json(const BatchResult& r) {
-  std::string out = "{\"format\":\"battleai-batch\",\"version\":1,\"scenario\":";
+  std::string out = "{\"format\":\"battleai-batch\",\"version\":2,\"scenario\":";
   append_string(out, r.scenario);
   out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
   out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
+  out += ",\"config_folder\":";
+  append_string(out, r.config_folder);
+  out += ",\"names\":";
+  append_names_json(out, r);
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
@@ -416,7 +446,9 @@ std::string batch_to_json(const BatchResult& r) {
       out += (first_skill ? "[" : ",[") + number(skill) + "," + number(hurt) + "]";
       first_skill = false;
     }
-    out += "]}";
+    out += "],\"alive_ticks\":" + number(c.alive_ticks) + ",\"skills\":";
+    append_skills_json(out, c.skills);
+    out += "}";
   }
   // Each seed's battle: [seed, winner, ticks].
   out += "],\"outcomes\":[";
@@ -449,9 +481,16 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   std::uint64_t version = 1;  // results written before the version was kept are version 1
   if (root["version"].error() != simdjson::NO_SUCH_FIELD && root["version"].get(version))
     fail("version");
-  if (version != 1) {
+  if (version != 1 && version != 2) {
     throw ScenarioError(file + ": version " + std::to_string(version) +
-                        " of the batch result; this program reads version 1");
+                        " of the batch result; this program reads versions 1 and 2");
+  }
+  if (version >= 2) {
+    std::string_view folder;
+    simdjson::dom::element names;
+    if (root["config_folder"].get(folder)) fail("config_folder");
+    r.config_folder = std::string(folder);
+    if (root["names"].get(names) || !read_names_json(names, r)) fail("names");
   }
   std::string_view name;
   if (root["scenario"].get(name)) fail("scenario");
@@ -527,6 +566,11 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
         if (s.get(pair) || pair.size() != 2 || pair.at(0).get(skill) || pair.at(1).get(hurt))
           fail("characters.hurt_by_skill");
         c.hurt_by_skill[skill] += hurt;
+      }
+      if (version >= 2) {
+        simdjson::dom::element list;
+        if (e["alive_ticks"].get(c.alive_ticks)) fail("characters.alive_ticks");
+        if (e["skills"].get(list) || !read_skills_json(list, c.skills)) fail("characters.skills");
       }
       add_totals(slot(r.characters, c), c);
     }

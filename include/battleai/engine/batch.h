@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "battleai/config/loadconfig.h"
+#include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 
@@ -34,6 +36,17 @@ struct BatchOptions {
   // Called on the calling thread now and then with the battles done and
   // the battles of this shard; may be empty.
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+  // The configuration to play on; null loads the scenario's folder. A sweep
+  // gives a changed copy (the result then records its own hash of it).
+  SharedConfig config;
+};
+
+// One skill's figures over the battles: the sums of each battle's figures
+// and of their squares (for the spread of the per-battle figures), each
+// battle's figure first put on the grid of 1/1024 like every sum.
+struct SkillTotals {
+  SkillFigures sum;
+  SkillFigures sq;
 };
 
 // One character's totals over the battles: a character of the scenario, or
@@ -54,6 +67,10 @@ struct BatchCharacter {
   double ultras = 0;
   double deaths = 0;
   std::map<double, double> hurt_by_skill;  // skill id (0 effects) -> hurt dealt
+  // Per skill id; a row's figures per battle (all summons of the row in a
+  // battle together) are what the squares square.
+  std::map<double, SkillTotals> skills;
+  double alive_ticks = 0;  // summed over the battles (summons: over the summons)
 };
 
 // How one seed's battle ended.
@@ -92,6 +109,10 @@ struct BatchResult {
   std::vector<BatchCharacter> characters;
   std::vector<BatchOutcome> outcomes;  // by seed
   std::vector<BatchFault> faults;      // by seed; `battles` leaves them out
+  // From the units table: names of skills and exec records, for labels.
+  std::map<double, std::string> skill_names;
+  std::map<double, std::string> exec_names;
+  std::string config_folder;  // absolute, as played (empty in older results)
 };
 
 // Plays the shard's battles. Throws what Battle throws.
@@ -128,6 +149,12 @@ std::string format_batch(const BatchResult& result);
 //       character's summons after it,
 //   "outcomes": [[seed, winner (TeamSide, 0 none), ticks], ...] by seed,
 //   "faults": [[seed, tick, message], ...] by seed.
+// Version 2 adds, per character, "alive_ticks" and "skills": [[skill id,
+// [sums], [sums of squares]], ...] with the figures of SkillFigures in
+// its order (casts, execs, landings, hits, crits, misses, dodges, blocked,
+// hurt, heals), and at the top "config_folder" and "names": {"skills":
+// [[id, name], ...], "execs": [[id, name], ...]}. Version 1 reads with
+// them empty.
 // Every number a battle adds is first put on the grid of 1/1024, so that
 // the sums are exact in any order (whole numbers are not changed).
 // Rates, intervals, means and spreads are not stored: format_batch and the
@@ -141,5 +168,17 @@ struct Interval {
   double high = 0;
 };
 Interval wilson95(std::uint64_t wins, std::uint64_t n);
+// The 95% interval of the mean of n figures from their sum and the sum of
+// their squares (normal approximation; {mean, mean} below 2 figures).
+Interval mean95(double sum, double sq_sum, std::uint64_t n);
+
+// A skill as reports name it: "Archer · Piercing Shot (2014)": the unit of
+// the first character with figures for it, the skill's name from the
+// units table and its id ("Archer · skill 2014" without a name, "effects"
+// for 0).
+std::string skill_label(const BatchResult& r, double skill);
+
+// The per-skill table as text: one line per character and skill.
+std::string format_abilities(const BatchResult& r);
 
 }  // namespace battleai::engine
