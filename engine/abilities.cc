@@ -171,6 +171,13 @@ Interval mean95(double sum, double sq_sum, std::uint64_t n) {
   return {mean - half, mean + half};
 }
 
+std::string skill_text(const BatchResult& r, double skill) {
+  if (skill == 0) return "effects";
+  const auto name = r.skill_names.find(skill);
+  return name != r.skill_names.end() ? name->second + " (" + number_text(skill) + ")"
+                                     : "skill " + number_text(skill);
+}
+
 std::string skill_label(const BatchResult& r, double skill) {
   if (skill == 0) return "effects";
   std::string unit;

@@ -50,9 +50,23 @@ std::string character_key(const BatchCharacter& c) {
   return "c" + number_text(c.myid) + (c.summon ? "s" + number_text(c.id) : "");
 }
 
-std::string who(const BatchCharacter& c) {
-  return (c.side == kOur ? "our " : "enemy ") + number_text(c.myid) + (c.summon ? "'s " : " ") +
-         (c.name.empty() ? "unit " + number_text(c.id) : c.name);
+// "our Archer", "enemy Blade 7" (a side with two of the unit), "our
+// Summoner's Wolf".
+std::string who(const BatchResult& r, const BatchCharacter& c) {
+  const auto name = [](const BatchCharacter& x) {
+    return x.name.empty() ? "unit " + number_text(x.id) : x.name;
+  };
+  const BatchCharacter* owner = nullptr;
+  for (const BatchCharacter& o : r.characters) {
+    if (!o.summon && o.myid == c.myid) owner = &o;
+  }
+  std::string out = c.side == kOur ? "our " : "enemy ";
+  if (owner == nullptr) return out + name(c);
+  int twins = 0;
+  for (const BatchCharacter& o : r.characters)
+    twins += !o.summon && o.side == c.side && o.id == owner->id ? 1 : 0;
+  out += name(*owner) + (twins > 1 ? " " + number_text(owner->myid) : "");
+  return c.summon ? out + "'s " + name(c) : out;
 }
 
 const BatchCharacter* find(const BatchResult& r, const std::string& key) {
@@ -189,7 +203,8 @@ std::vector<ChangeRow> comparison_rows(const BatchResult& a, const BatchResult& 
     };
     const SkillTotals& ta = totals(ca);
     const SkillTotals& tb = totals(cb);
-    const std::string label = who(named) + " " + skill_label(ca != nullptr ? a : b, skill);
+    const BatchResult& in = ca != nullptr ? a : b;
+    const std::string label = who(in, named) + " \u00b7 " + skill_text(in, skill);
     for (const SkillField& field : kSkillFields) {
       const double sa = ta.sum.*field.member, sb = tb.sum.*field.member;
       if (sa == 0 && sb == 0) continue;

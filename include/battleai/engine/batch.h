@@ -177,6 +177,8 @@ Interval mean95(double sum, double sq_sum, std::uint64_t n);
 // units table and its id ("Archer · skill 2014" without a name, "effects"
 // for 0).
 std::string skill_label(const BatchResult& r, double skill);
+// The skill alone: "Piercing Shot (2014)", "skill 2014", "effects".
+std::string skill_text(const BatchResult& r, double skill);
 
 // The per-skill table as text: one line per character and skill.
 std::string format_abilities(const BatchResult& r);
