@@ -53,6 +53,7 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/report.h"
 #include "battleai/engine/scenario.h"
+#include "battleai/engine/sweep.h"
 #include "battleai/engine/verify.h"
 #include "battleai/error.h"
 #include "battleai/host/nullhost.h"
@@ -251,6 +252,18 @@ int batch(const BatchArgs& args) {
   }
 }
 
+std::string read_text_file(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw battleai::engine::ScenarioError(file + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool is_sweep(const std::string& text) {
+  return text.rfind("{\"format\":\"battleai-sweep\"", 0) == 0;
+}
+
 battleai::engine::BatchResult read_result(const std::string& file) {
   namespace engine = battleai::engine;
   std::ifstream in(file, std::ios::binary);
@@ -263,6 +276,18 @@ battleai::engine::BatchResult read_result(const std::string& file) {
 int merge(const std::vector<std::string>& files, const std::string& json) {
   namespace engine = battleai::engine;
   try {
+    if (!files.empty() && is_sweep(read_text_file(files[0]))) {
+      std::vector<engine::SweepResult> parts;
+      for (const std::string& file : files)
+        parts.push_back(engine::sweep_from_json(file, read_text_file(file)));
+      const engine::SweepResult sweep = engine::merge_sweeps(parts);
+      fmt::print("{}", engine::format_sweep(sweep));
+      if (!json.empty() && !write_file(json, engine::sweep_to_json(sweep))) {
+        fmt::print(stderr, "battleai merge: {}: cannot be written\n", json);
+        return 1;
+      }
+      return 0;
+    }
     std::vector<engine::BatchResult> parts;
     for (const std::string& file : files)
       parts.push_back(read_result(file));
@@ -296,6 +321,16 @@ int report(const std::vector<std::string>& files, const std::string& html, bool 
       }
       return 0;
     }
+    if (files.size() == 1) {
+      const std::string text = read_text_file(files[0]);
+      if (is_sweep(text)) {
+        if (!write_file(html, engine::sweep_html(files[0], engine::sweep_from_json(files[0], text)))) {
+          fmt::print(stderr, "battleai report: {}: cannot be written\n", html);
+          return 1;
+        }
+        return 0;
+      }
+    }
     std::vector<engine::ReportSource> sources;
     for (const std::string& file : files)
       sources.push_back({file, read_result(file)});
@@ -318,6 +353,55 @@ int report(const std::vector<std::string>& files, const std::string& html, bool 
     return 0;
   } catch (const std::exception& e) {
     fmt::print(stderr, "battleai report: {}\n", e.what());
+    return 1;
+  }
+}
+
+struct SweepArgs {
+  BatchArgs batch;
+  std::vector<std::string> sets;
+};
+
+int sweep(const SweepArgs& args) {
+  namespace engine = battleai::engine;
+  try {
+    engine::BatchOptions options;
+    options.seeds = whole_number("--seeds", args.batch.seeds);
+    if (options.seeds == 0) throw std::invalid_argument("--seeds 0: at least 1 seed is needed");
+    if (args.batch.first_seed) options.first_seed = whole_number("--first-seed", *args.batch.first_seed);
+    options.threads = std::max(1u, std::thread::hardware_concurrency());
+    if (args.batch.threads) {
+      const std::uint64_t threads = whole_number("--threads", *args.batch.threads);
+      if (threads == 0 || threads > 256)
+        throw std::invalid_argument("--threads " + *args.batch.threads + ": expected 1 to 256");
+      options.threads = static_cast<unsigned>(threads);
+    }
+    const auto slash = args.batch.shard.find('/');
+    if (slash == std::string::npos)
+      throw std::invalid_argument("--shard " + args.batch.shard + ": expected K/N with 1 <= K <= N");
+    options.shard = whole_number("--shard", args.batch.shard.substr(0, slash));
+    options.shards = whole_number("--shard", args.batch.shard.substr(slash + 1));
+    std::vector<engine::SweepSetting> settings;
+    for (const std::string& set : args.sets)
+      settings.push_back(engine::parse_sweep_setting(set));
+    const engine::Scenario scenario = engine::load_scenario(args.batch.scenario, args.batch.config);
+    const engine::SweepResult result = engine::run_sweep(scenario, settings, options);
+    fmt::print("{}", engine::format_sweep(result));
+    if (!args.batch.json.empty() && !write_file(args.batch.json, engine::sweep_to_json(result))) {
+      fmt::print(stderr, "battleai sweep: {}: cannot be written\n", args.batch.json);
+      return 1;
+    }
+    if (!args.batch.report.empty() &&
+        !write_file(args.batch.report, engine::sweep_html(args.batch.scenario, result))) {
+      fmt::print(stderr, "battleai sweep: {}: cannot be written\n", args.batch.report);
+      return 1;
+    }
+    for (const engine::SweepPoint& p : result.points) {
+      if (!p.result.faults.empty()) return 2;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "battleai sweep: {}\n", e.what());
     return 1;
   }
 }
@@ -396,7 +480,9 @@ int main(int argc, char** argv) {
   std::string report_html;
   CLI::App* report_cmd = app.add_subcommand(
       "report", "Write the HTML report of a batch result, or of two side by side");
-  report_cmd->add_option("results", report_files, "One or two results (JSON, from batch --json)")
+  report_cmd->add_option("results", report_files,
+                         "One or two results (JSON, from batch --json), a sweep result, or an "
+                         "event log (.jsonl)")
       ->required()
       ->expected(1, 2);
   report_cmd->add_option("-o,--output", report_html, "The HTML file to write")->required();
@@ -405,6 +491,24 @@ int main(int argc, char** argv) {
   report_cmd->add_flag("--force", report_force,
                        "Compare results of different scenarios or of one configuration");
   report_cmd->add_option("--csv", report_csv, "Also write every table as CSV into DIR");
+
+  SweepArgs sweep_args;
+  std::string sweep_first_seed, sweep_threads;
+  CLI::App* sweep_cmd =
+      app.add_subcommand("sweep", "Play a batch per value of configuration fields");
+  sweep_cmd->add_option("scenario", sweep_args.batch.scenario, "Scenario file (JSON)")->required();
+  sweep_cmd->add_option("--set", sweep_args.sets, "TABLE/ID/FIELD=FROM:TO:STEP (repeatable)")
+      ->required();
+  sweep_cmd->add_option("--seeds", sweep_args.batch.seeds, "Battles (seeds) per value")->required();
+  CLI::Option* sweep_first_seed_opt =
+      sweep_cmd->add_option("--first-seed", sweep_first_seed, "First seed of every point");
+  CLI::Option* sweep_threads_opt =
+      sweep_cmd->add_option("--threads", sweep_threads, "Threads (default: the cores)");
+  sweep_cmd->add_option("--shard", sweep_args.batch.shard, "Play only shard K of N (K/N)");
+  sweep_cmd->add_option("--json", sweep_args.batch.json, "Also write the sweep as JSON to FILE");
+  sweep_cmd->add_option("--report", sweep_args.batch.report, "Also write the HTML page to FILE");
+  sweep_cmd->add_option("--config", sweep_args.batch.config,
+                        "Start from this configuration folder instead of the scenario's");
 
   std::string verify_log;
   CLI::App* verify_cmd =
@@ -418,6 +522,11 @@ int main(int argc, char** argv) {
     return batch(batch_args);
   }
   if (merge_cmd->parsed()) return merge(merge_files, merge_json);
+  if (sweep_cmd->parsed()) {
+    if (sweep_first_seed_opt->count() > 0) sweep_args.batch.first_seed = sweep_first_seed;
+    if (sweep_threads_opt->count() > 0) sweep_args.batch.threads = sweep_threads;
+    return sweep(sweep_args);
+  }
   if (verify_cmd->parsed()) return verify(verify_log);
   if (report_cmd->parsed()) return report(report_files, report_html, report_force, report_csv);
   if (check_cmd->parsed()) return check(folder, verbose);

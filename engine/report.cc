@@ -752,6 +752,10 @@ const char kStyle[] =
 
 }  // namespace
 
+std::string report_style() {
+  return kStyle;
+}
+
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());

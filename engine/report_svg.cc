@@ -77,6 +77,104 @@ void Svg::text(double x, double y, std::string_view text, std::string_view ancho
           html_escape(text) + "</text>";
 }
 
+void Svg::polyline(const std::vector<std::pair<double, double>>& points, std::string_view stroke,
+                   double width, std::string_view cls) {
+  out_ += "<polyline class=\"" + html_escape(cls) + "\" fill=\"none\" stroke=\"" +
+          html_escape(stroke) + "\" stroke-width=\"" + px(width) + "\" points=\"";
+  for (const auto& [x, y] : points)
+    out_ += px(x) + "," + px(y) + " ";
+  out_ += "\"/>";
+}
+
+void Svg::polygon(const std::vector<std::pair<double, double>>& points, std::string_view fill,
+                  double opacity, std::string_view cls) {
+  out_ += "<polygon class=\"" + html_escape(cls) + "\" fill=\"" + html_escape(fill) +
+          "\" fill-opacity=\"" + fixed(opacity, 2) + "\" points=\"";
+  for (const auto& [x, y] : points)
+    out_ += px(x) + "," + px(y) + " ";
+  out_ += "\"/>";
+}
+
+void Svg::dot(double x, double y, double r, std::string_view fill, std::string_view tip,
+              std::string_view cls) {
+  out_ += "<circle class=\"" + html_escape(cls) + "\" cx=\"" + px(x) + "\" cy=\"" + px(y) +
+          "\" r=\"" + px(r) + "\" fill=\"" + html_escape(fill) + "\"><title>" + html_escape(tip) +
+          "</title></circle>";
+}
+
+std::string draw_lines(const LineChart& chart) {
+  const double left = 60, right = 20, top = 16, plot_h = 260, bottom = 48;
+  double legend_h = chart.series.size() > 1 ? 18 : 0;
+  const double width = kWidth, height = top + plot_h + bottom + legend_h;
+  const double plot_w = width - left - right;
+  double x_min = 0, x_max = 1;
+  bool any = false;
+  for (const LineSeries& s : chart.series) {
+    for (double x : s.x) {
+      x_min = any ? std::min(x_min, x) : x;
+      x_max = any ? std::max(x_max, x) : x;
+      any = true;
+    }
+  }
+  if (!(x_max > x_min)) x_max = x_min + 1;
+  const auto X = [&](double x) { return left + plot_w * (x - x_min) / (x_max - x_min); };
+  const auto Y = [&](double y) {
+    const double c = std::clamp(y, chart.y_min, chart.y_max);
+    return top + plot_h * (1 - (c - chart.y_min) / (chart.y_max - chart.y_min));
+  };
+  Svg svg(chart.id, width, height, chart.title);
+  const double ystep = axis_step(chart.y_max - chart.y_min, 5);
+  for (double v = chart.y_min; v <= chart.y_max + 1e-9; v += ystep) {
+    svg.line(left, Y(v), left + plot_w, Y(v), "#e5e5e5");
+    svg.text(left - 6, Y(v) + 4, axis_label(v, chart.percent), "end", 11, "#555");
+  }
+  const double xstep = axis_step(x_max - x_min, 8);
+  for (double v = std::ceil(x_min / xstep) * xstep; v <= x_max + 1e-9; v += xstep) {
+    svg.line(X(v), top + plot_h, X(v), top + plot_h + 4, "#555");
+    svg.text(X(v), top + plot_h + 17, axis_label(v, false), "middle", 11, "#555");
+  }
+  svg.text(left + plot_w / 2, top + plot_h + 36, chart.x_title, "middle", 12);
+  svg.line(left, top + plot_h, left + plot_w, top + plot_h, "#555");
+  svg.line(left, top, left, top + plot_h, "#555");
+  for (double level : chart.levels)
+    svg.line(left, Y(level), left + plot_w, Y(level), "#999", 1);
+  for (const LineSeries& s : chart.series) {
+    if (!s.low.empty()) {
+      std::vector<std::pair<double, double>> band;
+      for (std::size_t i = 0; i < s.x.size(); ++i)
+        band.emplace_back(X(s.x[i]), Y(s.high[i]));
+      for (std::size_t i = s.x.size(); i-- > 0;)
+        band.emplace_back(X(s.x[i]), Y(s.low[i]));
+      svg.polygon(band, s.colour, 0.2);
+    }
+    std::vector<std::pair<double, double>> line;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+      line.emplace_back(X(s.x[i]), Y(s.y[i]));
+    svg.polyline(line, s.colour);
+    for (std::size_t i = 0; i < s.x.size(); ++i) {
+      std::string tip = s.name + " at " + axis_label(s.x[i], false) + ": " +
+                        (chart.percent ? fixed(100 * s.y[i], 2) + "%" : fixed(s.y[i], 2));
+      if (!s.low.empty())
+        tip += chart.percent ? " (" + fixed(100 * s.low[i], 2) + "% to " + fixed(100 * s.high[i], 2) + "%)"
+                             : " (" + fixed(s.low[i], 2) + " to " + fixed(s.high[i], 2) + ")";
+      svg.dot(X(s.x[i]), Y(s.y[i]), 3.5, s.colour, tip);
+    }
+  }
+  for (const auto& [x, label] : chart.marks) {
+    svg.line(X(x), top, X(x), top + plot_h, "#c8553d", 1.5);
+    svg.text(X(x) + 4, top + 12, label, "start", 11, "#c8553d");
+  }
+  if (chart.series.size() > 1) {
+    double lx = left;
+    for (const LineSeries& s : chart.series) {
+      svg.bar(lx, height - 14, 10, 10, s.colour, s.name, "key");
+      svg.text(lx + 14, height - 5, s.name, "start", 11);
+      lx += 24 + 7 * static_cast<double>(s.name.size());
+    }
+  }
+  return svg.str();
+}
+
 std::string Svg::str() const {
   return out_ + "</svg>";
 }

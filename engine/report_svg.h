@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace battleai::engine {
@@ -20,6 +21,15 @@ class Svg {
   // anchor: "start", "middle" or "end".
   void text(double x, double y, std::string_view text, std::string_view anchor = "start",
             double size = 12, std::string_view fill = "#333");
+  // A line through the points (x, y pairs), of class `cls`.
+  void polyline(const std::vector<std::pair<double, double>>& points, std::string_view stroke,
+                double width = 2, std::string_view cls = "line");
+  // A filled area bounded by the points.
+  void polygon(const std::vector<std::pair<double, double>>& points, std::string_view fill,
+               double opacity, std::string_view cls = "band");
+  // A dot of class `cls` whose tooltip is `tip`.
+  void dot(double x, double y, double r, std::string_view fill, std::string_view tip,
+           std::string_view cls = "point");
   // The finished element.
   std::string str() const;
 
@@ -67,6 +77,28 @@ struct ColumnChart {
   std::string x_title;
 };
 std::string draw_columns(const ColumnChart& chart);
+
+// Lines over a numeric x axis, each with an optional band (its interval),
+// and level lines across (such as 50%).
+struct LineSeries {
+  std::string name;
+  std::string colour;
+  std::vector<double> x, y, low, high;  // low and high empty: no band
+};
+struct LineChart {
+  std::string id;
+  std::string title;
+  std::string x_title;
+  double y_min = 0, y_max = 1;
+  bool percent = false;
+  std::vector<LineSeries> series;
+  std::vector<double> levels;           // dashed lines at these y values
+  std::vector<std::pair<double, std::string>> marks;  // vertical marks at x with a label
+};
+std::string draw_lines(const LineChart& chart);
+
+// The style sheet of every page the report writes.
+std::string report_style();
 
 // A number as the page prints it: fixed decimals, no grouping.
 std::string fixed(double value, int decimals);

@@ -369,7 +369,7 @@ def main():
     run("batch", args.scenario, "--seeds", str(args.seeds), "--threads", "2",
         "--json", a_json, "--report", single)
     run("batch", args.changed, "--seeds", str(args.seeds), "--threads", "2", "--json", b_json)
-    run("report", a_json, b_json, "-o", both)
+    run("report", a_json, b_json, "-o", both, "--force")  # B is another scenario file
     with open(a_json) as f:
         a = json.load(f)
     with open(b_json) as f:
