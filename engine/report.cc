@@ -17,9 +17,6 @@ namespace battleai::engine {
 namespace {
 
 const char* const kSourceColours[] = {"#4878a8", "#e08a2c"};
-const char* const kSkillColours[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2",
-                                     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
-                                     "#2f4b7c", "#a05195", "#d45087", "#665191", "#008080"};
 constexpr int kSides[] = {kOur, kEnemy, 0};
 
 // A number as the event log writes it (whole numbers as digits), with no
@@ -49,12 +46,8 @@ double rate(std::uint64_t wins, std::uint64_t n) {
   return n > 0 ? static_cast<double>(wins) / static_cast<double>(n) : 0;
 }
 
-// A colour for series i of n, all n distinct: the fixed palette while it
-// lasts, then evenly spaced hues in two lightnesses.
 std::string distinct_colour(std::size_t i, std::size_t n) {
-  if (n <= std::size(kSkillColours)) return kSkillColours[i];
-  const double hue = 360.0 * static_cast<double>(i) / static_cast<double>(n);
-  return "hsl(" + fixed(hue, 0) + ",62%," + (i % 2 == 0 ? "42%" : "62%") + ")";
+  return series_colour(i, n);
 }
 
 struct Shown;

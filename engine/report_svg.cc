@@ -15,6 +15,9 @@ std::string px(double v) {
   return fixed(std::round(v * 10) / 10, 1);
 }
 
+constexpr const char* kPalette[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2",
+                                    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
+                                    "#2f4b7c", "#a05195", "#d45087", "#665191", "#008080"};
 constexpr double kWidth = 760;
 constexpr double kLabelWidth = 215;
 constexpr double kRight = 70;  // room for the notes after the bars
@@ -43,6 +46,12 @@ std::string axis_label(double v, bool percent) {
 }
 
 }  // namespace
+
+std::string series_colour(std::size_t i, std::size_t n) {
+  if (n <= std::size(kPalette)) return kPalette[i % std::size(kPalette)];
+  const double hue = 360.0 * static_cast<double>(i) / static_cast<double>(n);
+  return "hsl(" + fixed(hue, 0) + ",62%," + (i % 2 == 0 ? "40%" : "60%") + ")";
+}
 
 std::string fixed(double value, int decimals) {
   if (value == 0) value = 0;  // no "-0"
@@ -103,8 +112,21 @@ void Svg::dot(double x, double y, double r, std::string_view fill, std::string_v
 }
 
 std::string draw_lines(const LineChart& chart) {
-  const double left = 60, right = 20, top = 16, plot_h = 260, bottom = 48;
-  double legend_h = chart.series.size() > 1 ? 18 : 0;
+  const double left = 60, right = 20, top = 16, plot_h = chart.height, bottom = 48;
+  // The legend: as many rows of names as it takes.
+  double legend_h = 0;
+  if (chart.series.size() > 1) {
+    double lx = left;
+    legend_h = 18;
+    for (const LineSeries& s : chart.series) {
+      const double w = 24 + 7 * static_cast<double>(s.name.size());
+      if (lx + w > kWidth && lx > left) {
+        lx = left;
+        legend_h += 16;
+      }
+      lx += w;
+    }
+  }
   const double width = kWidth, height = top + plot_h + bottom + legend_h;
   const double plot_w = width - left - right;
   double x_min = 0, x_max = 1;
@@ -150,8 +172,16 @@ std::string draw_lines(const LineChart& chart) {
     std::vector<std::pair<double, double>> line;
     for (std::size_t i = 0; i < s.x.size(); ++i)
       line.emplace_back(X(s.x[i]), Y(s.y[i]));
-    svg.polyline(line, s.colour);
-    for (std::size_t i = 0; i < s.x.size(); ++i) {
+    svg.polyline(line, s.colour, s.dots ? 2 : 1.5);
+    for (const LineSeries::Mark& m : s.marks) {
+      if (m.shape == 'x') {
+        svg.line(X(m.x) - 4, Y(m.y) - 4, X(m.x) + 4, Y(m.y) + 4, s.colour, 2);
+        svg.line(X(m.x) - 4, Y(m.y) + 4, X(m.x) + 4, Y(m.y) - 4, s.colour, 2);
+      }
+      svg.dot(X(m.x), Y(m.y), m.shape == 'x' ? 5 : 3.5, m.shape == 'x' ? "none" : s.colour, m.tip,
+              m.shape == 'x' ? "death" : "mark");
+    }
+    for (std::size_t i = 0; s.dots && i < s.x.size(); ++i) {
       std::string tip = s.name + " at " + axis_label(s.x[i], false) + ": " +
                         (chart.percent ? fixed(100 * s.y[i], 2) + "%" : fixed(s.y[i], 2));
       if (!s.low.empty())
@@ -165,11 +195,16 @@ std::string draw_lines(const LineChart& chart) {
     svg.text(X(x) + 4, top + 12, label, "start", 11, "#c8553d");
   }
   if (chart.series.size() > 1) {
-    double lx = left;
+    double lx = left, ly = top + plot_h + bottom + 4;
     for (const LineSeries& s : chart.series) {
-      svg.bar(lx, height - 14, 10, 10, s.colour, s.name, "key");
-      svg.text(lx + 14, height - 5, s.name, "start", 11);
-      lx += 24 + 7 * static_cast<double>(s.name.size());
+      const double w = 24 + 7 * static_cast<double>(s.name.size());
+      if (lx + w > kWidth && lx > left) {
+        lx = left;
+        ly += 16;
+      }
+      svg.bar(lx, ly, 10, 10, s.colour, s.name, "key");
+      svg.text(lx + 14, ly + 9, s.name, "start", 11);
+      lx += w;
     }
   }
   return svg.str();

@@ -84,6 +84,15 @@ struct LineSeries {
   std::string name;
   std::string colour;
   std::vector<double> x, y, low, high;  // low and high empty: no band
+  // Marked points on the line (a death, an ultra): x, y, the tooltip, and
+  // a cross ("x") or a dot ("o").
+  struct Mark {
+    double x = 0, y = 0;
+    std::string tip;
+    char shape = 'o';
+  };
+  std::vector<Mark> marks;
+  bool dots = true;  // a dot with its tooltip at every point
 };
 struct LineChart {
   std::string id;
@@ -91,11 +100,16 @@ struct LineChart {
   std::string x_title;
   double y_min = 0, y_max = 1;
   bool percent = false;
+  double height = 260;  // of the plot
   std::vector<LineSeries> series;
   std::vector<double> levels;           // dashed lines at these y values
   std::vector<std::pair<double, std::string>> marks;  // vertical marks at x with a label
 };
 std::string draw_lines(const LineChart& chart);
+
+// A colour for series i of n, all n distinct: a fixed palette while it
+// lasts, then evenly spaced hues in two lightnesses.
+std::string series_colour(std::size_t i, std::size_t n);
 
 // The style sheet of every page the report writes.
 std::string report_style();

@@ -382,7 +382,7 @@ std::string sweep_html(const std::string& label, const SweepResult& sweep) {
                   sweep.settings[0].field;
   chart.percent = true;
   chart.levels = {0.5};
-  LineSeries our{"our side wins", "#4878a8", {}, {}, {}, {}};
+  LineSeries our{"our side wins", "#4878a8", {}, {}, {}, {}, {}, true};
   std::string rows;
   std::size_t k = 0;
   for (const SweepPoint& p : sweep.points) {
