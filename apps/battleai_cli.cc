@@ -50,6 +50,7 @@
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/batch.h"
+#include "battleai/engine/fields.h"
 #include "battleai/engine/battle.h"
 #include "battleai/engine/report.h"
 #include "battleai/engine/scenario.h"
@@ -83,13 +84,16 @@ int check(std::string folder, bool verbose) {
   const battleai::ConfigCheck checked = battleai::check_config(folder);
   for (const std::string& problem : checked.problems)
     fmt::print(stderr, "battleai check: error: {}\n", problem);
-  for (const std::string& warning : checked.warnings)
+  std::vector<std::string> warnings = checked.warnings;
+  for (const std::string& w : battleai::engine::design_warnings(folder))
+    warnings.push_back(w);
+  for (const std::string& warning : warnings)
     fmt::print(stderr, "battleai check: warning: {}\n", warning);
   const auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
   if (!checked.problems.empty()) {
     fmt::print(stderr, "battleai check: {} error{} and {} warning{} in {}\n",
-               checked.problems.size(), plural(checked.problems.size()), checked.warnings.size(),
-               plural(checked.warnings.size()), folder);
+               checked.problems.size(), plural(checked.problems.size()), warnings.size(),
+               plural(warnings.size()), folder);
     return 1;
   }
 
@@ -124,7 +128,7 @@ int check(std::string folder, bool verbose) {
   fmt::print("  fighting parameters           {:>6} ({} values, divided by 100)\n",
              s.fightingparameters, s.fightingparameter_values);
   fmt::print("  talent levels                 {:>6}\n", s.talent_levels);
-  fmt::print("\n{} warning{}\n", checked.warnings.size(), plural(checked.warnings.size()));
+  fmt::print("\n{} warning{}\n", warnings.size(), plural(warnings.size()));
   return 0;
 }
 

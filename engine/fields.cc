@@ -1,6 +1,14 @@
 // The table of configuration field names.
 #include "battleai/engine/fields.h"
 
+#include <simdjson.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "battleai/engine/numbertext.h"
+#include "battleai/skills/execid.h"
+
 namespace battleai::engine {
 
 namespace {
@@ -94,6 +102,77 @@ std::string field_label(std::string_view table, std::string_view key, int positi
       return out + " (inner effect " + std::to_string(block + 1) + " " + std::string(name) + ")";
   }
   return name.empty() ? out : out + " " + std::string(name);
+}
+
+namespace {
+
+bool any_exec_class(double id) {
+  return is_hurtexec(id) || is_moveexec(id) || is_projectileexec(id) || is_effectexec(id) ||
+         exec_in_class(id, 60000) || exec_in_class(id, 70000);
+}
+
+// The number at `position` of the record's `conf`, if there is one.
+bool conf_number(simdjson::dom::element record, int position, double& value) {
+  simdjson::dom::array conf;
+  if (record["conf"].get(conf) || position < 1 || static_cast<std::size_t>(position) > conf.size())
+    return false;
+  return conf.at(static_cast<std::size_t>(position - 1)).get(value) == simdjson::SUCCESS;
+}
+
+}  // namespace
+
+std::vector<std::string> design_warnings(const std::string& folder) {
+  std::vector<std::string> out;
+  const auto each_record = [&](const std::string& table, auto&& check) {
+    std::ifstream in(folder + table + ".txt", std::ios::binary);
+    if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    simdjson::dom::parser parser;
+    simdjson::dom::object root;
+    if (parser.parse(text.str()).get(root)) return;
+    for (const auto entry : root) {
+      const std::string at = table + ".txt: record " + std::string(entry.key) + ": ";
+      check(at, entry.value);
+    }
+  };
+  const auto field = [](const char* table, int position) {
+    return field_label(table, "conf", position);
+  };
+  each_record("_skill_hurt", [&](const std::string& at, simdjson::dom::element r) {
+    for (int position : {10, 11, 12, 13}) {
+      double v = 0;
+      if (conf_number(r, position, v) && v < 0)
+        out.push_back(at + field("_skill_hurt", position) + ": " + number_text(v) +
+                      " is negative; the hurt formula expects 0 or more");
+    }
+    double condition = 0, v = 0;
+    if (conf_number(r, 14, condition) && condition == 2 && conf_number(r, 15, v) && v > 100)
+      out.push_back(at + field("_skill_hurt", 15) + ": a chance of " + number_text(v) +
+                    " (above 100) for hit exec condition 2");
+    for (int position : {19, 31}) {
+      if (conf_number(r, position, v) && v > 100)
+        out.push_back(at + field("_skill_hurt", position) + ": " + number_text(v) +
+                      " is a percentage above 100");
+    }
+  });
+  each_record("_skill_projectile", [&](const std::string& at, simdjson::dom::element r) {
+    double v = 0;
+    if (conf_number(r, 14, v) && v != 0 && !is_hurtexec(v))
+      out.push_back(at + field("_skill_projectile", 14) + ": " + number_text(v) +
+                    " is not a hurt exec id (20000-29999, 200000-299999)");
+  });
+  each_record("_skill_list", [&](const std::string& at, simdjson::dom::element r) {
+    simdjson::dom::array exe;
+    if (r["exe"].get(exe)) return;
+    for (std::size_t i = 0; i < exe.size(); i += 4) {
+      double v = 0;
+      if (exe.at(i).get(v) == simdjson::SUCCESS && v != 0 && !any_exec_class(v))
+        out.push_back(at + "exe " + std::to_string(i + 1) + ": " + number_text(v) +
+                      " is an exec id of no class (hurt, move, projectile, effect, summon, mark)");
+    }
+  });
+  return out;
 }
 
 }  // namespace battleai::engine

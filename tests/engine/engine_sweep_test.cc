@@ -1,4 +1,5 @@
-// Sweeps of configuration fields, A/B comparisons and the field diff.
+// Sweeps of configuration fields, A/B comparisons, the field diff and the
+// warnings on values that cannot be meant.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +116,33 @@ TEST(EngineSweepTest, APointPlaysAsTheWrittenChangeOnAnyThreadsAndShardsMerge) {
   EXPECT_TRUE(flagged);
   EXPECT_EQ(comparison_verdict(a, b).rfind("our Archer \u00b7 Piercing Shot (2014) deals ", 0), 0u)
       << comparison_verdict(a, b);
+}
+
+TEST(EngineDesignWarningsTest, NameTheFileRecordAndFieldOfValuesThatCannotBeMeant) {
+  const Scenario scenario = load_scenario(battle_path("5v5"));
+  EXPECT_TRUE(design_warnings(scenario.configfolder).empty());
+  const fs::path folder = scratch_folder("engine_design_warnings");
+  for (const auto& entry : fs::directory_iterator(scenario.configfolder))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  const auto change = [&](const char* file, const std::string& from, const std::string& to) {
+    std::string text = read_file_text(folder / file);
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+    write_file_text(folder / file, text);
+  };
+  change("_skill_hurt.txt", "[20014,1,0,0,0,8,5,0,0,400,", "[20014,1,0,0,0,8,5,0,0,-400,");
+  change("_skill_hurt.txt", "[20013,1,0,0,0,8,5,0,0,80,5,1000,100,0,0,",
+         "[20013,1,0,0,0,8,5,0,0,80,5,1000,100,2,150,");
+  change("_skill_projectile.txt", "0,0,0,0,0,0,0,0,0,0,0,20011]", "0,0,0,0,0,0,0,0,0,0,0,50101]");
+  const std::vector<std::string> warnings = design_warnings(folder.string() + "/");
+  const std::vector<std::string> expected = {
+      "_skill_hurt.txt: record 20013: conf 15 hitexecparam: a chance of 150 (above 100) for hit "
+      "exec condition 2",
+      "_skill_hurt.txt: record 20014: conf 10 baseapfactor: -400 is negative; the hurt formula "
+      "expects 0 or more",
+      "_skill_projectile.txt: record 40101: conf 14 energyexec: 50101 is not a hurt exec id "
+      "(20000-29999, 200000-299999)"};
+  EXPECT_EQ(warnings, expected);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace battleai::engine {
 
@@ -16,5 +17,14 @@ std::string_view conf_field_name(std::string_view table, int position);
 int conf_field_position(std::string_view table, std::string_view name);
 // "conf 10 baseapfactor", "conf 3", "exe 2": a field of `key` at a position.
 std::string field_label(std::string_view table, std::string_view key, int position);
+
+// Values a designer cannot have meant, one line each naming the file, the
+// record and the field: negative factors of the hurt formula
+// (baseapfactor, apbonus, baseextrahurt, extrahurtbonus), chances and
+// percentages above 100 (hitexecparam of a chance condition, hitstunp,
+// dtrate), and exec ids of the wrong class for their slot (a projectile's
+// energyexec that is no hurt exec, a skill's `exe` id of no class). Files
+// that do not read as JSON objects are left to the configuration check.
+std::vector<std::string> design_warnings(const std::string& folder);
 
 }  // namespace battleai::engine
