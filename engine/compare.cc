@@ -347,11 +347,10 @@ void write_csv_tables(const std::string& folder, const BatchResult& r, const std
            number_text(ci.low) + "," + number_text(ci.high) + "\n";
   }
   write("winrate.csv", win);
-  std::string outcomes = "seed,winner,ticks\n";
-  for (const BatchOutcome& o : r.outcomes)
-    outcomes += std::to_string(o.seed) + "," + std::to_string(o.winner) + "," +
-                number_text(o.ticks) + "\n";
-  write("outcomes.csv", outcomes);
+  std::string durations = "ticks,battles\n";
+  for (const auto& [ticks, battles] : r.durations)
+    durations += number_text(ticks) + "," + std::to_string(battles) + "\n";
+  write("durations.csv", durations);
   std::string characters =
       "key,name,side,summon,count,hurt_dealt,hurt_taken,heals_given,heals_received,kills,ultras,"
       "deaths,mean_alive_ticks\n";

@@ -10,6 +10,7 @@
 #include "abilities.h"
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/source.h"
+#include "common/fpconv.h"
 #include "report_svg.h"
 
 namespace battleai::engine {
@@ -279,7 +280,7 @@ std::string duration_section(const std::vector<Shown>& shown, std::string& table
   const DurationBins bins = duration_bins(results);
   std::string body;
   if (bins.counts.empty() || bins.counts[0].empty()) {
-    body += "<p>These results hold no per-seed outcomes: no histogram.</p>";
+    body += "<p>These results hold no battle durations: no histogram.</p>";
   } else {
     ColumnChart chart;
     chart.id = "chart-duration";
@@ -334,14 +335,9 @@ std::string duration_section(const std::vector<Shown>& shown, std::string& table
     const double mean = n > 0 ? r.ticks_sum / n : 0;
     const double var = n > 1 ? std::max(0.0, (r.ticks_sq_sum - n * mean * mean) / (n - 1)) : 0;
     std::string lo = "-", hi = "-";
-    if (!r.outcomes.empty()) {
-      double a = r.outcomes[0].ticks, b = a;
-      for (const BatchOutcome& o : r.outcomes) {
-        a = std::min(a, o.ticks);
-        b = std::max(b, o.ticks);
-      }
-      lo = exact(a);
-      hi = exact(b);
+    if (!r.durations.empty()) {
+      lo = exact(r.durations.begin()->first);
+      hi = exact(r.durations.rbegin()->first);
     }
     stats.rows.push_back(
         {s.letter,
@@ -753,6 +749,11 @@ std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7f) {
+      out += "\xEF\xBF\xBD";  // U+FFFD: a control character (a zero byte) is not text
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";
@@ -794,13 +795,15 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
   double lo = 0, hi = 0;
   bool any = false;
   for (const BatchResult* r : results) {
-    for (const BatchOutcome& o : r->outcomes) {
-      lo = any ? std::min(lo, o.ticks) : o.ticks;
-      hi = any ? std::max(hi, o.ticks) : o.ticks;
-      any = true;
-    }
+    if (r->durations.empty()) continue;
+    const double a = r->durations.begin()->first, b = r->durations.rbegin()->first;
+    lo = any ? std::min(lo, a) : a;
+    hi = any ? std::max(hi, b) : b;
+    any = true;
   }
-  if (!any) return bins;
+  // Results read from files hold finite ticks (batch_from_json); others
+  // get no histogram rather than a bin count that is not a number.
+  if (!any || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return bins;
   // A round width (1, 2, 2.5 or 5 times a power of ten, whole numbers of
   // ticks) for about 20 bins.
   const double raw = std::max(1.0, (hi - lo + 1) / 20);
@@ -814,12 +817,15 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
     }
   }
   bins.start = std::floor(lo / bins.width) * bins.width;
-  const auto count = static_cast<std::size_t>(std::floor((hi - bins.start) / bins.width)) + 1;
+  // About 20; the bound keeps rounding at extreme ticks from asking for more.
+  constexpr std::size_t kMaxBins = 64;
+  const std::size_t count =
+      std::min(kMaxBins, floor_to<std::size_t>((hi - bins.start) / bins.width) + 1);
   for (const BatchResult* r : results) {
     std::vector<std::uint64_t> c(count, 0);
-    for (const BatchOutcome& o : r->outcomes) {
-      const auto i = static_cast<std::size_t>(std::floor((o.ticks - bins.start) / bins.width));
-      c[std::min(i, count - 1)] += 1;
+    for (const auto& [ticks, battles] : r->durations) {
+      const std::size_t i = floor_to<std::size_t>((ticks - bins.start) / bins.width);
+      c[std::min(i, count - 1)] += battles;
     }
     bins.counts.push_back(std::move(c));
   }

@@ -498,7 +498,7 @@ std::string_view attr_name(int attr) {
 }
 
 Scenario parse_scenario(const std::string& path, const std::string& text,
-                        const std::string& config_override) {
+                        const std::string& configfolder) {
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
@@ -516,14 +516,16 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   // A path ends at its first zero byte for the file system: the rest would
   // be read past unseen.
   if (config_text.find('\0') != std::string::npos) reader.fail("config", "holds a zero byte");
-  std::filesystem::path folder = config_override.empty()
-                                     ? file.parent_path() / config_text
-                                     : std::filesystem::path(config_override);
+  std::filesystem::path folder =
+      configfolder.empty() ? file.parent_path() / config_text : std::filesystem::path(configfolder);
   std::string resolved = folder.lexically_normal().string();
   if (resolved.empty()) resolved = ".";
   if (resolved.back() != '/') resolved += '/';
   std::error_code ec;
-  if (!std::filesystem::is_directory(resolved, ec)) reader.fail("config", "no folder " + resolved);
+  if (!std::filesystem::is_directory(resolved, ec)) {
+    if (!configfolder.empty()) throw ScenarioError(configfolder + ": not a folder");
+    reader.fail("config", "no folder " + resolved);
+  }
   s.configfolder = resolved;
 
   const auto seed = Reader::field(root, "seed");
@@ -550,10 +552,10 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   return s;
 }
 
-Scenario load_scenario(const std::string& path, const std::string& config) {
+Scenario load_scenario(const std::string& path, const std::string& configfolder) {
   const std::optional<std::string> text = read_text(path);
   if (!text) throw ScenarioError(path + ": cannot be read");
-  return parse_scenario(path, *text, config);
+  return parse_scenario(path, *text, configfolder);
 }
 
 }  // namespace battleai::engine

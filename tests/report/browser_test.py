@@ -233,13 +233,13 @@ def check_result(page, letter, r, name):
         check(near(row["low"], 100 * low, 2) and near(row["high"], 100 * high, 2),
               "%s: %s interval %s to %s, expected %.2f to %.2f"
               % (name, side, row["low"], row["high"], 100 * low, 100 * high))
-    # Durations: every seed in its bin, the mean and spread.
+    # Durations: every battle in its bin, the mean and spread.
     bins = t["durations"]
     counted = 0
     for key in bins["order"]:
         row = cells(bins, key)
         lo, hi = float(row["from"]), float(row["to"])
-        expected = sum(1 for o in r["outcomes"] if lo <= o[2] < hi)
+        expected = sum(d[1] for d in r["durations"] if lo <= d[0] < hi)
         check(row[letter] == str(expected),
               "%s: %s ticks holds %s battles, expected %d" % (name, row["bin"], row[letter], expected))
         counted += int(row[letter])
@@ -249,7 +249,7 @@ def check_result(page, letter, r, name):
     sd = math.sqrt(max(0.0, (r["ticks_sq_sum"] - n * mean * mean) / (n - 1))) if n > 1 else 0
     check(near(row["mean"], mean, 1) and near(row["sd"], sd, 1),
           "%s: duration mean %s sd %s, expected %.1f %.1f" % (name, row["mean"], row["sd"], mean, sd))
-    ticks = [o[2] for o in r["outcomes"]]
+    ticks = [d[0] for d in r["durations"]]
     check(float(row["min"]) == min(ticks) and float(row["max"]) == max(ticks),
           name + ": shortest and longest battle")
     # Characters: totals as the JSON has them, per battle rounded.

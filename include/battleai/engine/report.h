@@ -81,6 +81,9 @@ void write_csv_tables(const std::string& folder, const BatchResult& result,
 std::string battle_report_html(const std::string& label, const std::string& log);
 
 // Text made safe for HTML element content and quoted attribute values.
+// Text made safe for HTML element content and quoted attribute values;
+// control characters but tab and newline (a zero byte, an escape) become
+// U+FFFD.
 std::string html_escape(std::string_view text);
 
 // The 95% interval of p2 - p1 for wins2/n2 against wins1/n1 (Newcombe's
@@ -94,8 +97,8 @@ struct DurationBins {
   double width = 1;
   std::vector<std::vector<std::uint64_t>> counts;  // [source][bin]
 };
-// Common bins for the outcomes of every result (about 20 bins of a round
-// width); no bins when no result has outcomes.
+// Common bins for the durations of every result (about 20 bins of a round
+// width, at most 64); no bins when no result has durations.
 DurationBins duration_bins(const std::vector<const BatchResult*>& results);
 
 }  // namespace battleai::engine

@@ -124,12 +124,12 @@ int attr_of_name(std::string_view name);
 std::string_view attr_name(int attr);
 
 // Reads and checks a scenario file and the units table of its configuration.
-// A non-empty `config` replaces the file's configuration folder (as given on
-// a command line: relative to the working directory).
-Scenario load_scenario(const std::string& path, const std::string& config = {});
+// A `configfolder` that is not empty is the configuration folder instead of
+// the one the file names ("config" must still be given).
+Scenario load_scenario(const std::string& path, const std::string& configfolder = "");
 // The same from text; `path` names the file in messages and anchors the
 // configuration folder.
 Scenario parse_scenario(const std::string& path, const std::string& text,
-                        const std::string& config = {});
+                        const std::string& configfolder = "");
 
 }  // namespace battleai::engine
