@@ -270,7 +270,8 @@ std::string battle_report_html(const std::string& label, const std::string& log)
          html_escape(std::string(winner == kOur ? "Our side" : winner == kEnemy ? "The enemy side" : "Nobody") +
                      " won after " + number_text(ticks) + " ticks.") +
          "</p>" + draw_lines(hp) + draw_lines(dealt) + (healed.series.empty() ? "" : draw_lines(healed)) +
-         "<section id=\"tables\"><h2>Tables</h2><table id=\"battle-characters\"><caption>Per "
+         "<section id=\"tables\"><h2>Tables</h2><details><summary>Per character, and every hurt, "
+         "heal, death, ultra and summon with its draws (open)</summary><table id=\"battle-characters\"><caption>Per "
          "character</caption><thead><tr><th scope=\"col\" data-col=\"character\">character</th>"
          "<th scope=\"col\" data-col=\"hptop\">HPTop</th><th scope=\"col\" "
          "data-col=\"hurt\">hurt dealt</th><th scope=\"col\" data-col=\"heals\">heals "
@@ -282,7 +283,7 @@ std::string battle_report_html(const std::string& label, const std::string& log)
          "n)</caption><thead><tr><th scope=\"col\" data-col=\"tick\">tick</th><th scope=\"col\" "
          "data-col=\"event\">event</th><th scope=\"col\" data-col=\"draws\">draws</th></tr>"
          "</thead><tbody>" +
-         events + "</tbody></table></section></body></html>\n";
+         events + "</tbody></table></details></section></body></html>\n";
 }
 
 }  // namespace battleai::engine

@@ -459,7 +459,8 @@ std::string characters_section(const std::vector<Shown>& shown, std::string& tab
     }
     chart.max = top > 0 ? top * 1.05 : 1;
     if (shown.size() > 1) chart.legend = {{"A", kSourceColours[0]}, {"B", kSourceColours[1]}};
-    body += "<h3>" + html_escape(spec.title) + "</h3>" + draw_bars(chart);
+    // Side by side, the comparison above holds these figures.
+    if (shown.size() == 1) body += "<h3>" + html_escape(spec.title) + "</h3>" + draw_bars(chart);
   }
   Table t{"characters",
           "Per character: totals over the battles, then per battle (summons: count is the "
@@ -527,6 +528,9 @@ std::string skills_section(const std::vector<Shown>& shown, std::string& tables)
   }
   chart.max = top > 0 ? top * 1.05 : 1;
   if (shown.size() > 1) chart.legend = {{"A", kSourceColours[0]}, {"B", kSourceColours[1]}};
+  // Side by side, the comparison above shows these per character and skill.
+  if (shown.size() > 1)
+    return section("skills", "Hurt by skill", "All characters together.", table_note(tables, t));
   return section("skills", "Hurt by skill", "All characters together.",
                  draw_bars(chart) + table_note(tables, t));
 }
@@ -872,7 +876,10 @@ std::string report_html(const std::vector<ReportSource>& sources) {
   out += characters_section(shown, tables);
   out += skills_section(shown, tables);
   out += faults_section(shown);
-  out += "<section id=\"tables\"><h2>Tables</h2>" + runs_section(shown) + tables + "</section>";
+  // The tables fold away under their heading (no script: a details element).
+  out += "<section id=\"tables\"><h2>Tables</h2><details><summary>Every number of the charts "
+         "above, and more (open)</summary>" +
+         runs_section(shown) + tables + "</details></section>";
   out += "</body></html>\n";
   return out;
 }

@@ -252,7 +252,9 @@ std::string draw_bars(const BarChart& chart) {
   double y = kTop + kRowGap / 2;
   for (const BarRow& row : chart.rows) {
     const double row_height = static_cast<double>(row.bars.size()) * (kBarHeight + kBarGap);
-    svg.text(plot_left - 8, y + row_height / 2 + 4, row.label, "end");
+    // A long label in a smaller size, so that it stays inside the margin.
+    const double size = row.label.size() > 30 ? std::max(8.0, 12 * 30.0 / static_cast<double>(row.label.size())) : 12;
+    svg.text(plot_left - 8, y + row_height / 2 + 4, row.label, "end", size);
     for (const Bar& bar : row.bars) {
       double at = 0;
       for (const BarSegment& s : bar.segments) {
