@@ -150,11 +150,9 @@ std::vector<std::string> design_warnings(const std::string& folder) {
     if (conf_number(r, 14, condition) && condition == 2 && conf_number(r, 15, v) && v > 100)
       out.push_back(at + field("_skill_hurt", 15) + ": a chance of " + number_text(v) +
                     " (above 100) for hit exec condition 2");
-    for (int position : {19, 31}) {
-      if (conf_number(r, position, v) && v > 100)
-        out.push_back(at + field("_skill_hurt", position) + ": " + number_text(v) +
-                      " is a percentage above 100");
-    }
+    if (conf_number(r, 31, v) && v > 100)
+      out.push_back(at + field("_skill_hurt", 31) + ": a chance of " + number_text(v) +
+                    " (above 100) for the dead type");
   });
   each_record("_skill_projectile", [&](const std::string& at, simdjson::dom::element r) {
     double v = 0;

@@ -20,11 +20,11 @@ std::string field_label(std::string_view table, std::string_view key, int positi
 
 // Values a designer cannot have meant, one line each naming the file, the
 // record and the field: negative factors of the hurt formula
-// (baseapfactor, apbonus, baseextrahurt, extrahurtbonus), chances and
-// percentages above 100 (hitexecparam of a chance condition, hitstunp,
-// dtrate), and exec ids of the wrong class for their slot (a projectile's
-// energyexec that is no hurt exec, a skill's `exe` id of no class). Files
-// that do not read as JSON objects are left to the configuration check.
+// (baseapfactor, apbonus, baseextrahurt, extrahurtbonus), chances above
+// 100 (hitexecparam of a chance condition, dtrate), and exec ids of the
+// wrong class for their slot (a projectile's energyexec that is no hurt
+// exec, a skill's `exe` id of no class). Files that do not read as JSON
+// objects are left to the configuration check.
 std::vector<std::string> design_warnings(const std::string& folder);
 
 }  // namespace battleai::engine
