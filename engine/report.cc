@@ -476,7 +476,8 @@ std::string characters_section(const std::vector<Shown>& shown, std::string& tab
            {"deaths", "deaths"},
            {"heals_per_battle", "heals per battle"},
            {"deaths_per_battle", "deaths per battle"},
-           {"ultras_per_battle", "ultras per battle"}},
+           {"ultras_per_battle", "ultras per battle"},
+           {"mean_alive", "mean ticks alive"}},
           {}};
   for (const auto& [key, label] : characters) {
     for (const Shown& s : shown) {
@@ -487,7 +488,8 @@ std::string characters_section(const std::vector<Shown>& shown, std::string& tab
            {(shown.size() > 1 ? s.letter + " " : "") + label, exact(c->count), exact(c->hurt_dealt),
             exact(c->hurt_taken), exact(c->heals_given), exact(c->heals_received), exact(c->kills),
             exact(c->ultras), exact(c->deaths), fixed(c->heals_given / s.battles(), 2),
-            fixed(c->deaths / s.battles(), 2), fixed(c->ultras / s.battles(), 2)}});
+            fixed(c->deaths / s.battles(), 2), fixed(c->ultras / s.battles(), 2),
+            fixed(c->count > 0 ? c->alive_ticks / c->count : 0, 1)}});
     }
   }
   tables += t.html();

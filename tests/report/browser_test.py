@@ -267,6 +267,9 @@ def check_result(page, letter, r, name):
                       "kills", "ultras", "deaths"):
             check(float(row[field]) == c[field],
                   "%s: %s %s is %s, the result says %s" % (name, key, field, row[field], c[field]))
+        if "alive_ticks" in c:
+            check(near(row["mean_alive"], c["alive_ticks"] / max(1, c["count"]), 1),
+                  "%s: %s mean ticks alive %s" % (name, key, row["mean_alive"]))
         for field in ("heals", "deaths", "ultras"):
             total = c["heals_given" if field == "heals" else field]
             check(near(row[field + "_per_battle"], total / per, 2),
