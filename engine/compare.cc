@@ -192,7 +192,9 @@ std::vector<ChangeRow> comparison_rows(const BatchResult& a, const BatchResult& 
     }
   }
   const SkillTotals none;
-  for (const auto& [key, skill] : abilities) {
+  for (const auto& ability : abilities) {
+    const std::string& key = ability.first;
+    const double skill = ability.second;
     const BatchCharacter* ca = find(a, key);
     const BatchCharacter* cb = find(b, key);
     const BatchCharacter& named = ca != nullptr ? *ca : *cb;

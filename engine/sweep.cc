@@ -50,7 +50,16 @@ void write(simdjson::dom::element e, std::string& out, const SweepSetting& s, do
         if (!first) out += ',';
         first = false;
         out += '"';
-        out += std::string(field.key);  // ids and field names: nothing to escape
+        for (char c : field.key) {  // as JSON writes a key
+          if (c == '"' || c == '\\') out += '\\';
+          if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+            out += code;
+            continue;
+          }
+          out += c;
+        }
         out += "\":";
         const bool next = on_path && ((depth == 0 && field.key == s.record) ||
                                       (depth == 1 && field.key == s.key));
