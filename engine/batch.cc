@@ -386,6 +386,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   result.config_folder = source.configfolder;
   result.skill_names = scenario.units.skill_names;
   result.exec_names = scenario.units.exec_names;
+  result.legacy_results = scenario.legacy_results;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
@@ -526,6 +527,7 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
   out.scenario = parts.front().scenario;
   out.scenario_hash = parts.front().scenario_hash;
   out.config_hash = parts.front().config_hash;
+  out.legacy_results = parts.front().legacy_results;
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
@@ -538,8 +540,8 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
     if (p.scenario_hash != out.scenario_hash || p.config_hash != out.config_hash)
       throw ScenarioError(against + "another scenario file or configuration)");
     if (p.scenario != out.scenario || p.first_seed != out.first_seed || p.seeds != out.seeds ||
-        p.shards != out.shards)
-      throw ScenarioError(against + "another scenario, seeds or shard count)");
+        p.shards != out.shards || p.legacy_results != out.legacy_results)
+      throw ScenarioError(against + "another scenario, seeds, shard count or results mode)");
     for (std::uint64_t s : p.shards_done) {
       if (std::find(out.shards_done.begin(), out.shards_done.end(), s) != out.shards_done.end())
         throw ScenarioError(name(i) + ": shard " + std::to_string(s) + " given twice");
@@ -603,7 +605,7 @@ std::string format_batch(const BatchResult& r) {
       out += " " + std::to_string(s);
     out += " of " + std::to_string(r.shards);
   }
-  out += ")\n";
+  out += r.legacy_results ? "), legacy results\n" : ")\n";
   const struct {
     const char* name;
     std::uint64_t count;
@@ -657,6 +659,7 @@ std::string batch_to_json(const BatchResult& r) {
   append_string(out, r.config_folder);
   out += ",\"names\":";
   append_names_json(out, r);
+  out += ",\"legacy_results\":" + std::string(r.legacy_results ? "true" : "false");
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
@@ -890,6 +893,9 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   for (const auto& [name, value] : hashes) {
     if (!optional(name)) continue;  // older results
     if (!parse_hex64(in.text(field(name), name), *value)) in.fail(name);
+  }
+  if (const auto legacy = optional("legacy_results")) {  // older results: false
+    if (legacy->get(r.legacy_results)) in.fail("legacy_results");
   }
   const std::pair<const char*, std::uint64_t*> counts[] = {{"first_seed", &r.first_seed},
                                                            {"seeds", &r.seeds},

@@ -2,7 +2,7 @@
 //
 // A log written by `battleai simulate --log` starts with a header line
 //   {"event":"battle","scenario":"<path>","config":"<folder>/","seed":<seed>,
-//    "scenario_hash":"<hex16>","config_hash":"<hex16>"}
+//    "scenario_hash":"<hex16>","config_hash":"<hex16>","legacy_results":false}
 // followed by one line per event (trace.h). The scenario file and its
 // configuration folder are named relative to the log's folder, so that a
 // folder holding the log, the scenario and the configuration verifies
@@ -19,7 +19,9 @@
 // scenario file is an error (the log is of another battle); a changed
 // configuration is reported beside the comparison, whose first difference
 // then shows what the change did. Headers without hashes (older logs) are
-// read as they are.
+// read as they are. The replay boots its layer in the results mode the
+// header gives ("legacy_results", Scenario::legacy_results); a header
+// without it replays in the scenario's.
 //
 // The scenario a log names is read only when it is a regular file (never a
 // device, a pipe or a folder). A log from outside names paths of its
@@ -45,7 +47,8 @@ namespace battleai::engine {
 std::string log_header(const std::string& scenario_path, std::uint64_t seed);
 // The header line of the log `log_path` of `scenario` at `seed`: the
 // scenario and its configuration folder relative to the log's folder, and
-// the hashes of the scenario file and of its configuration. An empty
+// the hashes of the scenario file and of its configuration, and the
+// scenario's results mode. An empty
 // `log_path` names both by absolute path.
 std::string log_header(const Scenario& scenario, std::uint64_t seed,
                        const std::string& log_path = "");
