@@ -600,7 +600,7 @@ std::string abilities_section(const std::vector<Shown>& shown, std::string& tabl
           bar.high = h.high;
           bar.note = fixed(f.hurt / s.battles(), 0);
           top = std::max(top, h.high);
-          chart.rows.push_back({character_label(s.r(), c) + " " + skill_label(s.r(), skill), {bar}});
+          chart.rows.push_back({character_label(s.r(), c) + " \u00b7 " + skill_text(s.r(), skill), {bar}});
         }
       }
     }
