@@ -18,6 +18,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurtenums.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -164,7 +165,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
       if (slot >= 3 && is_special_condition(condition)) {
         c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
-                                 static_cast<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
+                                 floor_to<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
                                  s->range.value_or(0));
       }
     }
@@ -215,11 +216,11 @@ double World::draw_percent() {
 double World::draw_below(double n) {
   const double whole = std::floor(n);
   if (!(whole >= 1)) return 0;  // no range to draw from: no draw
-  // The largest double below 2^64: a larger range (or infinity) would not
-  // convert to an integer at all.
+  // The largest range, the largest double below 2^64: a larger one
+  // (infinity too) draws below it.
   constexpr double kMaxRange = 18446744073709549568.0;
   const double range = std::min(whole, kMaxRange);
-  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(range)));
+  const double value = static_cast<double>(rng.below(clamp_cast<std::uint64_t>(range)));
   emit(EventKind::kDraw, hook_myid, 0, whole, value, 0, 0, hook);
   return value;
 }

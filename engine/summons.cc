@@ -34,6 +34,7 @@
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/layer.h"
 #include "battleai/skills/summonhelper.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -120,7 +121,7 @@ void World::awake_due_summons() {
   for (std::size_t i = 0; i < n && i < pending_summons.size(); ++i) {
     const PendingSummon p = pending_summons[i];
     if (p.due > tick) continue;
-    awake_summon(summoncasters[static_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
+    awake_summon(summoncasters[clamp_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
   }
   std::erase_if(pending_summons, [this](const PendingSummon& p) { return p.due <= tick; });
 }

@@ -15,13 +15,18 @@
 #   digests  the sample battles at several seeds played by each build made
 #            above (GCC -O2, GCC -O0 with sanitizers, Clang, thread
 #            sanitizer): every build must give the same digests
+#   arm64    the library, the engine and the program cross-built for aarch64
+#            (Debian's cross compiler, installed when missing, with the
+#            dependencies' arm64 packages unpacked into build-arm64/sysroot)
+#            and run under qemu-aarch64: the sample battles at seeds 1 to 8
+#            must give the digests of the x86-64 build
 # With arguments, only the named steps run: scripts/test.sh gcc clang
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz digests)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz digests arm64)
 
 # A test that hangs fails instead of stopping the run. Tests labelled
 # "browser" (the HTML report in headless Chromium) run in the gcc step only:
@@ -157,10 +162,88 @@ step_digests() {
 }
 # ---- end of the reliability block -------------------------------------------
 
+# ---- Other processors: arm64 under emulation --------------------------------
+# The dependencies' arm64 packages, unpacked (never installed: the arm64
+# libsimdjson-dev would replace the amd64 one) into a sysroot folder.
+arm64_packages=(libsimdjson-dev:arm64 libsimdjson14:arm64 libfmt-dev:arm64 libfmt9:arm64
+                libxxhash-dev:arm64 libxxhash0:arm64 libcli11-dev)
+
+arm64_sysroot() {
+  local sysroot=$1 SUDO="" d
+  [ -f "$sysroot/unpacked" ] && return 0
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  rm -rf "$sysroot"
+  mkdir -p "$sysroot/debs"
+  # apt-get download needs the arm64 package lists; this installs nothing.
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $SUDO dpkg --add-architecture arm64
+    $SUDO apt-get update
+  fi
+  if ! (cd "$sysroot/debs" && apt-get download "${arm64_packages[@]}"); then
+    $SUDO apt-get update
+    (cd "$sysroot/debs" && apt-get download "${arm64_packages[@]}")
+  fi
+  for d in "$sysroot"/debs/*.deb; do
+    dpkg -x "$d" "$sysroot"
+  done
+  touch "$sysroot/unpacked"
+}
+
+# The digests of every sample battle at seeds 1 to 8, one line each, played
+# by the program given as the arguments.
+battle_digests() {
+  local s seed
+  for s in examples/battles/*.json; do
+    for seed in 1 2 3 4 5 6 7 8; do
+      echo "$(basename "$s") seed $seed $("$@" simulate "$s" --seed "$seed" --digest)"
+    done
+  done
+}
+
+# The x86-64 side is the gcc step's build (brought up to date), or a
+# Release build of the program alone when that step has not run.
+step_arm64() {
+  local dir=build-arm64 ref_dir=build-test
+  scripts/deps.sh arm64
+  arm64_sysroot "$dir/sysroot"
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+    -DBATTLEAI_ARM64_SYSROOT="$PWD/$dir/sysroot" -DCMAKE_BUILD_TYPE=Release -DBATTLEAI_WERROR=ON \
+    -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF \
+    -DBATTLEAI_INSTALL=OFF
+  cmake --build "$dir" -j"$jobs" --target battleai_cli
+  if ! readelf -h "$dir/apps/battleai" | grep -q AArch64; then
+    echo "arm64: $dir/apps/battleai is not an aarch64 program" >&2
+    return 1
+  fi
+  if [ ! -f "$ref_dir/CMakeCache.txt" ]; then
+    ref_dir=$dir/x86-64
+    cmake -S . -B "$ref_dir" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
+      -DBATTLEAI_WERROR=ON -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF \
+      -DBATTLEAI_BUILD_EXAMPLES=OFF -DBATTLEAI_INSTALL=OFF
+  fi
+  cmake --build "$ref_dir" -j"$jobs" --target battleai_cli
+  local ref out
+  ref=$(battle_digests "$ref_dir/apps/battleai")
+  out=$(battle_digests qemu-aarch64 -L /usr/aarch64-linux-gnu \
+    -E LD_LIBRARY_PATH="$PWD/$dir/sysroot/usr/lib/aarch64-linux-gnu" "$dir/apps/battleai")
+  if [ "$out" != "$ref" ]; then
+    diff <(printf '%s\n' "$ref") <(printf '%s\n' "$out") >&2 || true
+    echo "arm64: the aarch64 digests differ from those of $ref_dir" >&2
+    return 1
+  fi
+  # Equal is not enough: a program that printed nothing would be equal too.
+  if printf '%s\n' "$ref" | grep -qvE ' [0-9a-f]{16}$'; then
+    printf '%s\n' "$ref" | grep -vE ' [0-9a-f]{16}$' >&2
+    echo "arm64: a battle gave no digest" >&2
+    return 1
+  fi
+  echo "arm64: $(printf '%s\n' "$ref" | wc -l) battles, the same digests on aarch64 and in $ref_dir"
+}
+
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz digests)" >&2
+    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz digests arm64)" >&2
     exit 2
   fi
   echo "=== $s"

@@ -2,9 +2,11 @@
 // execution that skips effect executions cooling down on the target.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "support/hurt_rig.h"
+#include "support/wrappers.h"
 
 namespace battleai::testing {
 namespace {
@@ -127,6 +129,43 @@ TEST(RandomPickTest, OneValidExec) {
       expected_draws.push_back("aicontext.get_randomnumber_within_range(" + RenderArg(n) + ")");
     }
     EXPECT_EQ(rig.calls("get_randomnumber_within_range"), expected_draws) << c.what;
+  }
+}
+
+// A generator that answers one value, whatever the range.
+class FixedDraw : public AiContextWrapper {
+ public:
+  FixedDraw(AiContext* target, double answer) : AiContextWrapper(target), answer_(answer) {}
+  double get_randomnumber_within_range(double) override { return answer_; }
+
+ private:
+  double answer_;
+};
+
+// A draw outside the range takes the nearer end; NaN takes the first.
+TEST(RandomPickTest, ADrawOutsideTheRangeTakesAnEnd) {
+  const struct {
+    double answer;
+    double picked;
+  } cases[] = {
+      {3, 50001},
+      {1e300, 50001},
+      {-1, 30001},
+      {std::numeric_limits<double>::quiet_NaN(), 30001},
+  };
+  const double execs[] = {30001, 40001, 50001};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestHost host;
+    MapFileReader reader;
+    CapturingConsole console;
+    FixedDraw draw(&host.aicontext, c.answer);
+    HostServices services = host.services();
+    services.aicontext = &draw;
+    const std::unique_ptr<Layer> layer =
+        BootHurtLayer(host, console, reader, FightTable::typical(), services);
+    TestCharacter& target = host.add_character(2, kEnemy);
+    EXPECT_EQ(layer->g_hurthelper().recursiverandomonevalidexec(&target, execs), c.picked);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -66,11 +67,11 @@ std::optional<double> HurtHelper::recursiverandomonevalidexec(Character* target,
     if (n == 1) return ids[0];
     const double drawn = layer_.aicontext().get_randomnumber_within_range(static_cast<double>(n));
     // Positions count from 1; a draw of n or more takes the last id and one
-    // below 0 the first.
+    // below 0 (or NaN) the first.
     double pos = std::floor(drawn) + 1;
     if (pos > static_cast<double>(n)) pos = static_cast<double>(n);
-    if (pos < 1) pos = 1;
-    const std::size_t index = static_cast<std::size_t>(pos) - 1;
+    if (!(pos >= 1)) pos = 1;
+    const std::size_t index = clamp_cast<std::size_t>(pos) - 1;
     const double picked = ids[index];
     if (layer_.g_exechelper().is_effectexec(picked) &&
         layer_.g_effecthelper().is_anyinnerexec_incd(target, picked)) {
