@@ -8,8 +8,13 @@
 //                             many seeds on several threads, in shards
 //   battleai merge <files>... [--json FILE] [--partial]
 //                             combine the JSON results of shards
-//   battleai report <result.json> [<b.json>] -o FILE.html
-//                             the HTML report of a result, or of two
+//   battleai report <result.json> [<b.json>] -o FILE.html [--force] [--csv DIR]
+//                             the HTML report of a result, or of two (A/B:
+//                             refused for different scenarios or one
+//                             configuration unless --force); of a sweep
+//                             result; of one battle's event log (.jsonl)
+//   battleai sweep <scenario> --set TABLE/ID/FIELD=FROM:TO:STEP --seeds N
+//                             a batch per value of configuration fields
 //   battleai verify <log> [--root DIR] [--scenario FILE] [--config DIR]
 //                   [--json]  replay an event log and compare
 //
@@ -28,7 +33,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   const std::vector<cli::Command> commands = {
       cli::add_check(app), cli::add_simulate(app), cli::add_batch(app),
-      cli::add_merge(app), cli::add_report(app),   cli::add_verify(app),
+      cli::add_merge(app), cli::add_report(app),   cli::add_verify(app), cli::add_sweep(app),
   };
   try {
     app.parse(argc, argv);

@@ -39,9 +39,20 @@ Command add_batch(CLI::App& app);
 Command add_merge(CLI::App& app);
 Command add_report(CLI::App& app);
 Command add_verify(CLI::App& app);
+Command add_sweep(CLI::App& app);
 
 // Reads a batch result file (batch --json); throws ScenarioError naming it.
 engine::BatchResult read_result(const std::string& file);
+// The whole text of a file; throws ScenarioError naming it.
+std::string read_text(const std::string& file);
+// Whether a result's text is a sweep's (sweep --json) rather than a batch's.
+bool is_sweep(const std::string& text);
+
+// The options of a run from the texts of --seeds, --first-seed, --threads
+// (empty: the defaults) and --shard, with a progress bar on a terminal;
+// throws std::invalid_argument naming the option.
+engine::BatchOptions run_options(const std::string& seeds, const std::string& first_seed,
+                                 const std::string& threads, const std::string& shard);
 
 // Prints "battleai <command>: <message>" on standard error; answers kError.
 int fail(std::string_view command, std::string_view message);

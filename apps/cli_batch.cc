@@ -18,6 +18,7 @@
 #include "battleai/engine/output.h"
 #include "battleai/engine/report.h"
 #include "battleai/engine/scenario.h"
+#include "battleai/engine/sweep.h"
 #include "cli.h"
 
 namespace battleai::cli {
@@ -32,6 +33,8 @@ struct BatchArgs {
   std::string json;
   std::string shard = "1/1";
   std::string report;
+  std::string config;  // replaces the scenario's configuration folder
+  std::string csv;     // a folder for the CSV tables
   bool verbose = false;
 };
 
@@ -54,20 +57,23 @@ void read_shard(const std::string& text, engine::BatchOptions& options) {
                                 std::to_string(options.seeds) + " seeds");
 }
 
-engine::BatchOptions batch_options(const BatchArgs& args) {
+}  // namespace
+
+engine::BatchOptions run_options(const std::string& seeds, const std::string& first_seed,
+                                 const std::string& threads_text, const std::string& shard) {
   engine::BatchOptions options;
-  options.seeds = whole_number("--seeds", args.seeds);
+  options.seeds = whole_number("--seeds", seeds);
   if (options.seeds == 0) throw std::invalid_argument("--seeds 0: at least 1 seed is needed");
-  if (!args.first_seed.empty()) options.first_seed = whole_number("--first-seed", args.first_seed);
+  if (!first_seed.empty()) options.first_seed = whole_number("--first-seed", first_seed);
   options.threads = engine::usable_cpus();
-  if (!args.threads.empty()) {
-    const std::uint64_t threads = whole_number("--threads", args.threads);
+  if (!threads_text.empty()) {
+    const std::uint64_t threads = whole_number("--threads", threads_text);
     if (threads == 0 || threads > 256)
-      throw std::invalid_argument("--threads " + args.threads + ": expected 1 to 256");
+      throw std::invalid_argument("--threads " + threads_text + ": expected 1 to 256");
     options.threads = static_cast<unsigned>(threads);
   }
   options.threads = std::min(256u, options.threads);
-  read_shard(args.shard, options);
+  read_shard(shard, options);
   if (isatty(fileno(stderr))) {
     options.progress = [](std::uint64_t done, std::uint64_t total) {
       constexpr std::uint64_t kWidth = 40;
@@ -81,6 +87,12 @@ engine::BatchOptions batch_options(const BatchArgs& args) {
   return options;
 }
 
+namespace {
+
+engine::BatchOptions batch_options(const BatchArgs& args) {
+  return run_options(args.seeds, args.first_seed, args.threads, args.shard);
+}
+
 // Refuses two outputs of one run that name the same file.
 void check_distinct(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return;
@@ -92,7 +104,7 @@ void check_distinct(const std::string& a, const std::string& b) {
 int batch(const BatchArgs& args) {
   try {
     engine::BatchOptions options = batch_options(args);
-    const engine::Scenario scenario = engine::load_scenario(args.scenario);
+    const engine::Scenario scenario = engine::load_scenario(args.scenario, args.config);
     // Every output is opened (and so checked) before the first battle.
     check_distinct(args.json, args.report);
     const std::vector<std::string> inputs = scenario_inputs(scenario);
@@ -108,6 +120,7 @@ int batch(const BatchArgs& args) {
     }
     const engine::BatchResult result = engine::run_batch(scenario, options);
     fmt::print("{}", engine::format_batch(result));
+    if (!args.csv.empty()) engine::write_csv_tables(args.csv, result);
     if (json != nullptr) {
       json->write(engine::batch_to_json(result));
       json->commit();
@@ -145,10 +158,30 @@ std::string missing_shards(const engine::BatchResult& r) {
   return out;
 }
 
+// Shards of a sweep, merged point by point.
+int merge_sweep(const MergeArgs& args, std::unique_ptr<engine::OutputFile> json) {
+  std::vector<engine::SweepResult> parts;
+  for (const std::string& file : args.files)
+    parts.push_back(engine::sweep_from_json(file, read_text(file)));
+  const engine::SweepResult sweep = engine::merge_sweeps(parts);
+  for (const engine::SweepPoint& p : sweep.points) {
+    if (!engine::complete(p.result) && !args.partial)
+      return fail("merge", "shards of the sweep missing (--partial merges the shards given)");
+  }
+  fmt::print("{}", engine::format_sweep(sweep));
+  if (json != nullptr) {
+    json->write(engine::sweep_to_json(sweep));
+    json->commit();
+  }
+  return kOk;
+}
+
 int merge(const MergeArgs& args) {
   try {
     std::unique_ptr<engine::OutputFile> json;
     if (!args.json.empty()) json = std::make_unique<engine::OutputFile>(args.json, args.files);
+    if (!args.files.empty() && is_sweep(read_text(args.files[0])))
+      return merge_sweep(args, std::move(json));
     std::vector<engine::BatchResult> parts;
     for (const std::string& file : args.files)
       parts.push_back(read_result(file));
@@ -173,7 +206,7 @@ int merge(const MergeArgs& args) {
 
 }  // namespace
 
-engine::BatchResult read_result(const std::string& file) {
+std::string read_text(const std::string& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw engine::ScenarioError(file + ": cannot be read (not a file)");
@@ -182,7 +215,15 @@ engine::BatchResult read_result(const std::string& file) {
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw engine::ScenarioError(file + ": cannot be read");
-  return engine::batch_from_json(file, text.str());
+  return text.str();
+}
+
+bool is_sweep(const std::string& text) {
+  return text.rfind("{\"format\":\"battleai-sweep\"", 0) == 0;
+}
+
+engine::BatchResult read_result(const std::string& file) {
+  return engine::batch_from_json(file, read_text(file));
 }
 
 Command add_batch(CLI::App& app) {
@@ -197,6 +238,9 @@ Command add_batch(CLI::App& app) {
   cmd->add_option("--json", args->json, "Also write the result as JSON to FILE");
   cmd->add_option("--shard", args->shard, "Play only shard K of N (K/N)");
   cmd->add_option("--report", args->report, "Also write the HTML report to FILE");
+  cmd->add_option("--config", args->config,
+                  "Play on this configuration folder instead of the scenario's");
+  cmd->add_option("--csv", args->csv, "Also write every table as CSV into the folder DIR");
   cmd->add_flag("-v,--verbose", args->verbose, "Say how many threads play");
   return {cmd, [args] { return batch(*args); }};
 }

@@ -13,6 +13,7 @@
 #include "battleai/error.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
+#include "battleai/engine/fields.h"
 #include "cli.h"
 
 namespace battleai::cli {
@@ -49,13 +50,17 @@ int check(CheckArgs args) {
   const ConfigCheck checked = check_config(folder);
   for (const std::string& problem : checked.problems)
     fmt::print(stderr, "battleai check: error: {}\n", problem);
-  for (const std::string& warning : checked.warnings)
+  // Then the values a designer cannot have meant (warnings too).
+  std::vector<std::string> warnings = checked.warnings;
+  for (const std::string& w : engine::design_warnings(folder))
+    warnings.push_back(w);
+  for (const std::string& warning : warnings)
     fmt::print(stderr, "battleai check: warning: {}\n", warning);
   const auto plural = [](std::size_t n) { return n == 1 ? "" : "s"; };
   if (!checked.problems.empty()) {
     fmt::print(stderr, "battleai check: {} error{} and {} warning{} in {}\n",
-               checked.problems.size(), plural(checked.problems.size()), checked.warnings.size(),
-               plural(checked.warnings.size()), folder);
+               checked.problems.size(), plural(checked.problems.size()), warnings.size(),
+               plural(warnings.size()), folder);
     return kError;
   }
 
@@ -89,7 +94,7 @@ int check(CheckArgs args) {
   fmt::print("  fighting parameters           {:>6} ({} values, divided by 100)\n",
              s.fightingparameters, s.fightingparameter_values);
   fmt::print("  talent levels                 {:>6}\n", s.talent_levels);
-  fmt::print("\n{} warning{}\n", checked.warnings.size(), plural(checked.warnings.size()));
+  fmt::print("\n{} warning{}\n", warnings.size(), plural(warnings.size()));
   return kOk;
 }
 

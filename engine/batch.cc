@@ -25,6 +25,7 @@
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/source.h"
 #include "battleai/error.h"
+#include "abilities.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -83,6 +84,8 @@ void add_totals(BatchCharacter& into, const BatchCharacter& c) {
   into.deaths += c.deaths;
   for (const auto& [skill, hurt] : c.hurt_by_skill)
     into.hurt_by_skill[skill] += hurt;
+  into.alive_ticks += c.alive_ticks;
+  add_skill_totals(into.skills, c.skills);
 }
 
 // One battle's character as totals, under its scenario character.
@@ -122,6 +125,12 @@ BatchCharacter totals_of(const std::vector<CharacterResult>& all, const Characte
   t.deaths = on_grid(c.deaths);
   for (const auto& [skill, hurt] : c.hurt_by_skill)
     t.hurt_by_skill[skill] = on_grid(hurt);
+  t.alive_ticks = on_grid(c.alive_ticks);
+  for (const auto& [skill, f] : c.skills) {
+    SkillFigures& g = t.skills[skill].sum;
+    for (const SkillField& field : kSkillFields)
+      g.*field.member = on_grid(f.*field.member);
+  }
   return t;
 }
 
@@ -180,9 +189,19 @@ void fold(BatchResult& into, const BattleStats& o) {
   into.durations[o.ticks] += 1;
   for (const auto& [skill, hurt] : o.hurt_by_skill)
     into.hurt_by_skill[skill] += on_grid(hurt);
+  // The battle's rows first (a character's summons of one unit together),
+  // so that the squares are of each row's figures in the battle.
+  std::vector<BatchCharacter> rows;
   for (const CharacterResult& c : o.characters) {
     const BatchCharacter t = totals_of(o.characters, c);
-    add_totals(slot(into.characters, t), t);
+    add_totals(slot(rows, t), t);
+  }
+  for (BatchCharacter& row : rows) {
+    std::map<double, SkillFigures> figures;
+    for (const auto& [skill, t] : row.skills)
+      figures[skill] = t.sum;
+    row.skills = battle_totals(figures);
+    add_totals(slot(into.characters, row), row);
   }
 }
 
@@ -224,7 +243,8 @@ class ShardRun {
         into_(into),
         window_(4 * std::max(1u, std::min(options.threads, 256u)) + 4) {
     SilentConsole silent;
-    battle_options_.config = load_config(scenario.configfolder, nullptr, &silent);
+    battle_options_.config =
+        options.config ? options.config : load_config(scenario.configfolder, nullptr, &silent);
   }
 
   void worker() {
@@ -363,6 +383,9 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   const ScenarioSource source = scenario_source(scenario);
   result.scenario_hash = source.hash;
   result.config_hash = source.config_hash;
+  result.config_folder = source.configfolder;
+  result.skill_names = scenario.units.skill_names;
+  result.exec_names = scenario.units.exec_names;
   result.legacy_results = scenario.legacy_results;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
@@ -508,6 +531,9 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
+  out.config_folder = parts.front().config_folder;
+  out.skill_names = parts.front().skill_names;
+  out.exec_names = parts.front().exec_names;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const BatchResult& p = parts[i];
     const std::string against = name(i) + ": not of the run of " + name(0) + " (";
@@ -604,11 +630,11 @@ std::string format_batch(const BatchResult& r) {
     total += hurt;
   out += "  hurt by skill (share of all hurt dealt)\n";
   for (const auto& [skill, hurt] : r.hurt_by_skill) {
-    std::snprintf(line, sizeof line, "    %-8s %14.0f  %6.2f%%\n",
-                  skill > 0 ? number_text(skill).c_str() : "effects", hurt,
-                  total > 0 ? 100 * hurt / total : 0);
+    std::snprintf(line, sizeof line, "    %-40s %14.0f  %6.2f%%\n", skill_label(r, skill).c_str(),
+                  hurt, total > 0 ? 100 * hurt / total : 0);
     out += line;
   }
+  out += format_abilities(r);
   if (r.faulted > 0) {
     std::snprintf(line, sizeof line, "  stopped by a fault: %llu battle%s (not counted above)\n",
                   static_cast<unsigned long long>(r.faulted), r.faulted == 1 ? "" : "s");
@@ -625,10 +651,14 @@ std::string format_batch(const BatchResult& r) {
 }
 
 std::string batch_to_json(const BatchResult& r) {
-  std::string out = "{\"format\":\"battleai-batch\",\"version\":1,\"scenario\":";
+  std::string out = "{\"format\":\"battleai-batch\",\"version\":2,\"scenario\":";
   append_string(out, r.scenario);
   out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
   out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
+  out += ",\"config_folder\":";
+  append_string(out, r.config_folder);
+  out += ",\"names\":";
+  append_names_json(out, r);
   out += ",\"legacy_results\":" + std::string(r.legacy_results ? "true" : "false");
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
@@ -675,7 +705,9 @@ std::string batch_to_json(const BatchResult& r) {
       out += (first_skill ? "[" : ",[") + number(skill) + "," + number(hurt) + "]";
       first_skill = false;
     }
-    out += "]}";
+    out += "],\"alive_ticks\":" + number(c.alive_ticks) + ",\"skills\":";
+    append_skills_json(out, c.skills);
+    out += "}";
   }
   // Battles by duration: [ticks, battles].
   out += "],\"durations\":[";
@@ -765,7 +797,8 @@ class ResultReader {
   const std::string& file_;
 };
 
-void read_characters(const ResultReader& in, simdjson::dom::array list, BatchResult& r) {
+void read_characters(const ResultReader& in, simdjson::dom::array list, BatchResult& r,
+                     std::uint64_t version) {
   for (simdjson::dom::element e : list) {
     BatchCharacter c;
     if (!e.is_object()) in.fail("characters");
@@ -788,6 +821,17 @@ void read_characters(const ResultReader& in, simdjson::dom::array list, BatchRes
     for (const auto& f : fields)
       *f.value = in.number(in.member(e, f.key), std::string("characters.") + f.key);
     in.skills(in.member(e, "hurt_by_skill"), "characters.hurt_by_skill", c.hurt_by_skill);
+    if (version >= 2) {
+      c.alive_ticks = in.number(in.member(e, "alive_ticks"), "characters.alive_ticks");
+      if (!read_skills_json(in.member(e, "skills"), c.skills)) in.fail("characters.skills");
+      for (const auto& [skill, t] : c.skills) {
+        for (const SkillField& f : kSkillFields) {
+          const double v = t.sum.*f.member, q = t.sq.*f.member;
+          if (!std::isfinite(v) || !std::isfinite(q) || !std::isfinite(skill) || q < 0)
+            in.fail("characters.skills", "holds a number that is not finite or a negative square");
+        }
+      }
+    }
     add_totals(slot(r.characters, c), c);
     if (first_not_finite(r) != nullptr) in.fail("characters", "overflows");
   }
@@ -835,9 +879,13 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   BatchResult r;
   // Results written before the version was kept are version 1.
   const std::uint64_t version = optional("version") ? in.whole(field("version"), "version") : 1;
-  if (version != 1) {
+  if (version != 1 && version != 2) {
     throw ScenarioError(file + ": version " + std::to_string(version) +
-                        " of the batch result; this program reads version 1");
+                        " of the batch result; this program reads versions 1 and 2");
+  }
+  if (version >= 2) {
+    r.config_folder = in.text(field("config_folder"), "config_folder");
+    if (!read_names_json(field("names"), r)) in.fail("names");
   }
   r.scenario = in.text(field("scenario"), "scenario");
   const std::pair<const char*, std::uint64_t*> hashes[] = {{"scenario_hash", &r.scenario_hash},
@@ -870,7 +918,7 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
   if (const auto characters = optional("characters")) {
     simdjson::dom::array list;
     if (characters->get(list)) in.fail("characters");
-    read_characters(in, list, r);
+    read_characters(in, list, r, version);
   }
   std::uint64_t timed = 0;  // battles in durations
   auto add_duration = [&](double ticks, std::uint64_t battles, const char* name) {

@@ -370,13 +370,30 @@ void check_hit_points(const Reader& reader, const std::string& at, const AttrSet
   }
 }
 
+// Names by id: { "2014": "Piercing Shot", ... }.
+void read_names(const Reader& reader, simdjson::dom::element root, std::string_view field,
+                std::map<double, std::string>& out) {
+  const auto names = Reader::field(root, field);
+  if (!names) return;
+  for (const auto entry : reader.object(*names, std::string(field))) {
+    const std::string at = std::string(field) + "." + std::string(entry.key);
+    double id = 0;
+    const std::string key(entry.key);
+    const auto r = std::from_chars(key.data(), key.data() + key.size(), id);
+    if (key.empty() || r.ec != std::errc() || r.ptr != key.data() + key.size() || !(id >= 1) ||
+        id != std::floor(id) || id > kMaxNumber)
+      reader.fail(at, "expected a whole number of at least 1 as the key");
+    if (!out.emplace(id, reader.text(entry.value, at)).second) reader.fail(at, "given twice");
+  }
+}
+
 UnitTable load_units(const std::string& path) {
   Reader reader(path);
   const std::optional<std::string> text = read_text(path);
   if (!text) reader.fail("", "cannot be read (the units table of the configuration)");
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, *text);
-  reader.fields(root, "", {"units"});
+  reader.fields(root, "", {"units", "skills", "execs"});
   const auto units = Reader::field(root, "units");
   if (!units) reader.fail("units", "missing");
   UnitTable table;
@@ -399,6 +416,8 @@ UnitTable load_units(const std::string& path) {
     if (table.units.count(unit.id) > 0) reader.fail(at + ".id", "a second unit of this id");
     table.units.emplace(unit.id, std::move(unit));
   }
+  read_names(reader, root, "skills", table.skill_names);
+  read_names(reader, root, "execs", table.exec_names);
   return table;
 }
 

@@ -70,6 +70,52 @@ TEST(EngineBatchTest, FourShardsMergedAreTheSingleRun) {
   EXPECT_EQ(merged.battles, 22u);
 }
 
+// Per-skill figures: shards merge to the single run's figures, and the
+// figures agree with the character totals they split.
+TEST(EngineBatchTest, PerSkillFiguresMergeExactlyAndSplitTheTotals) {
+  const Scenario scenario = load_scenario(battle_path("5v5_asym"));
+  BatchOptions options;
+  options.seeds = 20;
+  options.threads = 3;
+  const BatchResult single = run_batch(scenario, options);
+  std::vector<BatchResult> parts;
+  options.shards = 4;
+  for (std::uint64_t k = 1; k <= 4; ++k) {
+    options.shard = k;
+    parts.push_back(batch_from_json("shard.json", batch_to_json(run_batch(scenario, options))));
+  }
+  const BatchResult merged = merge_batches(parts);
+  ASSERT_EQ(merged.characters.size(), single.characters.size());
+  for (std::size_t i = 0; i < single.characters.size(); ++i) {
+    const BatchCharacter& c = single.characters[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(merged.characters[i].skills.size(), c.skills.size());
+    EXPECT_EQ(merged.characters[i].alive_ticks, c.alive_ticks);
+    double hurt = 0, heals = 0;
+    for (const auto& [skill, t] : c.skills) {
+      const SkillTotals& m = merged.characters[i].skills.at(skill);
+      EXPECT_EQ(m.sum.hurt, t.sum.hurt);
+      EXPECT_EQ(m.sq.hurt, t.sq.hurt);
+      EXPECT_EQ(m.sum.casts, t.sum.casts);
+      EXPECT_EQ(m.sum.crits, t.sum.crits);
+      EXPECT_LE(t.sum.hits + t.sum.crits + t.sum.misses + t.sum.dodges, t.sum.landings);
+      EXPECT_LE(t.sum.hurt * t.sum.hurt, t.sq.hurt * static_cast<double>(single.battles) + 1);
+      hurt += t.sum.hurt;
+      heals += t.sum.heals;
+    }
+    EXPECT_EQ(hurt, c.hurt_dealt);
+    EXPECT_EQ(heals, c.heals_given);
+    if (!c.summon) {
+      EXPECT_LE(c.alive_ticks, single.ticks_sum);
+    }
+  }
+  EXPECT_EQ(batch_to_json(merged), batch_to_json(single));
+  // Skills are named by their unit and the units table.
+  EXPECT_EQ(skill_label(single, 2014), "Archer \u00b7 Piercing Shot (2014)");
+  EXPECT_NE(format_batch(single).find("Archer \u00b7 Piercing Shot (2014)"), std::string::npos);
+  EXPECT_GT(single.characters[2].skills.at(2014).sum.casts, 0);
+}
+
 // Shards at the edges: as many shards as seeds, seeds up to 2^64 - 1
 // (stepping from one index to the next never runs past them), and shard
 // counts a run cannot hold.

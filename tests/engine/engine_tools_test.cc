@@ -126,13 +126,13 @@ TEST(EngineBatchTest, ResultsOfAnotherVersionAreRefused) {
   BatchOptions options;
   options.seeds = 1;
   std::string json = batch_to_json(run_batch(load_scenario(battle_path("duel")), options));
-  ASSERT_EQ(json.rfind("{\"format\":\"battleai-batch\",\"version\":1,", 0), 0u) << json;
-  json.replace(json.find("\"version\":1"), 11, "\"version\":2");
+  ASSERT_EQ(json.rfind("{\"format\":\"battleai-batch\",\"version\":2,", 0), 0u) << json;
+  json.replace(json.find("\"version\":2"), 11, "\"version\":3");
   try {
-    batch_from_json("v2.json", json);
+    batch_from_json("v3.json", json);
     ADD_FAILURE() << "read";
   } catch (const ScenarioError& e) {
-    EXPECT_NE(std::string(e.what()).find("v2.json: version 2"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("v3.json: version 3"), std::string::npos) << e.what();
   }
 }
 

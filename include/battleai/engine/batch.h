@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "battleai/config/loadconfig.h"
+#include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 
@@ -44,6 +46,9 @@ struct BatchOptions {
   // run stops and run_batch throws BatchStopped (a signal handler may set
   // it).
   const std::atomic<bool>* stop = nullptr;
+  // The configuration to play on; null loads the scenario's folder. A sweep
+  // gives a changed copy (the result then records its own hash of it).
+  SharedConfig config;
 };
 
 inline constexpr std::uint64_t kMaxShards = std::uint64_t{1} << 62;
@@ -61,6 +66,14 @@ unsigned usable_cpus(const std::string& cgroup_root = "/sys/fs/cgroup",
 class BatchStopped : public ScenarioError {
  public:
   using ScenarioError::ScenarioError;
+};
+
+// One skill's figures over the battles: the sums of each battle's figures
+// and of their squares (for the spread of the per-battle figures), each
+// battle's figure first put on the grid of 1/1024 like every sum.
+struct SkillTotals {
+  SkillFigures sum;
+  SkillFigures sq;
 };
 
 // One character's totals over the battles: a character of the scenario, or
@@ -81,6 +94,10 @@ struct BatchCharacter {
   double ultras = 0;
   double deaths = 0;
   std::map<double, double> hurt_by_skill;  // skill id (0 effects) -> hurt dealt
+  // Per skill id; a row's figures per battle (all summons of the row in a
+  // battle together) are what the squares square.
+  std::map<double, SkillTotals> skills;
+  double alive_ticks = 0;  // summed over the battles (summons: over the summons)
 };
 
 // A battle that a layer assertion stopped (BattleResult::fault). It counts
@@ -119,6 +136,10 @@ struct BatchResult {
   std::map<double, std::uint64_t> durations;
   std::uint64_t faulted = 0;       // battles stopped by a fault; `battles` leaves them out
   std::vector<BatchFault> faults;  // the first kListedFaults of them by seed
+  // From the units table: names of skills and exec records, for labels.
+  std::map<double, std::string> skill_names;
+  std::map<double, std::string> exec_names;
+  std::string config_folder;  // absolute, as played (empty in older results)
 };
 
 // Plays the shard's battles, folding each into the totals as it ends (in
@@ -132,7 +153,8 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options);
 
 // Combines shard results of one run; `names` names each part in messages
 // (its file; "result N" where absent). Throws ScenarioError, naming the
-// files, when they are of different runs (results modes included), hold a shard twice or their sums
+// files, when they are of different runs (results modes included), hold a
+// shard twice or their sums
 // overflow. The result is the whole run's (shards 1, shards_done [1]) when
 // every shard is there, and holds the shards given otherwise.
 BatchResult merge_batches(const std::vector<BatchResult>& parts,
@@ -181,6 +203,12 @@ std::string format_batch(const BatchResult& result);
 // count of "faults".
 // A number that is not finite is never written: batch_to_json throws
 // ScenarioError instead.
+// Version 2 adds, per character, "alive_ticks" and "skills": [[skill id,
+// [sums], [sums of squares]], ...] with the figures of SkillFigures in
+// its order (casts, execs, landings, hits, crits, misses, dodges, blocked,
+// hurt, heals), and at the top "config_folder" and "names": {"skills":
+// [[id, name], ...], "execs": [[id, name], ...]}. Version 1 reads with
+// them empty.
 // Every number a battle adds is first put on the grid of 1/1024, so that
 // the sums are exact in any order (whole numbers are not changed).
 // Rates, intervals, means and spreads are not stored: format_batch and the
@@ -194,5 +222,19 @@ struct Interval {
   double high = 0;
 };
 Interval wilson95(std::uint64_t wins, std::uint64_t n);
+// The 95% interval of the mean of n figures from their sum and the sum of
+// their squares (normal approximation; {mean, mean} below 2 figures).
+Interval mean95(double sum, double sq_sum, std::uint64_t n);
+
+// A skill as reports name it: "Archer · Piercing Shot (2014)": the unit of
+// the first character with figures for it, the skill's name from the
+// units table and its id ("Archer · skill 2014" without a name, "effects"
+// for 0).
+std::string skill_label(const BatchResult& r, double skill);
+// The skill alone: "Piercing Shot (2014)", "skill 2014", "effects".
+std::string skill_text(const BatchResult& r, double skill);
+
+// The per-skill table as text: one line per character and skill.
+std::string format_abilities(const BatchResult& r);
 
 }  // namespace battleai::engine

@@ -25,7 +25,13 @@
 // The units table is the file "units.json" in the configuration folder:
 //
 //   { "units": [ { "id": 101, "name": "Blade", "level": 10, "sex": 0,
-//                  "attrs": { "HPTop": 5000, "PHY": 120, ... } }, ... ] }
+//                  "attrs": { "HPTop": 5000, "PHY": 120, ... } }, ... ],
+//     "skills": { "2014": "Piercing Shot", ... },     optional names of skills
+//     "execs":  { "20014": "Piercing Shot hurt", ... } optional names of exec records
+//   }
+//
+// The names only label reports ("Archer · Piercing Shot (2014)"); a key is
+// a whole number of at least 1, a name a text, each key once.
 //
 // A unit's attributes are its defaults; a character's "attrs" replace single
 // ones (not ID, Lv, X and Y, which the id, level, x and y fields set). HP
@@ -84,6 +90,8 @@ struct Unit {
 
 struct UnitTable {
   std::map<double, Unit> units;
+  std::map<double, std::string> skill_names;  // by skill id
+  std::map<double, std::string> exec_names;   // by exec id
   // The unit of `id`, or nullptr.
   const Unit* find(double id) const;
 };
