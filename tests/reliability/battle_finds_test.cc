@@ -106,7 +106,9 @@ TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
     // The hit executions of the first hurt, then at most the re-entries.
     EXPECT_LE(runs.longest, c.first + c.more + kReentries);
     EXPECT_GE(runs.longest, 8);  // the chain did run
-    EXPECT_GT(result.guards.followup_trips, 0u);
+    // One wide, each hurt takes hit points and the target falls first: the
+    // chain ends by itself and no guard acts. Six wide, the budget ends it.
+    EXPECT_EQ(result.guards.followup_trips > 0, c.first + c.more > 1);
   }
 }
 
