@@ -15,9 +15,13 @@ void HurtHelper::make_room(std::size_t characters) {
   scratch_->characters.make_room(characters);
 }
 
-const HurtGuardStats& HurtHelper::guard_stats() const { return scratch_->stats; }
+const HurtGuardStats& HurtHelper::guard_stats() const {
+  return scratch_->stats;
+}
 
-void HurtHelper::clear_guard_stats() { scratch_->stats = HurtGuardStats{}; }
+void HurtHelper::clear_guard_stats() {
+  scratch_->stats = HurtGuardStats{};
+}
 
 HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
   const Scratch::Entry entry(*scratch_);

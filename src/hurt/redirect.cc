@@ -60,7 +60,8 @@ bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam&
     return false;
   }
   s.transfers[s.transferdepth++] = Scratch::Passing{transfer, &param};
-  s.stats.transfer_depth = std::max(s.stats.transfer_depth, static_cast<std::uint64_t>(s.transferdepth));
+  s.stats.transfer_depth =
+      std::max(s.stats.transfer_depth, static_cast<std::uint64_t>(s.transferdepth));
   struct Pop {
     Scratch& s;
     ~Pop() { --s.transferdepth; }

@@ -66,7 +66,8 @@ struct HurtHelper::Scratch {
    public:
     explicit SharePart(Scratch& s) : s_(s) {
       ++s_.sharedepth;
-      s_.stats.share_depth = std::max(s_.stats.share_depth, static_cast<std::uint64_t>(s_.sharedepth));
+      s_.stats.share_depth =
+          std::max(s_.stats.share_depth, static_cast<std::uint64_t>(s_.sharedepth));
     }
     ~SharePart() { --s_.sharedepth; }
     SharePart(const SharePart&) = delete;
@@ -124,7 +125,8 @@ struct HurtHelper::Scratch {
       stats.reentries = std::max(stats.reentries, reentries);
     }
     followups[followupdepth++] = execid;
-    stats.followup_depth = std::max(stats.followup_depth, static_cast<std::uint64_t>(followupdepth));
+    stats.followup_depth =
+        std::max(stats.followup_depth, static_cast<std::uint64_t>(followupdepth));
     return true;
   }
 

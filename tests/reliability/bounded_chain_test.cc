@@ -26,8 +26,8 @@ namespace {
 constexpr std::size_t kFollowupDepth = 256;  // follow-ups nested in each other
 constexpr std::size_t kReentries = 256;      // re-entering follow-ups in one chain
 constexpr std::size_t kShareDepth = 64;      // shared parts nested in each other
-constexpr double kNormalDraw = 50;  // neither miss, dodge nor crit
-constexpr double kMuch = 1e12;      // hit points nobody runs out of
+constexpr double kNormalDraw = 50;           // neither miss, dodge nor crit
+constexpr double kMuch = 1e12;               // hit points nobody runs out of
 
 // The attacker (myid 1) and the target (myid 2) of the typical hit, and
 // `others` more characters (myid 3 upward) on the target's side. The host

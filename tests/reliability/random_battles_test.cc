@@ -79,7 +79,7 @@ std::uint64_t play_checked(const Scenario& scenario, const SharedConfig& config,
   options.config = config;
   BattleResult result;
   EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
-  EXPECT_EQ(result.fault, "");  // the sample configuration raises none
+  EXPECT_EQ(result.fault, "");           // the sample configuration raises none
   EXPECT_EQ(result.guards.trips(), 0u);  // nor trips a guard of the hurts
   take_largest(largest, result.guards);
   return result.digest;
@@ -107,13 +107,14 @@ TEST(RandomBattlesTest, InvariantsHoldAndBattlesReplay) {
       EXPECT_EQ(play(scenario, config), digests.back());
     }
   }
-  std::printf("hurt guards, largest seen: shares %llu deep, %llu parts; follow-ups %llu deep, "
-              "%llu re-entries; transfers %llu deep\n",
-              static_cast<unsigned long long>(largest.share_depth),
-              static_cast<unsigned long long>(largest.share_parts),
-              static_cast<unsigned long long>(largest.followup_depth),
-              static_cast<unsigned long long>(largest.reentries),
-              static_cast<unsigned long long>(largest.transfer_depth));
+  std::printf(
+      "hurt guards, largest seen: shares %llu deep, %llu parts; follow-ups %llu deep, "
+      "%llu re-entries; transfers %llu deep\n",
+      static_cast<unsigned long long>(largest.share_depth),
+      static_cast<unsigned long long>(largest.share_parts),
+      static_cast<unsigned long long>(largest.followup_depth),
+      static_cast<unsigned long long>(largest.reentries),
+      static_cast<unsigned long long>(largest.transfer_depth));
   // Four threads on one configuration play the first battles again.
   const std::size_t shared = std::min<std::size_t>(n, 16);
   std::vector<std::uint64_t> threaded(shared);
