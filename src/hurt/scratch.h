@@ -88,11 +88,13 @@ struct HurtHelper::Scratch {
   // that are not re-entries are never refused by it: without re-entry every
   // path of nested follow-ups names distinct exec ids, so the configuration
   // bounds them. Follow-ups nest at most kMaxFollowupDepth deep, to keep
-  // the stack: deeper nesting needs 256 follow-ups each started by the last,
-  // as in a line of more than 256 characters each felled by the death
-  // follow-up of the one before.
+  // the stack (a level takes about 1 KB of it in a release build, several
+  // with sanitizers): deeper nesting needs 256 follow-ups each started by
+  // the last, as in a line of more than 256 characters each felled by the
+  // death follow-up of the one before, or a hurt that re-enters itself on a
+  // target that falls only after 256 nested hits.
   static constexpr std::size_t kMaxFollowupDepth = 256;
-  static constexpr std::uint64_t kMaxReentries = 256;
+  static constexpr std::uint64_t kMaxReentries = 4096;
   std::array<double, kMaxFollowupDepth> followups{};  // running, outermost first
   std::size_t followupdepth = 0;
   std::uint64_t reentries = 0;  // re-entries in the chain running

@@ -1,8 +1,9 @@
 // Faults the battle fuzzer found, each in a whole battle of the engine:
-// - a hurt whose hit executions name it: the chain ends at the follow-up
-//   guard (256 re-entries under one outermost hurt, 256 deep,
-//   bounded_chain_test.cc) and the battle plays on; unbounded, it
-//   overflowed the stack;
+// - a hurt whose hit executions name it: a chain that takes nothing ends at
+//   the follow-up guard (4096 re-entries under one outermost hurt, 256
+//   deep, bounded_chain_test.cc); one that takes hit points ends when its
+//   target falls, unchanged; the battle plays on. Unbounded, it overflowed
+//   the stack;
 // - a projectile whose hurt throws it again twice: each landing starts a
 //   fresh chain, so the projectiles in flight double with every flight;
 //   the engine stops the battle at the first tick that runs more than its
@@ -81,7 +82,7 @@ class HitExecRuns : public TraceSink {
 };
 
 TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
-  constexpr int kReentries = 256;
+  constexpr int kReentries = 4096;
   const struct {
     int first, more;
   } cases[] = {
@@ -106,9 +107,9 @@ TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
     // The hit executions of the first hurt, then at most the re-entries.
     EXPECT_LE(runs.longest, c.first + c.more + kReentries);
     EXPECT_GE(runs.longest, 8);  // the chain did run
-    // One wide, each hurt takes hit points and the target falls first: the
-    // chain ends by itself and no guard acts. Six wide, the budget ends it.
-    EXPECT_EQ(result.guards.followup_trips > 0, c.first + c.more > 1);
+    // Each hurt takes hit points and the target falls within the guard's
+    // limits: the chain ends by itself and no guard acts.
+    EXPECT_EQ(result.guards.trips(), 0u);
   }
 }
 

@@ -24,7 +24,7 @@ namespace battleai::testing {
 namespace {
 
 constexpr std::size_t kFollowupDepth = 256;  // follow-ups nested in each other
-constexpr std::size_t kReentries = 256;      // re-entering follow-ups in one chain
+constexpr std::size_t kReentries = 4096;     // re-entering follow-ups in one chain
 constexpr std::size_t kShareDepth = 64;      // shared parts nested in each other
 constexpr double kNormalDraw = 50;           // neither miss, dodge nor crit
 constexpr double kMuch = 1e12;               // hit points nobody runs out of
@@ -348,6 +348,8 @@ TEST(BoundedChainTest, ASelfStartingHurtEndsInABattle) {
   const engine::BattleResult& result = battle.run();
   EXPECT_TRUE(battle.finished());
   EXPECT_EQ(result.fault, "");
+  EXPECT_GT(result.guards.followup_trips, 0u);
+  EXPECT_EQ(result.guards.followup_depth, kFollowupDepth);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ class HurtHelper {
   // - Follow-ups: one call of an entry with every hurt nested in it
   //   (through the host or not) is a chain. A follow-up whose exec id is
   //   already running as a follow-up further out re-enters it; a chain runs
-  //   at most 256 re-entries, and follow-ups nest at most 256 deep. A refused
+  //   at most 4096 re-entries, and follow-ups nest at most 256 deep. A refused
   //   follow-up is not run; the next of its list is.
   // - Transfers never hand a hurt back to a character passing that very
   //   hurt on, and nest at most 64 deep; a refused transfer leaves the hurt
