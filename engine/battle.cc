@@ -77,6 +77,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     layer = boot(boot_options);
   }
 
+  layer->g_hurthelper().clear_guard_stats();
   if (const SystemConfig* system = layer->g_datahelper().get_systemconfig())
     max_energy = system->max_energy.value_or(100);
 
@@ -590,6 +591,7 @@ void World::finish(int winner) {
   }
   digest.add_number(result.effects_running);
   result.digest = digest.value();
+  result.guards = layer->g_hurthelper().guard_stats();
 }
 
 // --- Battle
@@ -611,6 +613,7 @@ bool Battle::step() {
     w.result.characters.clear();
     w.result.fault = e.what();
     w.result.digest = w.digest.value();
+    if (w.layer != nullptr) w.result.guards = w.layer->g_hurthelper().guard_stats();
     return false;
   }
 }

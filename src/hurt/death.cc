@@ -43,7 +43,8 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
     const double sourcelv = source != nullptr ? source->get_attr(AttrType::Lv) : 0;
     for (const double execid : execids) {
       if (execid > 0) {
-        if (!scratch_->take_step()) return;  // the chain has taken its last step
+        const Scratch::Followup followup(*scratch_, execid);
+        if (!followup.runs()) continue;  // refused by the follow-up guard
         layer_.g_exechelper().execute(execid, skillid, sourcelv, source, nullptr, target, 0, false,
                                       0);
       }

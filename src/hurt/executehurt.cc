@@ -268,7 +268,8 @@ void HurtHelper::run_hitexecs(Character* source, Projectile* projectile, double 
                               std::span<const double> execs) {
   for (const double execid : execs) {
     if (execid > 0) {
-      if (!scratch_->take_step()) return;  // the chain has taken its last step
+      const Scratch::Followup followup(*scratch_, execid);
+      if (!followup.runs()) continue;  // refused by the follow-up guard
       layer_.g_exechelper().execute(execid, skillid, skill_level, source, projectile, target, 0,
                                     false, markid);
     }

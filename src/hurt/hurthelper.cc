@@ -19,6 +19,14 @@ void HurtHelper::make_room(std::size_t characters) {
   scratch_->characters.make_room(characters);
 }
 
+const HurtGuardStats& HurtHelper::guard_stats() const {
+  return scratch_->stats;
+}
+
+void HurtHelper::clear_guard_stats() {
+  scratch_->stats = HurtGuardStats{};
+}
+
 HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
   const Scratch::Entry entry(*scratch_);
   if (scratch_->standins.hurttarget) return scratch_->standins.hurttarget(source, target, param);

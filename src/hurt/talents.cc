@@ -49,7 +49,8 @@ void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) 
     const OptNum trigger = record->special_condition.num(1);
     const double execid = record->special_condition.num(3).value_or(0);
     if (trigger == static_cast<double>(triggertype) && execid > 0) {
-      if (!scratch_->take_step()) return;  // the chain has taken its last step
+      const Scratch::Followup followup(*scratch_, execid);
+      if (!followup.runs()) continue;  // refused by the follow-up guard
       layer_.g_exechelper().execute(execid, talent.id, talent.level, owner, nullptr, owner, 0);
     }
   }

@@ -45,6 +45,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
+#include "battleai/hurt/hurthelper.h"
 
 namespace battleai {
 class Console;
@@ -150,6 +151,9 @@ struct BattleResult {
   std::map<double, double> hurt_by_skill;   // hurt dealt per skill id (0: effects)
   double effects_running = 0;               // inner effects still running at the end
   std::uint64_t digest = 0;
+  // What the layer's guards against hurts without end saw in this battle; a
+  // battle of sound configuration trips none (guards.trips() is 0).
+  HurtGuardStats guards;
   // The assertion that stopped the battle (AssertionError::what()), empty
   // when it played to its end. A stopped battle has no winner, `ticks` is
   // the tick it stopped in, `characters` is empty and `digest` covers the
