@@ -163,6 +163,7 @@ double World::apply_hpchange(Character* source, Character* target, double hpdelt
     result.hurt_by_skill[current_skillid] += -real;
   } else if (real > 0) {
     if (s != nullptr) s->stats.heals_given += real;
+    if (s != nullptr) s->stats.tally(current_skillid).heals += real;
     t->stats.heals_received += real;
   }
   return real;

@@ -6,9 +6,11 @@
 #   scripts/deps.sh arm64     also the aarch64 cross compiler and qemu-user,
 #                             for the arm64 step of scripts/test.sh
 set -euo pipefail
-# clang builds the suite a second time (the phone clients' compiler).
+# clang builds the suite a second time (the phone clients' compiler); python3
+# runs the checks of the guides' snippets and of the cluster job (PyYAML);
+# dpkg-dev gives CPack the dependencies of the Debian packages.
 packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libxxhash-dev)
+          libbenchmark-dev libxxhash-dev python3 python3-yaml dpkg-dev)
 case "${1:-}" in
   browser) packages+=(chromium chromium-driver python3) ;;
   arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;

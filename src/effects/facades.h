@@ -18,6 +18,7 @@
 #include "battleai/host/services.h"
 #include "battleai/layer.h"
 #include "effects/presence.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -35,8 +36,8 @@ class Facade : public EffectModule {
     explicit HostCall(Layer& layer) : layer_(layer), pause_(layer.g_effecthelper().presence()) {}
     HostCall(const HostCall&) = delete;
     HostCall& operator=(const HostCall&) = delete;
-    AiEffectCaster* operator->() const { return &layer_.aieffectcaster(); }
-    AiEffectCaster& operator*() const { return layer_.aieffectcaster(); }
+    AiEffectCaster* operator->() const { return &aieffectcaster(layer_); }
+    AiEffectCaster& operator*() const { return aieffectcaster(layer_); }
 
    private:
     Layer& layer_;
@@ -50,8 +51,8 @@ class Facade : public EffectModule {
     explicit QuietCall(Layer& layer) : layer_(layer), quiet_(layer.g_effecthelper().presence()) {}
     QuietCall(const QuietCall&) = delete;
     QuietCall& operator=(const QuietCall&) = delete;
-    AiEffectCaster* operator->() const { return &layer_.aieffectcaster(); }
-    AiEffectCaster& operator*() const { return layer_.aieffectcaster(); }
+    AiEffectCaster* operator->() const { return &aieffectcaster(layer_); }
+    AiEffectCaster& operator*() const { return aieffectcaster(layer_); }
 
    private:
     Layer& layer_;
@@ -66,7 +67,7 @@ class Facade : public EffectModule {
   double ask(double (AiEffectCaster::*op)(Character*, int, double), Character* character,
              double param) const {
     if (!may(character)) return 0;
-    return (layer_.aieffectcaster().*op)(character, effectnumber(), param);
+    return (aieffectcaster(layer_).*op)(character, effectnumber(), param);
   }
 };
 
