@@ -93,20 +93,26 @@ template <auto Op>
 class HostCheck;
 // The checks of hurt effects that change no effects, by the contract of
 // effect presence.
-template <auto A, auto B>
-constexpr bool same_op() {
-  if constexpr (std::is_same_v<decltype(A), decltype(B)>) {
-    return A == B;
-  } else {
-    return false;
-  }
-}
 template <auto Op>
-constexpr bool kQuietCheck =
-    same_op<Op, &AiEffectCaster::check_do_174>() || same_op<Op, &AiEffectCaster::check_do_207>() ||
-    same_op<Op, &AiEffectCaster::check_do_217>() || same_op<Op, &AiEffectCaster::check_do_218>() ||
-    same_op<Op, &AiEffectCaster::check_do_242>() || same_op<Op, &AiEffectCaster::check_do_262>() ||
-    same_op<Op, &AiEffectCaster::check_do_265>() || same_op<Op, &AiEffectCaster::check_do_267>();
+struct QuietCheck : std::false_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_174> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_207> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_217> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_218> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_242> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_262> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_265> : std::true_type {};
+template <>
+struct QuietCheck<&AiEffectCaster::check_do_267> : std::true_type {};
+template <auto Op>
+constexpr bool kQuietCheck = QuietCheck<Op>::value;
 
 template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
 class HostCheck<Op> : public Facade {
