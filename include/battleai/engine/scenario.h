@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/platform.h"
 
 namespace battleai::engine {
 
@@ -116,9 +117,12 @@ int attr_of_name(std::string_view name);
 std::string_view attr_name(int attr);
 
 // Reads and checks a scenario file and the units table of its configuration.
-Scenario load_scenario(const std::string& path);
+// Either must be a regular file of at most `max_file_bytes` (a folder, a
+// FIFO or a device "cannot be read", and so does a larger file).
+Scenario load_scenario(const std::string& path, std::uint64_t max_file_bytes = kMaxFileBytes);
 // The same from text; `path` names the file in messages and anchors the
 // configuration folder.
-Scenario parse_scenario(const std::string& path, const std::string& text);
+Scenario parse_scenario(const std::string& path, const std::string& text,
+                        std::uint64_t max_file_bytes = kMaxFileBytes);
 
 }  // namespace battleai::engine
