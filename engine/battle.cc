@@ -49,7 +49,10 @@ World::World(const Scenario& s, const BattleOptions& options)
       tee(options.trace, &digest) {
   result.seed = options.seed.value_or(s.seed);
   max_execs_per_tick = options.max_execs_per_tick;
+  max_characters = options.max_characters;
   search_out.reserve(list_room);
+  for (std::vector<Character*>& list : handed)
+    list.reserve(list_room);
   casters.reserve(256);
   if (slot != nullptr && !slot->empty()) {
     silent = std::move(slot->silent_);
@@ -172,13 +175,12 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     }
   }
   characters.push_back(std::move(owned));
+  c->make_room();
   if (characters.size() > list_room) {
     list_room = std::max(2 * list_room, characters.size());
-    for (const auto& each : characters)
-      each->make_room(list_room);
+    for (std::vector<Character*>& list : handed)
+      list.reserve(list_room);
     search_out.reserve(list_room);
-  } else {
-    c->make_room(list_room);
   }
   if (!is_summon) {
     const double cluster = c->clusternum();

@@ -423,8 +423,8 @@ bool EngineCharacter::fighting() const {
   return clusternum() == world_.current_cluster(self.get_teamside());
 }
 
-CharacterList EngineCharacter::fill(std::vector<Character*>& out, bool friends, bool living_only) {
-  out.clear();
+CharacterList EngineCharacter::fill(bool friends, bool living_only) {
+  std::vector<Character*>& out = world_.hand_out_list();
   const int own = get_teamside();
   const int wanted = friends ? own : rival_teamside(own);
   const double cluster = world_.current_cluster(wanted);
@@ -437,24 +437,24 @@ CharacterList EngineCharacter::fill(std::vector<Character*>& out, bool friends, 
 }
 
 CharacterList EngineCharacter::get_currentfriendlist() {
-  return fill(list_, true, false);
+  return fill(true, false);
 }
 CharacterList EngineCharacter::get_currentrivallist() {
-  return fill(list_, false, false);
+  return fill(false, false);
 }
 CharacterList EngineCharacter::get_tmp_friends() {
-  return fill(list_, true, true);
+  return fill(true, true);
 }
 CharacterList EngineCharacter::get_tmp_rivals() {
-  return fill(list_, false, true);
+  return fill(false, true);
 }
 
 CharacterList EngineCharacter::get_summons() {
-  list_.clear();
+  std::vector<Character*>& out = world_.hand_out_list();
   for (const auto& c : world_.characters) {
-    if (c->summon && c->summoner == myid_ && !c->asleep) list_.push_back(c.get());
+    if (c->summon && c->summoner == myid_ && !c->asleep) out.push_back(c.get());
   }
-  return list_;
+  return out;
 }
 
 bool EngineCharacter::canbeattack(Character*, bool) {

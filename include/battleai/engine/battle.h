@@ -92,6 +92,13 @@ struct BattleOptions {
   // again twice) grows without end; the execution past the budget stops the
   // battle as a fault ("tick T: more than N executions in one tick").
   double max_execs_per_tick = 10000;
+  // The living characters (not dead, not put to sleep) one battle may hold,
+  // the scenario's own included. Summons whose summons summon again double
+  // with every cast; the summon that would pass the bound stops the battle
+  // as a fault ("tick T: more than N living characters ..."). The sample
+  // battles reach 13; a battle of a few thousand characters stays within
+  // some ten megabytes of the engine's memory.
+  double max_characters = 4096;
 };
 
 // One character's share of a battle.
