@@ -406,7 +406,8 @@ bool World::step() {
   tick_effects();
   advance_moves();
 
-  // 8. The end of the update; nobody stays alive at 0 hit points.
+  // 8. The end of the update; nobody stays alive below 1 hit point (the
+  // layer's hurt passes such a character by).
   {
     HookScope scope(*this, "on_update_end", nullptr);
     layer->g_aihelper().on_update_end();
@@ -415,7 +416,7 @@ bool World::step() {
   advance_freezes();
   for (std::size_t i = 0; i < characters.size(); ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->out() || c->attrs[AttrType::HP] > 0) continue;
+    if (c->out() || c->attrs[AttrType::HP] >= 1) continue;
     if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
     HookScope scope(*this, "force_enter_deadaction", c);
     actions.force_enter_deadaction(c);

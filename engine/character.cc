@@ -458,11 +458,11 @@ CharacterList EngineCharacter::get_summons() {
 }
 
 bool EngineCharacter::canbeattack(Character*, bool) {
-  return !out() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] >= 1;
 }
 
 bool EngineCharacter::is_findabletoattacker(Character*, bool) {
-  return !out() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] >= 1;
 }
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {

@@ -244,6 +244,26 @@ TEST(EngineBattleTest, TheTickLimitEndsABattleWithoutAWinner) {
   EXPECT_FALSE(battle.step());
 }
 
+// The layer deals no hurt to a character below 1 hit point, so the engine
+// counts one below 1 as dead: it goes into the dead action at the end of
+// the tick instead of fighting on untouchable.
+TEST(EngineBattleTest, ACharacterBelowOneHitPointDies) {
+  for (const double hp : {0.5, 0.999}) {
+    SCOPED_TRACE(hp);
+    Scenario scenario = load_scenario(battle_path("duel"));
+    scenario.enemy[0].attrs.put(AttrType::HP, hp);
+    Battle battle(scenario);
+    battle.step();
+    const std::vector<CharacterView> now = battle.characters();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_TRUE(now[1].dead);
+    EXPECT_FALSE(now[0].dead);
+    const BattleResult& result = battle.run();
+    EXPECT_EQ(result.winner, kOur);
+    EXPECT_EQ(result.ticks, 1);
+  }
+}
+
 TEST(EngineBattleTest, WavesMoveTheBattleThroughTheClusters) {
   Recorder recorder;
   BattleOptions options;

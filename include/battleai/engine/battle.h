@@ -21,8 +21,10 @@
 //   6. inner effects tick (periodic hit-point changes) and expire;
 //   7. moves advance;
 //   8. the layer's on_update_end; the running ultra freeze counts down;
-//      characters left at 0 hit points outside a dead action and not
-//      casting a dead skill are put in the dead action;
+//      characters left below 1 hit point outside a dead action and not
+//      casting a dead skill are put in the dead action (the layer deals
+//      no hurt to a character below 1 hit point, so one left at 0.5 would
+//      fight on untouchable);
 //   9. the end: a side without living characters in the current cluster
 //      loses; when the enemy side has a further wave the battle moves to the
 //      next cluster instead. At the tick limit nobody wins.
@@ -96,8 +98,8 @@ struct BattleOptions {
   // the scenario's own included. Summons whose summons summon again double
   // with every cast; the summon that would pass the bound stops the battle
   // as a fault ("tick T: more than N living characters ..."). The sample
-  // battles reach 13; a battle of a few thousand characters stays within
-  // some ten megabytes of the engine's memory.
+  // battles hold some thirty characters in all, summons included; the
+  // runaway battle stopped at 4096 stays within some 25 MB.
   double max_characters = 4096;
 };
 

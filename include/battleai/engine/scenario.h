@@ -28,7 +28,9 @@
 // A unit's attributes are its defaults; a character's "attrs" replace single
 // ones (not ID, Lv, X and Y, which the id, level, x and y fields set). HP
 // starts at HPTop unless "HP" is given; Energy at 0 unless given. Summons
-// take their unit by summon id.
+// take their unit by summon id. A character below 1 hit point counts as
+// dead (the layer deals no hurt below 1 hit point): one that starts with
+// "HP": 0.5 dies at the end of the first tick.
 //
 // What a file must keep, beyond the kinds above: no field but those shown,
 // none given twice; every number within -2^53 and 2^53 (and so finite),
