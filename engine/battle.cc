@@ -67,6 +67,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     boot_options.platform = "SERVER";
     boot_options.mainfilepath = "/battleai/battleai/ai/main.mod";
     boot_options.host = services->services();
+    if (options.wrap_host) boot_options.host = options.wrap_host(boot_options.host);
     boot_options.console = console;
     boot_options.configfolder = scenario.configfolder;
     boot_options.config = options.config;

@@ -1,4 +1,5 @@
 // Talents by trigger moment, and the random pick among follow-up executions.
+#include <algorithm>
 #include <cmath>
 
 #include "battleai/config/configdatahelper.h"
@@ -6,6 +7,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
+#include "common/fpconv.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -65,12 +67,9 @@ std::optional<double> HurtHelper::recursiverandomonevalidexec(Character* target,
     if (n == 0) return std::nullopt;
     if (n == 1) return ids[0];
     const double drawn = layer_.aicontext().get_randomnumber_within_range(static_cast<double>(n));
-    // Positions count from 1; a draw of n or more takes the last id and one
-    // below 0 the first.
-    double pos = std::floor(drawn) + 1;
-    if (pos > static_cast<double>(n)) pos = static_cast<double>(n);
-    if (pos < 1) pos = 1;
-    const std::size_t index = static_cast<std::size_t>(pos) - 1;
+    // Positions count from 1; a draw of n or more (+inf too) takes the last
+    // id, one below 0 (-inf too) and NaN the first.
+    const std::size_t index = std::min(clamp_cast<std::size_t>(std::floor(drawn)), n - 1);
     const double picked = ids[index];
     if (layer_.g_exechelper().is_effectexec(picked) &&
         layer_.g_effecthelper().is_anyinnerexec_incd(target, picked)) {

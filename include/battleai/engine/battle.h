@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
+#include "battleai/host/host.h"
 
 namespace battleai {
 class Console;
@@ -101,6 +103,11 @@ struct BattleOptions {
   // battles hold some thirty characters in all, summons included; the
   // runaway battle stopped at 4096 stays within some 25 MB.
   double max_characters = 4096;
+  // What the layer is booted with instead of the engine's own host
+  // services, given them: a test or a fuzzer puts a host of its own in
+  // between (forwarding to the engine's, answering what it likes). The
+  // services it answers must outlive the battle. Not with `slot`.
+  std::function<HostServices(const HostServices& engine)> wrap_host;
 };
 
 // One character's share of a battle.
