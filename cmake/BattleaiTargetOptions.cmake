@@ -51,7 +51,10 @@ function(battleai_sanitizer_options target)
       target_compile_options(${target} PRIVATE /fsanitize=address)
       return()
     endif()
-    set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # float-cast-overflow is not part of "undefined": a double out of an
+    # integer's range converted to it is named on its own.
+    set(flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
   elseif(BATTLEAI_SANITIZE_THREAD)
     if(MSVC)
       message(FATAL_ERROR "BATTLEAI_SANITIZE_THREAD needs GCC or Clang")

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The project's test command (CI runs it through .ci/run). Each step builds
-# in its own folder; the first four run the whole suite:
+# in its own folder; the first five run the whole suite:
 #   gcc      GCC, warnings as errors; with the browser test of the HTML
 #            report (installs chromium and chromium-driver when missing)
 #   asan     GCC with the address and undefined behaviour sanitizers
+#            (float-cast-overflow included)
 #   clang    Clang, warnings as errors (the phone clients' compiler)
+#   clang-asan Clang with the same sanitizers: float-cast-overflow (a
+#            double out of an integer's range converted to it), which
+#            -fsanitize=undefined leaves out, fails the suite here too
 #   tsan     GCC with the thread sanitizer
 #   consumer a small host project that takes the layer through
 #            add_subdirectory (Clang), then through find_package (GCC) after
@@ -21,7 +25,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer fuzz digests)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang clang-asan tsan consumer fuzz digests)
 
 # A test that hangs fails instead of stopping the run. Tests labelled
 # "browser" (the HTML report in headless Chromium) run in the gcc step only:
@@ -54,6 +58,13 @@ step_asan() {
 step_clang() {
   local skip_label=browser
   configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+step_clang-asan() {
+  local skip_label=browser
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    configure_build_test build-clang-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
 step_tsan() {
@@ -130,7 +141,7 @@ step_fuzz() {
 # two, run gcc and clang first), digest by digest.
 step_digests() {
   local builds=() b s seed out ref="" first=""
-  for b in build-test build-asan build-clang build-tsan; do
+  for b in build-test build-asan build-clang build-clang-asan build-tsan; do
     [ -x "$b/apps/battleai" ] && builds+=("$b")
   done
   if [ ${#builds[@]} -lt 2 ]; then
@@ -160,7 +171,7 @@ step_digests() {
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang tsan consumer fuzz digests)" >&2
+    echo "unknown step: $s (steps: gcc asan clang clang-asan tsan consumer fuzz digests)" >&2
     exit 2
   fi
   echo "=== $s"

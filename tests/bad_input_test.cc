@@ -70,7 +70,17 @@ bool contains_all(const std::string& line, const std::string& head,
 
 std::vector<FileCase> file_cases() {
   const std::string deep = repeat("[", 100000) + repeat("]", 100000);
+  // Summon exec 60002 of skill 1030 summons character 105, whose skill 1030
+  // it is: each summon summons again.
+  std::string summoning = sample_files().at(path_of("_skill_summon"));
+  summoning.replace(summoning.find("7003"), 4, "105");
   return {
+      {"a summon that summons itself again",
+       "_skill_summon",
+       summoning,
+       Outcome::kWarning,
+       {"record 60002, field exec element 7: its summon 105 casts it again",
+        "a group or a cap bounds one summoner's summons"}},
       {"missing file", "_skill_hurt", "<missing>", Outcome::kError, {"cannot be read"}},
       {"empty file", "_skill_list", "", Outcome::kError, {"malformed JSON"}},
       {"blank file", "_system_config", " \n\t ", Outcome::kError, {"malformed JSON"}},

@@ -2,9 +2,14 @@
 // execution that skips effect executions cooling down on the target.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/hurt_rig.h"
+#include "support/layer_fixture.h"
+#include "support/wrappers.h"
 
 namespace battleai::testing {
 namespace {
@@ -127,6 +132,47 @@ TEST(RandomPickTest, OneValidExec) {
       expected_draws.push_back("aicontext.get_randomnumber_within_range(" + RenderArg(n) + ")");
     }
     EXPECT_EQ(rig.calls("get_randomnumber_within_range"), expected_draws) << c.what;
+  }
+}
+
+// A host that answers every draw within range with `answer`.
+class FixedDraw : public AiContextWrapper {
+ public:
+  FixedDraw(AiContext* target, double answer) : AiContextWrapper(target), answer_(answer) {}
+  double get_randomnumber_within_range(double) override { return answer_; }
+
+ private:
+  double answer_;
+};
+
+// A draw that is no whole number from 0 to n - 1 reads as the nearest end:
+// NaN and anything below 0 the first id, n or more the last; never a word
+// outside the list.
+TEST(RandomPickTest, AHostileDrawPicksAnEnd) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double answer;
+    double picked;
+  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), 30001},
+               {-kInf, 30001},
+               {-1e308, 30001},
+               {-0.5, 30001},
+               {-0.0, 30001},
+               {1.5, 30002},
+               {3, 30003},
+               {1e308, 30003},
+               {kInf, 30003}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestHost host;
+    LinesConsole console;
+    FixedDraw draws(&host.aicontext, c.answer);
+    HostServices services = host.services();
+    services.aicontext = &draws;
+    const std::unique_ptr<Layer> layer = BootTestLayer(services, console);
+    TestCharacter& target = host.add_character(2, kEnemy);
+    const std::vector<double> execs = {30001, 30002, 30003};
+    EXPECT_EQ(layer->g_hurthelper().recursiverandomonevalidexec(&target, execs), c.picked);
   }
 }
 
