@@ -167,6 +167,15 @@ TEST(BattleFindsTest, AnEffectLoweringTheMaximumTakesTheHitPointsDown) {
   EXPECT_GT(entered.count, 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BATTLEAI_NO_ADDRESS_LIMIT 1  // the sanitizers reserve terabytes of address space
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BATTLEAI_NO_ADDRESS_LIMIT 1
+#endif
+#endif
+
+#if !defined(BATTLEAI_NO_ADDRESS_LIMIT)
 // The Summoner's normal attack and the Wolf's summon wolves (summon exec
 // 60101 without its group): every wolf summons two more every few ticks.
 RecordReader runaway_summons() {
@@ -224,13 +233,6 @@ std::string play_runaway_within_2gb(const BattleOptions& base) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child died: " + got;
   return got;
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BATTLEAI_NO_ADDRESS_LIMIT 1  // the sanitizers reserve terabytes of address space
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define BATTLEAI_NO_ADDRESS_LIMIT 1
-#endif
 #endif
 
 TEST(BattleFindsTest, SummonsThatSummonStopTheBattleAtTheBoundWithin2Gb) {
