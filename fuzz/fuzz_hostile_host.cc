@@ -5,7 +5,8 @@
 // value a sound host never gives: NaN, +inf, -inf, -0, +-1e308, a draw of n
 // or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, nil for an object, an
 // empty list, a truth value turned round. The first bytes choose the battle
-// (one of the sample scenarios, a seed and a tick limit of 20 to 200).
+// (one of the sample scenarios, a seed and a tick limit of 20 to 200); the
+// rest decide the answers one byte each, read round and round.
 //
 // Whatever the host answers, the layer must stay defined: a crash, a
 // sanitizer report, a hang or an exception other than the layer's
@@ -30,15 +31,23 @@ namespace {
 using namespace battleai;
 using namespace battleai::testing;
 
-// The answers still to give, from the input bytes; honest once they end.
+// The answers to give, from the input bytes: the battle's choice first,
+// then one byte per answer, round and round, so that a short input stays
+// hostile to the end of a long battle.
 class Answers {
  public:
   Answers(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
   std::uint8_t byte() {
     if (size_ == 0) return 0;
-    --size_;
-    return *data_++;
+    if (at_ == size_) at_ = start_;
+    return data_[at_++];
+  }
+  // The bytes so far chose the battle; answers start after them (and an
+  // input no longer than that answers honestly).
+  void battle_chosen() {
+    start_ = at_;
+    if (start_ >= size_) size_ = 0;
   }
 
   // A number: the honest one, or a hostile one; `range` is the n of a draw
@@ -102,6 +111,8 @@ class Answers {
  private:
   const std::uint8_t* data_;
   std::size_t size_;
+  std::size_t at_ = 0;
+  std::size_t start_ = 0;
 };
 
 class HostileContext final : public AiContextWrapper {
@@ -407,6 +418,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Scenario scenario = scenarios[answers.byte() % 3];
   scenario.seed = answers.byte();
   scenario.tick_limit = 20 + answers.byte() % 181;
+  answers.battle_chosen();
   HostileHost host(answers);
   fuzzing::SilentConsole console;
   engine::BattleOptions options;
