@@ -5,7 +5,8 @@
 // value a sound host never gives: NaN, +inf, -inf, -0, +-1e308, a draw of n
 // or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, nil for an object, an
 // empty list, a truth value turned round. The first bytes choose the battle
-// (one of the sample scenarios, a seed and a tick limit of 20 to 200); the
+// (one of the sample scenarios, on the sample configuration or on one whose
+// hurts pick hit execs at random, a seed and a tick limit of 20 to 200); the
 // rest decide the answers one byte each, read round and round.
 //
 // Whatever the host answers, the layer must stay defined: a crash, a
@@ -23,6 +24,7 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/host/host.h"
+#include "battleai/platform.h"
 #include "fuzz_support.h"
 #include "support/wrappers.h"
 
@@ -30,6 +32,30 @@ namespace {
 
 using namespace battleai;
 using namespace battleai::testing;
+
+// The sample battle configuration, and a variant whose first hurts of the
+// Blade and the Guardian run one of three effect execs picked at random
+// (hit exec conditions 3 and 4) on every hit.
+class PickingHurts : public FileReader {
+ public:
+  std::optional<std::string> read_file(const std::string& path) override {
+    std::optional<std::string> text = read_regular_file(path);
+    if (!text || path.find("_skill_hurt.txt") == std::string::npos) return text;
+    replace(*text, "20001",
+            R"("20001": {"conf":[20001,1,0,0,0,8,5,0,0,100,5,1000,100,3,100,50101,50102,50104,)"
+            R"(2,0,0,0,0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0,0,[],0,0]},)");
+    replace(*text, "20031",
+            R"("20031": {"conf":[20031,1,0,0,0,8,5,0,0,80,5,1000,100,4,10,50105,50101,0,)"
+            R"(2,0,0,0,0,0,0,0,14,0,0,0,0,0,0,0,0,0,0,0,0,[],0,0]},)");
+    return text;
+  }
+
+ private:
+  static void replace(std::string& text, const std::string& id, const std::string& line) {
+    const std::size_t at = text.find("\"" + id + "\"");
+    if (at != std::string::npos) text.replace(at, text.find('\n', at) - at, line);
+  }
+};
 
 // The answers to give, from the input bytes: the battle's choice first,
 // then one byte per answer, round and round, so that a short input stays
@@ -408,21 +434,24 @@ struct HostileHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzzing::SilentConsole quiet;
-  static const SharedConfig config =
-      load_config(std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/", nullptr, &quiet);
+  static PickingHurts picking;
+  static const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
+  static const SharedConfig configs[] = {load_config(folder, nullptr, &quiet),
+                                         load_config(folder, &picking, &quiet)};
   static const engine::Scenario scenarios[] = {
       engine::load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json"),
       engine::load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "5v5.json"),
       engine::load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "waves.json")};
   Answers answers(data, size);
-  engine::Scenario scenario = scenarios[answers.byte() % 3];
+  const std::uint8_t choice = answers.byte();
+  engine::Scenario scenario = scenarios[choice % 3];
   scenario.seed = answers.byte();
   scenario.tick_limit = 20 + answers.byte() % 181;
   answers.battle_chosen();
   HostileHost host(answers);
   fuzzing::SilentConsole console;
   engine::BattleOptions options;
-  options.config = config;
+  options.config = configs[choice / 3 % 2];
   options.console = &console;
   options.max_execs_per_tick = 2000;
   options.wrap_host = [&host](const HostServices& engine) { return host.wrap(engine); };
