@@ -43,7 +43,7 @@ LayerSlot::~LayerSlot() = default;
 
 World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
-      slot(options.slot),
+      slot(options.wrap_host ? nullptr : options.slot),  // a wrapped host is the caller's
       rng(options.seed.value_or(s.seed)),
       trace(options.trace),
       tee(options.trace, &digest) {

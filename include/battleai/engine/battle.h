@@ -106,7 +106,8 @@ struct BattleOptions {
   // What the layer is booted with instead of the engine's own host
   // services, given them: a test or a fuzzer puts a host of its own in
   // between (forwarding to the engine's, answering what it likes). The
-  // services it answers must outlive the battle. Not with `slot`.
+  // services it answers must outlive the battle. A battle with one boots
+  // its own layer and leaves `slot` alone.
   std::function<HostServices(const HostServices& engine)> wrap_host;
 };
 
