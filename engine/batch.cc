@@ -237,6 +237,7 @@ BatchResult run_batch(const Scenario& scenario, const BatchOptions& options) {
   const ScenarioSource source = scenario_source(scenario);
   result.scenario_hash = source.hash;
   result.config_hash = source.config_hash;
+  result.legacy_results = scenario.legacy_results;
   result.first_seed = first_seed;
   result.seeds = options.seeds;
   result.shards = options.shards;
@@ -255,6 +256,7 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
   out.scenario = parts.front().scenario;
   out.scenario_hash = parts.front().scenario_hash;
   out.config_hash = parts.front().config_hash;
+  out.legacy_results = parts.front().legacy_results;
   out.first_seed = parts.front().first_seed;
   out.seeds = parts.front().seeds;
   out.shards = parts.front().shards;
@@ -262,8 +264,9 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts) {
     if (p.scenario_hash != out.scenario_hash || p.config_hash != out.config_hash)
       throw ScenarioError("merge: results of different scenario files or configurations");
     if (p.scenario != out.scenario || p.first_seed != out.first_seed || p.seeds != out.seeds ||
-        p.shards != out.shards)
-      throw ScenarioError("merge: results of different runs (scenario, seeds or shard count)");
+        p.shards != out.shards || p.legacy_results != out.legacy_results)
+      throw ScenarioError(
+          "merge: results of different runs (scenario, seeds, shard count or results mode)");
     for (std::uint64_t s : p.shards_done) {
       if (std::find(out.shards_done.begin(), out.shards_done.end(), s) != out.shards_done.end())
         throw ScenarioError("merge: shard " + std::to_string(s) + " given twice");
@@ -323,7 +326,7 @@ std::string format_batch(const BatchResult& r) {
       out += " " + std::to_string(s);
     out += " of " + std::to_string(r.shards);
   }
-  out += ")\n";
+  out += r.legacy_results ? "), legacy results\n" : ")\n";
   const struct {
     const char* name;
     std::uint64_t count;
@@ -371,6 +374,7 @@ std::string batch_to_json(const BatchResult& r) {
   append_string(out, r.scenario);
   out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
   out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
+  out += ",\"legacy_results\":" + std::string(r.legacy_results ? "true" : "false");
   out += ",\"first_seed\":" + std::to_string(r.first_seed);
   out += ",\"seeds\":" + std::to_string(r.seeds);
   out += ",\"shards\":" + std::to_string(r.shards);
@@ -462,6 +466,9 @@ BatchResult batch_from_json(const std::string& file, const std::string& text) {
     if (root[field].error() == simdjson::NO_SUCH_FIELD) continue;  // older results
     if (root[field].get(hex) || !parse_hex64(hex, *value)) fail(field);
   }
+  if (root["legacy_results"].error() != simdjson::NO_SUCH_FIELD &&  // older results: false
+      root["legacy_results"].get(r.legacy_results))
+    fail("legacy_results");
   r.scenario = std::string(name);
   auto whole = [&](const char* field, std::uint64_t& out) {
     if (root[field].get(out)) fail(field);

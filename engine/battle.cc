@@ -54,7 +54,8 @@ World::World(const Scenario& s, const BattleOptions& options)
   for (std::vector<Character*>& list : handed)
     list.reserve(list_room);
   casters.reserve(256);
-  if (slot != nullptr && !slot->empty()) {
+  // A kept layer serves only a battle of its own results mode.
+  if (slot != nullptr && !slot->empty() && slot->layer_->legacy_results() == s.legacy_results) {
     silent = std::move(slot->silent_);
     services = std::move(slot->services_);
     layer = std::move(slot->layer_);
@@ -71,6 +72,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     boot_options.console = console;
     boot_options.configfolder = scenario.configfolder;
     boot_options.config = options.config;
+    boot_options.legacy_results = scenario.legacy_results;
     if (!boot_options.config)
       boot_options.config = load_config(scenario.configfolder, nullptr, console);
     layer = boot(boot_options);

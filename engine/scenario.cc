@@ -301,6 +301,12 @@ class Reader {
     return v;
   }
 
+  bool flag(simdjson::dom::element value, const std::string& field) const {
+    bool v = false;
+    if (value.get(v)) fail(field, "expected true or false");
+    return v;
+  }
+
   std::string text(simdjson::dom::element value, const std::string& field) const {
     std::string_view v;
     if (value.get(v)) fail(field, "expected a text");
@@ -477,7 +483,9 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
-  reader.fields(root, "", {"name", "config", "seed", "tick_limit", "ultra_policy", "our", "enemy"});
+  reader.fields(
+      root, "",
+      {"name", "config", "seed", "tick_limit", "ultra_policy", "legacy_results", "our", "enemy"});
 
   Scenario s;
   s.path = path;
@@ -516,6 +524,9 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
     } else {
       reader.fail("ultra_policy", "expected \"ready\" or \"never\", not \"" + p + "\"");
     }
+  }
+  if (const auto legacy = Reader::field(root, "legacy_results")) {
+    s.legacy_results = reader.flag(*legacy, "legacy_results");
   }
   s.units = load_units(resolved + "units.json", max_file_bytes);
   s.our = read_side(reader, root, "our", s.units);

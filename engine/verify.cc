@@ -278,7 +278,8 @@ std::string log_header(const Scenario& scenario, std::uint64_t seed) {
   std::string header = log_header(scenario.path, seed);
   header.pop_back();  // the closing brace
   return header + ",\"scenario_hash\":\"" + DigestSink::hex(source.hash) + "\",\"config_hash\":\"" +
-         DigestSink::hex(source.config_hash) + "\"}";
+         DigestSink::hex(source.config_hash) +
+         "\",\"legacy_results\":" + (scenario.legacy_results ? "true" : "false") + "}";
 }
 
 VerifyResult verify_log_text(const std::string& name, std::string_view text,
@@ -306,11 +307,18 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
     throw ScenarioError(head + ": seed: expected a whole number of at least 0");
   const std::optional<std::uint64_t> logged_hash = header_hash(name, root, "scenario_hash");
   const std::optional<std::uint64_t> logged_config = header_hash(name, root, "config_hash");
+  std::optional<bool> logged_legacy;
+  if (root["legacy_results"].error() != simdjson::NO_SUCH_FIELD) {
+    bool legacy = false;
+    if (root["legacy_results"].get(legacy))
+      throw ScenarioError(head + ": legacy_results: expected true or false");
+    logged_legacy = legacy;
+  }
   const std::string path = readable_scenario(name, std::string(scenario_path), options.root);
   const std::vector<std::string_view> lines(all.begin() + 1, all.end());
 
   // The scenario's own faults, named as the log reaches them.
-  const Scenario scenario = [&] {
+  Scenario scenario = [&] {
     try {
       return load_scenario(path);
     } catch (const ScenarioError& e) {
@@ -331,6 +339,8 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
     }
     if (logged_config) config_changed = *logged_config != source.config_hash;
   }
+  // The replay runs in the results mode the log was written in.
+  if (logged_legacy) scenario.legacy_results = *logged_legacy;
   Comparer comparer(lines);
   BattleOptions battle_options;
   battle_options.seed = seed;

@@ -434,6 +434,9 @@ class Maker {
       }
     }
     s.seed = in_.ConsumeIntegral<std::uint64_t>();
+    // Both results modes, without a byte of their own (the corpora keep
+    // their battles).
+    s.legacy_results = (s.seed & 1) != 0;
     return s;
   }
 

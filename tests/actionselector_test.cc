@@ -382,20 +382,20 @@ TEST(ActionSelector, ConfirmedTargetOfType41) {
   }
 }
 
-// Highest and lowest attribute searches name the character they find as
-// the special skill target, which the character then faces; the locked
-// target stays the current target.
-TEST(ActionSelector, AttributeSearchNamesTheFoundCharacterAsSpecialTarget) {
+// Highest and lowest attribute searches that find anybody name the locked
+// target as the special skill target, not the character found; the locked
+// target is also the current target, and the character faces it.
+TEST(ActionSelector, AttributeSearchFindingAnybodyNamesTheLockedTargetAsSpecialTarget) {
   for (int type : {30, 31, 32, 45, 46, 47}) {
     DecisionWorld w;
     TestCharacter& ally = w.host.add_character(3, kOur);
-    ally.state.attrs[AttrType::X] = -50;  // behind
+    ally.state.attrs[AttrType::X] = -50;  // behind: facing it would turn
     w.set_skill(kNormal, 0, "0", type);
     w.host.aiactioncontroller.state.search_results[kNormal] = {&ally};
     Select(w);
-    EXPECT_EQ(w.me.state.specialskilltarget, &ally) << "type " << type;
+    EXPECT_EQ(w.me.state.specialskilltarget, &w.rival) << "type " << type;
     EXPECT_EQ(w.me.state.currenttarget, &w.rival) << "type " << type;
-    EXPECT_EQ(w.entries(), Log{kTurnEntry}) << "type " << type;
+    EXPECT_EQ(w.entries(), Log{AttackEntry(0, kNormal, 1)}) << "type " << type;
   }
 }
 

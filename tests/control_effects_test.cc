@@ -90,20 +90,18 @@ TEST(Eff294, OneCharactersAnswerDecidesNothingForAnother) {
   }
 }
 
-// Under effect 294 the picker steps over a whole sequence, judging an index
-// beyond the record's `sk` list by the normal skill (which an attack there
-// casts instead), without an assertion.
-TEST(Eff294, PickerJudgesAnIndexBeyondTheSkillListByTheNormalSkill) {
-  for (bool normal_moves : {false, true}) {
-    DecisionWorld w;
-    w.set_character_record(R"({"sk":[5001,5002,5003],"seq":[2,4]})");
-    if (normal_moves) w.set_skill(5001, 0, "0", 1, 300, "[30001,0,1,0]");
-    w.me.state.effects.insert(294);
-    w.me.state.skillseqindex = 0;
-    SkillPick pick;
-    ASSERT_NO_THROW(pick = w.layer->g_actionhelper().pickskill(&w.me));
-    EXPECT_EQ(pick, normal_moves ? (SkillPick{2, 0, -1, -1}) : (SkillPick{4, 1, -1, -1}))
-        << normal_moves;
+// Under effect 294 a sequence naming a skill index that the `sk` list does
+// not hold stops the pick with the blocker's fault.
+TEST(Eff294, PickerStopsAtAnIndexBeyondTheSkillList) {
+  DecisionWorld w;
+  w.set_character_record(R"({"sk":[5001,5002,5003],"seq":[2,4]})");
+  w.me.state.effects.insert(294);
+  w.me.state.skillseqindex = 0;
+  try {
+    w.layer->g_actionhelper().pickskill(&w.me);
+    ADD_FAILURE() << "no assertion";
+  } catch (const AssertionError& e) {
+    EXPECT_STREQ(e.what(), "skillid is nil!");
   }
 }
 
@@ -393,12 +391,16 @@ TEST(Eff285, RunsTheExecutionOfTheAwakeningLevel) {
     expected.push_back("aieffectcaster.start_innereffect_cd(char 1, ie 1)");
     EXPECT_EQ(seen, expected) << c.name;
   }
-  // A level beyond the params runs nothing and still takes hold.
-  DecisionWorld w;
-  w.me.state.vals["juexinglevel"] = Value(5.0);
-  TestInnerEffect& ie = Enter(w, 285, {}, "[40001]");
-  EXPECT_TRUE(Effects(w).on_enter(285, &ie));
-  EXPECT_EQ(w.host.log().count("execute_exec"), 0u);
+  // A level without its params entry still runs: the host is handed exec id 0.
+  for (double level : {5.0, 0.5, -1.0}) {
+    DecisionWorld w;
+    w.me.state.vals["juexinglevel"] = Value(level);
+    TestInnerEffect& ie = Enter(w, 285, {}, "[40001]");
+    EXPECT_TRUE(Effects(w).on_enter(285, &ie)) << level;
+    EXPECT_EQ(w.host.log().filter("execute_exec"),
+              (Log{Exec(0, 1001, 3, "char 2", "nil", "char 1")}))
+        << level;
+  }
 }
 
 TEST(Eff302, RunsEveryIdAboveZeroOnRequest) {

@@ -191,11 +191,13 @@ TEST_F(DeadActionTest, Effect294BlockingAMovingDeadSkillLetsTheCharacterDie) {
   enter();
   EXPECT_TRUE(died());
   EXPECT_EQ(host.log().count("attackaction_force_enter"), 0u);
+  EXPECT_EQ(host.log().count("char 1.has_effect(294)"), 1u) << "asked by the blocker alone";
 
   c.state.currentaction = IDLE_ACTION;
   c.state.effects.clear();
   enter();
   EXPECT_FALSE(died());
+  EXPECT_EQ(host.log().count("char 1.has_effect(294)"), 1u);
 }
 
 TEST_F(DeadActionTest, TheDeadSkillOfTheNormalSkillIsNoUltra) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "battleai/datadefs/attrtype.h"
 #include "battleai/error.h"
 #include "effects/effects.h"
 #include "support/decision_world.h"
@@ -81,17 +82,19 @@ TEST(Eff294, RemembersMovingSkillsButNotWhoseEffectListedThem) {
   EXPECT_FALSE(Blocker(w).is_skillidblocked(&w.me, kSkill));
 }
 
-// A sequence index beyond the `sk` list is judged by the normal skill (the
-// attack would cast it instead). An index that is no position at all is a
-// fault of the caller.
-TEST(Eff294, SkillIndexBeyondTheListIsJudgedByTheNormalSkill) {
-  for (bool normal_moves : {false, true}) {
+// A skill index with no skill id in the `sk` list (beyond it, or no
+// position at all) is a fault, raised after the record was asked for.
+TEST(Eff294, SkillIndexWithoutASkillIdIsAnError) {
+  for (double index : {5.0, 7.0, -1.0, 1.5}) {
     DecisionWorld w;
-    if (normal_moves) w.set_skill(5001, 0, "0", 1, 300, "[30001,0,1,0]");
     w.me.state.effects.insert(294);
-    EXPECT_EQ(Blocker(w).is_skillblocked(&w.me, 7), normal_moves);
-    EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, -1), AssertionError);
-    EXPECT_THROW(Blocker(w).is_skillblocked(&w.me, 1.5), AssertionError);
+    try {
+      Blocker(w).is_skillblocked(&w.me, index);
+      ADD_FAILURE() << "no assertion for " << index;
+    } catch (const AssertionError& e) {
+      EXPECT_STREQ(e.what(), "skillid is nil!") << index;
+    }
+    EXPECT_EQ(w.host.log().count("get_attr(" + std::to_string(AttrType::ID) + ")"), 1u) << index;
   }
 }
 

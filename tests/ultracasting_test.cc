@@ -348,6 +348,21 @@ TEST_F(UltraTest, Effect294BlocksAnUltraThatMovesAnybody) {
   EXPECT_EQ(host.log().count("attackaction_enter"), 0u);
 }
 
+// The ultra id is taken as written; only the silence test of can_cast_ultra
+// floors it. A cast whose id is no skill of the list changes nothing.
+TEST_F(UltraTest, OnlyTheCheckBeforeCastingFloorsTheUltraId) {
+  add_character_record(908, "[1001,1002.5]");
+  c.state.attrs[AttrType::ID] = 908;
+  EXPECT_EQ(can_cast(), kUltraNotPossible);
+  EXPECT_EQ(host.log().count("is_targetignoresilencebyskillid(char 1, 1002)"), 1u);
+  EXPECT_EQ(host.log().count("search_target_by_skill(1002.5, char 1, char 1, char 2, false)"), 1u);
+  EXPECT_EQ(attack.check_target(&c, 1), kUltraNotPossible);
+  EXPECT_EQ(cast(), kUltraNotPossible);
+  EXPECT_EQ(host.log().count("is_targetignoresilencebyskillid(char 1, 1002.5)"), 1u);
+  EXPECT_EQ(host.log().count("attackaction_enter"), 0u);
+  EXPECT_EQ(c.state.vals["canultraskill"], Value(1.0));
+}
+
 TEST_F(UltraTest, ATurningSearchTypeTurnsToTheFirstTargetFound) {
   add_ultra(1602, "1", "31");
   add_character_record(906, "[1001,1602]");

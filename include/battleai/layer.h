@@ -49,6 +49,9 @@ class Layer {
   FileReader& file_reader() const { return *file_reader_; }
   // BootOptions::fault_handler; empty when faults propagate (see fault.h).
   const FaultHandler& fault_handler() const { return fault_handler_; }
+  // BootOptions::legacy_results: the earlier layer's results where they
+  // differ from the sound ones.
+  bool legacy_results() const { return legacy_results_; }
 
   // Registry entries, in creation order. Reaching an entry before boot has
   // created it is a programming fault and raises AssertionError.
@@ -103,6 +106,7 @@ class Layer {
   Console* console_ = nullptr;
   FileReader* file_reader_ = nullptr;
   FaultHandler fault_handler_;
+  bool legacy_results_ = false;
 
   std::unique_ptr<HostConfig> g_hostconfig_;
   std::unique_ptr<AiContextHelper> g_aihelper_;

@@ -41,8 +41,8 @@ constexpr int kSwapCondition = 6;  // swaps for the normal attack by chance
 constexpr int kSpecialCondition16 = 16;
 constexpr double kSearchConfirmedOrRandom = 41;
 
-// Real search types whose found character becomes the special skill target:
-// highest (30 to 32) and lowest (45 to 47) attribute.
+// Real search types that name a special skill target when their search
+// finds anybody: highest (30 to 32) and lowest (45 to 47) attribute.
 bool is_attrsearch(double realtype) {
   return (realtype >= 30 && realtype <= 32) || (realtype >= 45 && realtype <= 47);
 }
@@ -279,13 +279,12 @@ void ActionSelector::select_target_and_act(Character* character, const SkillPick
       }
     }
   } else {
+    // An attribute search that finds anybody makes the locked target the
+    // special skill target, which the character then faces.
     if (is_attrsearch(realtype)) {
       const CharacterList found =
           targets.search_by_skill(skillid, character, character, target, true);
-      if (!found.empty()) {
-        Character* chosen = found.front();
-        character->set_specialskilltarget(chosen);
-      }
+      if (!found.empty()) character->set_specialskilltarget(target);
     }
     character->set_currenttarget(target);
   }

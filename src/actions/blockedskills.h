@@ -1,5 +1,6 @@
-// Effect 294 blocks skills that move anybody: the question the dead skill and
-// the ultra ask before they cast. Internal to the action modules.
+// Effect 294 blocks skills that move anybody: the question the ultra asks
+// before it is cast, presence first. (The dead skill asks the module alone,
+// which tests the presence itself.) Internal to the action modules.
 #pragma once
 
 #include "battleai/effects/effecthelper.h"

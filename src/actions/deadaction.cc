@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "actions/attackkeys.h"
-#include "actions/blockedskills.h"
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/attackaction.h"
 #include "battleai/bridges/casters.h"
@@ -112,7 +111,9 @@ bool DeadAction::cast_deadskill(Character* character) {
   SpecialSkill* deadskill = character->get_special_skill(kDeadSkillCondition);
   if (deadskill == nullptr || !deadskill->can_cast(character)) return false;
   const double skillid = deadskill->get_skillid();
-  if (is_skillid_blocked(layer_, character, skillid)) return false;
+  if (layer_.g_effecthelper().get_eff<Eff294>().is_skillidblocked(character, skillid)) {
+    return false;
+  }
   const double level = deadskill->get_skilllevel();
 
   bool is_ultra = false;

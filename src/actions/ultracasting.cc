@@ -62,17 +62,18 @@ bool is_silenced(Layer& layer, Character* character, double skillid) {
 }  // namespace
 
 // The ultra's skill id: element 2 of the character record's `sk`, or for
-// the awakened ultra element 3 x awakening level + 1 of its `jxj`; floored,
-// 0 when the record or the element is missing.
+// the awakened ultra element 3 x awakening level + 1 of its `jxj`, as
+// written (only the test whether the ultra may be cast floors it); 0 when
+// the record or the element is missing.
 double AttackAction::ultra_skillid(Character* character, bool awakened) {
   const double id = character->get_attr(AttrType::ID);
   const CharacterRecord* record = layer_.g_datahelper().get_characterdata(id);
   if (record == nullptr) return 0;
-  if (!awakened) return std::floor(record->sk.num(2).value_or(0));
+  if (!awakened) return record->sk.num(2).value_or(0);
   const double level = character->get_val(keys::juexinglevel).as_number();
   const double position = 3 * level + 1;
   if (!(position >= 1) || position != std::floor(position)) return 0;
-  return std::floor(record->jxj.num(clamp_cast<std::size_t>(position)).value_or(0));
+  return record->jxj.num(clamp_cast<std::size_t>(position)).value_or(0);
 }
 
 bool AttackAction::refused(Character* character) {
@@ -102,7 +103,7 @@ double AttackAction::can_cast_ultra(Character* character, bool is_external) {
   if (character->has_effect(eEFFECT_FORCE_ATTACK_SELF) && is_forced_selfattack(layer_, character))
     return kUltraRefused;
 
-  double ultraid = ultra_skillid(character, false);
+  double ultraid = std::floor(ultra_skillid(character, false));
   if (is_silenced(layer_, character, ultraid)) return kUltraRefused;
 
   ConfigDataHelper& data = layer_.g_datahelper();

@@ -43,7 +43,9 @@ void check_services(const HostServices& host) {
 }  // namespace
 
 Layer::Layer(const BootOptions& options)
-    : host_(options.host), fault_handler_(options.fault_handler) {
+    : host_(options.host),
+      fault_handler_(options.fault_handler),
+      legacy_results_(options.legacy_results) {
   check_services(host_);
   info_.platform = options.platform;
   info_.mainfilepath = options.mainfilepath;

@@ -1,7 +1,8 @@
 // Effect 285: one execution chosen by an awakening level ("juexinglevel"):
 // the origin's when `targetattribute` is 15, else the target's; the id is
-// the params entry at the level + 1. It runs before hit labels are switched
-// off and the cooldown starts.
+// the params entry at the level + 1, floored, and 0 (handed to the host
+// all the same) when the list has no entry there. It runs before hit labels
+// are switched off and the cooldown starts.
 #pragma once
 
 #include "battleai/effects/effectmodule.h"

@@ -107,8 +107,10 @@ bool Eff292::on_enter(InnerEffect* innereffect) {
 
 // Suspends the target's running inner effects that one pair accepts. An
 // attribute effect whose change its exit takes back (exitclear 1) gives the
-// change back now, on its origin too for an inner effect of type 3 (never
-// for the attribute balance, whose origin part is never re-applied).
+// change back now, on its origin too for an inner effect of type 3. The
+// attribute balance keeps its origin part by default, since resuming never
+// gives that part back; with legacy results suspending takes it back all
+// the same, and the origin loses it for good.
 void Eff292::suspend(InnerEffect* self, Character* target, double effect, double exittype) {
   const std::optional<int> number = effect_number(effect);
   if (!number) return;
@@ -128,7 +130,8 @@ void Eff292::suspend(InnerEffect* self, Character* target, double effect, double
       const double realchange = innereffect->get_attr_realchangevalue();
       innereffect->deapply_attr_on_target(target, attr, changevalue, realchange);
       Character* origin = innereffect->get_origin();
-      if (record->type == 3.0 && record->ID != kBalanceAttr && origin != nullptr &&
+      const bool keeps_origin_part = record->ID == kBalanceAttr && !layer_.legacy_results();
+      if (record->type == 3.0 && !keeps_origin_part && origin != nullptr &&
           !is_same_character(origin, target)) {
         const double realchange_origin = innereffect->get_attr_realchangevalue_origin();
         if (realchange_origin != 0) {
@@ -152,6 +155,7 @@ void Eff292::on_exit(InnerEffect* innereffect) {
   const double uid = innereffect->get_uid();
   DelayRecord delays = take_delay_record(layer_, uid);
   const InnerEffectRecord* record = get_innereffdata(layer_, innereffect);
+  const bool legacy = layer_.legacy_results();
   if (record != nullptr && !delays.invalidateeffs.empty()) {
     for (std::size_t pair = 0; pair < pair_count(*record); ++pair) {
       const std::optional<int> number = effect_number(pair_effect(*record, pair));
@@ -162,8 +166,12 @@ void Eff292::on_exit(InnerEffect* innereffect) {
       for (InnerEffect* suspended : innereffects) {
         const double suspendeduid = suspended->get_uid();
         // Each suspended inner effect is resumed once, even when two pairs
-        // name its number.
-        if (delays.invalidateeffs.erase(suspendeduid) == 0) continue;
+        // name its number; with legacy results once per such pair.
+        if (legacy) {
+          if (delays.invalidateeffs.count(suspendeduid) == 0) continue;
+        } else if (delays.invalidateeffs.erase(suspendeduid) == 0) {
+          continue;
+        }
         resume(suspended, target);
       }
     }
@@ -175,8 +183,9 @@ void Eff292::on_exit(InnerEffect* innereffect) {
 
 // Shows the inner effect again and makes it valid. An attribute effect gets
 // back the change that suspending took back (only an exitclear 1 effect
-// gave one back), on the origin too for type 3 unless it balances
-// attributes.
+// gave one back; with legacy results every attribute effect gets its change
+// again, doubling one that kept it), on the origin too for type 3 unless it
+// balances attributes.
 void Eff292::resume(InnerEffect* suspended, Character* target) {
   suspended->cast_ui_effect(kPresentationTicks);
   suspended->cast_body_effect(kPresentationTicks);
@@ -184,7 +193,8 @@ void Eff292::resume(InnerEffect* suspended, Character* target) {
   suspended->set_valid(true);
   if (!suspended->is_attr_effect()) return;
   const InnerEffectRecord* record = get_innereffdata(layer_, suspended);
-  if (record == nullptr || record->exitclear != 1.0 || !record->targetattribute) return;
+  if (record == nullptr || !record->targetattribute) return;
+  if (record->exitclear != 1.0 && !layer_.legacy_results()) return;
   const int attr = floor_to<int>(*record->targetattribute);
   const double changevalue = suspended->get_changevalue();
   const double realchange = suspended->apply_attr_on_target(target, attr, changevalue);

@@ -38,25 +38,26 @@ bool Eff294::is_skillidblocked(Character* character, double skillid) {
 
 bool Eff294::is_skillblocked(Character* character, double skillindex) {
   if (!character->has_effect(kEffect)) return false;
-  const double position = skillindex + 1;
-  if (!(position >= 1) || position != std::floor(position)) {
-    throw AssertionError("skillid is nil!");
-  }
   const double id = character->get_attr(AttrType::ID);
   const CharacterRecord* record = layer_.g_datahelper().get_characterdata(id);
   if (record == nullptr) return false;
-  // An index beyond the `sk` list is judged by the normal skill, which an
-  // attack at that index casts instead.
-  OptNum skillid = record->sk.num(clamp_cast<std::size_t>(position));
-  if (!skillid) skillid = record->sk.num(1);
-  if (!skillid) return false;
+  const double position = skillindex + 1;
+  OptNum skillid;
+  if (position >= 1 && position == std::floor(position)) {
+    skillid = record->sk.num(clamp_cast<std::size_t>(position));
+  }
+  if (!skillid) throw AssertionError("skillid is nil!");
   return is_skillidblocked(character, *skillid);
 }
 
-// The cast condition is judged against the asking character's own effects
-// 294 every time; only whether the skill's executions move is kept.
+// Whether the skill moves anybody is kept once found. By default the cast
+// condition is judged against the asking character's own effects 294 every
+// time; with legacy results a skill once found moving is blocked for every
+// character with effect 294, whatever its params.
 bool Eff294::does_move(Character* character, double skillid) {
   if (!(skillid > 0)) return false;
+  const bool legacy = layer_.legacy_results();
+  if (legacy && is_known_moving(skillid)) return true;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
   if (skill == nullptr) return false;
 
@@ -74,10 +75,14 @@ bool Eff294::does_move(Character* character, double skillid) {
     }
     if (!listed) return false;
   }
-  if (std::binary_search(moving_.begin(), moving_.end(), skillid)) return true;
+  if (!legacy && is_known_moving(skillid)) return true;
   const bool moves = execs_move(*skill);
   if (moves) moving_.insert(std::upper_bound(moving_.begin(), moving_.end(), skillid), skillid);
   return moves;
+}
+
+bool Eff294::is_known_moving(double skillid) const {
+  return std::binary_search(moving_.begin(), moving_.end(), skillid);
 }
 
 // A move execution, or a hurt execution whose hurt has a move execution

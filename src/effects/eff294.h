@@ -22,20 +22,22 @@ class Eff294 : public EffectModule {
   // anybody under the character's effects 294.
   bool is_skillidblocked(Character* character, double skillid);
   // The same for the skill at `skillindex` (from 0) of the character
-  // record's `sk` list; an index beyond the list is judged by the normal
-  // skill (the first of the list), which an attack at that index casts. An
-  // index that is not a whole number from 0 raises AssertionError
-  // "skillid is nil!".
+  // record's `sk` list. An index with no skill id there (beyond the list,
+  // or not a whole number from 0) raises AssertionError "skillid is nil!";
+  // a character without a record has nothing blocked.
   bool is_skillblocked(Character* character, double skillindex);
 
  private:
   bool does_move(Character* character, double skillid);
   bool execs_move(const SkillRecord& skill);
+  bool is_known_moving(double skillid) const;
 
   // Skills whose executions were once found to move anybody, sorted; kept
-  // for the life of the layer. Whether a skill is blocked still depends on
-  // the asking character's effects 294 (its cast condition), judged each
-  // time. A skill found not to move is not kept.
+  // for the life of the layer and shared by all characters. By default
+  // whether a skill is blocked still depends on the asking character's
+  // effects 294 (its cast condition), judged each time; with legacy results
+  // a skill found here is blocked before that test. A skill found not to
+  // move is not kept.
   std::vector<double> moving_;
 };
 

@@ -111,15 +111,23 @@ void EffectHelper::on_exit(int effectnumber, InnerEffect* innereffect) {
   get_eff(effectnumber).on_exit(innereffect);
 }
 
-// A hurt of 0 or less (or NaN) would grow the shield that holds it (273, 312).
+// Whether a hurt the host hands to a shield (273, 312) is absorbed. A hurt
+// below 0 would grow the shield that holds it and one of 0 would break the
+// shields worth 0; by default neither reaches the shields, with legacy
+// results both do. NaN would make the shield NaN: never.
+bool EffectHelper::is_shieldable(double hpdelta) const {
+  if (hpdelta > 0) return true;
+  return layer_.legacy_results() && hpdelta == hpdelta;
+}
+
 double EffectHelper::eff273_trigger(Character* target, double hpdelta) {
-  if (!(hpdelta > 0)) return 0;
+  if (!is_shieldable(hpdelta)) return 0;
   return get_eff<Eff273>().trigger(target, hpdelta);
 }
 
 double EffectHelper::eff312_trigger(Character* target, double hurttype, double hpdelta,
                                     bool is_simu) {
-  if (!(hpdelta > 0)) return 0;
+  if (!is_shieldable(hpdelta)) return 0;
   return get_eff<Eff312>().trigger(target, hurttype, hpdelta, is_simu);
 }
 

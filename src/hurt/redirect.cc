@@ -157,15 +157,14 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
     vmpps = clamp_bounds(vmpps, p.p7, p.p8);
   }
 
-  // 4: the absorb, only from hurt that took hit points away.
-  double tmphpdelta2 = 0;
-  if (amount > 0) {
-    if (physical) {
-      tmphpdelta2 = amount * vmpps;
-    } else if (magical && effects.get_eff<eEFFECT_MAG_BLOOD_SUCK>().check_do(source, 0) > 0) {
-      tmphpdelta2 = amount * vmpps;
-    }
-  }
+  // 4: the absorb: of any physical hurt, of a magical one while effect 177
+  // lets the source suck blood. By default only hurt that took hit points
+  // away is absorbed; with legacy results a hurt of 0 or less is too (a
+  // negative absorb, which nets into a rebound).
+  bool absorbs = physical;
+  if (magical) absorbs = effects.get_eff<eEFFECT_MAG_BLOOD_SUCK>().check_do(source, 0) > 0;
+  if (!(amount > 0) && !layer_.legacy_results()) absorbs = false;
+  const double tmphpdelta2 = absorbs ? amount * vmpps : 0;
 
   // 5-8: rebound and absorb netted.
   const double resulthp = tmphpdelta1 - tmphpdelta2;

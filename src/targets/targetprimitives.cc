@@ -100,10 +100,6 @@ bool is_listedid(std::span<const double> pairs, int wanted, double id) {
   return false;
 }
 
-bool is_attributenumber(double attr) {
-  return attr >= 0 && attr < static_cast<double>(AttrType::ATTR_CNT) && attr == std::floor(attr);
-}
-
 // Pushes onto `out` the attackable candidate that `prefers` picks: each
 // attackable candidate's score is read in turn, and it becomes the pick when
 // prefers(score, best) holds, `best` being the pick's score so far (nullptr
@@ -301,7 +297,6 @@ bool TargetHelper::get_character_withid(const TargetList& characterlist, const S
 double TargetHelper::get_largestattrvalue(Character* character, std::span<const double> attrs) {
   double best = kLargestStart;
   for (double attr : attrs) {
-    if (!is_attributenumber(attr)) continue;
     const double value = character->get_attr(clamp_cast<int>(attr));
     if (value > best) best = value;
   }
@@ -311,7 +306,6 @@ double TargetHelper::get_largestattrvalue(Character* character, std::span<const 
 double TargetHelper::get_lowestattrvalue(Character* character, std::span<const double> attrs) {
   double best = kLowestStart;
   for (double attr : attrs) {
-    if (!is_attributenumber(attr)) continue;
     const double value = character->get_attr(clamp_cast<int>(attr));
     if (value < best) best = value;
   }

@@ -104,6 +104,10 @@ BATTLEAI_GOLDEN_FLOW(control_conditional_executions) {
   parent.state.stateanimation_result = 1;
   animation.state.parentcaster = &parent;
   effects.on_enter(400, &animation);
+  flow.step("effect 285 at awakening level 2, which its params do not reach: exec id 0");
+  p.c.state.vals["juexinglevel"] = Value(2.0);
+  TestInnerEffect& beyond = AddInner(host, p.c, 285, 70285, &p.o);
+  effects.on_enter(285, &beyond);
 }
 
 // Effects that change a skill level, keep counts, change an attribute and

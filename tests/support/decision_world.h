@@ -26,10 +26,12 @@ struct DecisionWorld {
   // The character: facing +x at x 0, attack interval 30, skills at levels
   // 1 to 5 by index, sequence [0, 2, 1, 3] (second sequence [3]). Every
   // skill is an ordinary one (cast condition 0) of search type 1 and range
-  // 300. The rival stands at x 100.
-  DecisionWorld() : me(host.add_character(1, kOur)), rival(host.add_character(2, kEnemy)) {
+  // 300. The rival stands at x 100. The layer is booted with
+  // BootOptions::legacy_results as given.
+  explicit DecisionWorld(bool legacy_results = false)
+      : me(host.add_character(1, kOur)), rival(host.add_character(2, kEnemy)) {
     host.aicontext.state.offers_configdata_json = true;
-    layer = BootTestLayer(host.services(), console);
+    layer = BootTestLayer(host.services(), console, legacy_results);
     host.link_teams();
     set_character_record(R"({"sk":[5001,5002,5003,5004,5005],"seq":[0,2,1,3],"seq2":[3]})");
     for (double id : kSkillIds)

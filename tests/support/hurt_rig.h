@@ -140,7 +140,8 @@ inline void SetAttrs(TestCharacter& c, std::initializer_list<std::pair<int, doub
 // (filled here) and the fighting parameters `fight`.
 inline std::unique_ptr<Layer> BootHurtLayer(TestHost& host, Console& console, MapFileReader& reader,
                                             const FightTable& fight,
-                                            std::optional<HostServices> services = std::nullopt) {
+                                            std::optional<HostServices> services = std::nullopt,
+                                            bool legacy_results = false) {
   reader.files = sample_files(kFolder);
   reader.files[std::string(kFolder) + "_fighting_parameter.txt"] = fight.json();
   host.aicontext.state.offers_configdata_json = true;
@@ -151,6 +152,7 @@ inline std::unique_ptr<Layer> BootHurtLayer(TestHost& host, Console& console, Ma
   options.console = &console;
   options.file_reader = &reader;
   options.configfolder = kFolder;
+  options.legacy_results = legacy_results;
   return boot(options);
 }
 
@@ -196,8 +198,9 @@ inline void UseHurtTargetStandIn(HurtHelper& hurt, HurtTargetScript script = {})
 
 class HurtRig {
  public:
-  explicit HurtRig(const FightTable& fight = FightTable::typical()) {
-    layer = BootHurtLayer(host, console, reader, fight);
+  // `legacy_results`: BootOptions::legacy_results.
+  explicit HurtRig(const FightTable& fight = FightTable::typical(), bool legacy_results = false) {
+    layer = BootHurtLayer(host, console, reader, fight, std::nullopt, legacy_results);
     attacker = &host.add_character(1, kOur);
     target = &host.add_character(2, kEnemy);
     SetUpTypicalFighters(host, *attacker, *target);

@@ -22,7 +22,7 @@ namespace battleai::testing {
 
 class TargetRig : public HurtRig {
  public:
-  TargetRig() {
+  explicit TargetRig(bool legacy_results = false) : HurtRig(FightTable::typical(), legacy_results) {
     hurt().standins().hurttarget = nullptr;
     for (TestCharacter* c : {attacker, target}) {
       SetAttrs(*c, {{AttrType::BARepel, 0}, {AttrType::MARepel, 0}});

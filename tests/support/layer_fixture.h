@@ -18,8 +18,10 @@ namespace battleai::testing {
 // Boots a layer on "SERVER" with the configuration read from the sample
 // folder, over `services` (usually host.services(), perhaps with one service
 // replaced). The mode follows services.aicontext->offers_configdata_json().
-inline std::unique_ptr<Layer> BootTestLayer(const HostServices& services, Console& console) {
+inline std::unique_ptr<Layer> BootTestLayer(const HostServices& services, Console& console,
+                                            bool legacy_results = false) {
   BootOptions options;
+  options.legacy_results = legacy_results;
   options.platform = "SERVER";
   options.mainfilepath = "/srv/battleai/ai/main.mod";
   options.host = services;

@@ -77,8 +77,11 @@ double TestCharacter::get_summonproperty_treatrate() {
   return state.summonproperty_treatrate;
 }
 
+// The attribute searches ask for whatever numbers their lists hold; a
+// number that names no attribute reads as 0, as in the engine.
 double TestCharacter::get_attr(int attr) {
   Log(__func__, attr);
+  if (attr < 0 || attr >= kAttrCount) return 0;
   return attr_slot(attr);
 }
 void TestCharacter::set_attr(int attr, double value) {

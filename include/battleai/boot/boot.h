@@ -51,6 +51,12 @@ struct BootOptions {
   // When set, calls made through guarded() (fault.h) hand a fault to this
   // handler and answer their neutral value instead of raising.
   FaultHandler fault_handler;
+  // The earlier layer's results, bit for bit, for a studio that checks
+  // battles recorded with it. Off: a few finite but wrong results of that
+  // layer give way to sound ones (docs/embedding.md, "Exact results", lists
+  // them). Faults that would crash, hang or grow without end stay guarded
+  // either way.
+  bool legacy_results = false;
 };
 
 // What boot worked out, kept on the layer so that hosts and tests can read it.

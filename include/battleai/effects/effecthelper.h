@@ -104,14 +104,16 @@ class EffectHelper {
   // reached (the one that held counted whole), so an answer at or above
   // `hpdelta` means that no hurt got through: the host takes the smaller of
   // the two off the hurt. Never simulated. A hurt of 0 or less (or NaN)
-  // changes nothing and answers 0.
+  // changes nothing and answers 0; with BootOptions::legacy_results a hurt
+  // of 0 or less is taken in as any other (0 breaks the shields worth 0, a
+  // negative hurt raises the shield that holds it), NaN still answers 0.
   double eff273_trigger(Character* target, double hpdelta);
   // Effect 312 for a physical or magical hurt `hpdelta` that the host puts
   // on `target` itself: the target's shields of effect 312 take it as
   // effect 273's do, and the answer is read the same way (at or above
   // `hpdelta`: no hurt got through). `hurttype` is not used. A simulation
   // (`is_simu`) changes no shield, runs nothing and answers the same
-  // amount. A hurt of 0 or less (or NaN) changes nothing and answers 0.
+  // amount. A hurt of 0 or less (or NaN) is treated as for 273.
   double eff312_trigger(Character* target, double hurttype, double hpdelta, bool is_simu);
   // Effect 283: the hurt that `holder` rebounds on its attacker, of a hurt
   // `hpdelta` of `hurttype` (a HurtType; taken before avoidance), summed
@@ -177,6 +179,8 @@ class EffectHelper {
  private:
   // Effect numbers index the module slots.
   static constexpr int kModuleSlots = kMaxEffectNumber + 1;
+
+  bool is_shieldable(double hpdelta) const;
 
   Layer& layer_;
   // Modules by effect number, null where the number has none.

@@ -77,6 +77,7 @@ struct BatchResult {
   // results written before they were kept.
   std::uint64_t scenario_hash = 0;
   std::uint64_t config_hash = 0;
+  bool legacy_results = false;  // the scenario's "legacy_results"
   std::uint64_t first_seed = 0;
   std::uint64_t seeds = 0;                 // battles of the whole run
   std::uint64_t shards = 1;                // shards of the whole run
@@ -98,7 +99,7 @@ struct BatchResult {
 BatchResult run_batch(const Scenario& scenario, const BatchOptions& options);
 
 // Combines shard results of one run; throws ScenarioError when they are of
-// different runs or hold a shard twice.
+// different runs (results modes included) or hold a shard twice.
 BatchResult merge_batches(const std::vector<BatchResult>& parts);
 
 // The report as text: win rates with 95% confidence intervals (Wilson),
@@ -114,7 +115,8 @@ std::string format_batch(const BatchResult& result);
 // ones left out):
 //   "format": "battleai-batch", "version": 1,
 //   "scenario": name, "scenario_hash", "config_hash": 16 hex digits each
-//   (source.h), "first_seed": S, "seeds": N (the whole run),
+//   (source.h), "legacy_results": true or false (the layer's results mode;
+//   false in results written before it was kept), "first_seed": S, "seeds": N (the whole run),
 //   "shards": M, "shards_done": [K, ...] (1-based; [1] of 1 for a whole run),
 //   "battles", "wins_our", "wins_enemy", "draws" (tick limit): counts,
 //   "ticks_sum", "ticks_sq_sum": sums of the durations and their squares,

@@ -6,6 +6,8 @@
 //     "seed": 7,                           whole number >= 0
 //     "tick_limit": 3000,                  whole number >= 1
 //     "ultra_policy": "ready",             "ready" (default) or "never"
+//     "legacy_results": false,             optional; true boots the layer with
+//                                          BootOptions::legacy_results
 //     "our":   [ CHARACTER, ... ],         at least one each
 //     "enemy": [ CHARACTER, ... ]
 //   }
@@ -108,6 +110,7 @@ struct Scenario {
   std::uint64_t seed = 0;
   double tick_limit = 3000;
   UltraPolicy ultra_policy = UltraPolicy::kReady;
+  bool legacy_results = false;  // the layer's BootOptions::legacy_results
   std::vector<CharacterSpec> our;
   std::vector<CharacterSpec> enemy;
   UnitTable units;  // for summons

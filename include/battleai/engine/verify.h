@@ -2,7 +2,7 @@
 //
 // A log written by `battleai simulate --log` starts with a header line
 //   {"event":"battle","scenario":"<absolute path>","seed":<seed>,
-//    "scenario_hash":"<hex16>","config_hash":"<hex16>"}
+//    "scenario_hash":"<hex16>","config_hash":"<hex16>","legacy_results":false}
 // followed by one line per event (trace.h). verify_log plays the battle of
 // the header again and compares its events, line by line, with the log: a
 // line holds the replayed event when it has the same fields with the same
@@ -14,7 +14,9 @@
 // scenario file is an error (the log is of another battle); a changed
 // configuration is reported beside the comparison, whose first difference
 // then shows what the change did. Headers without hashes (older logs) are
-// read as they are.
+// read as they are. The replay boots its layer in the results mode the
+// header gives ("legacy_results", Scenario::legacy_results); a header
+// without it replays in the scenario's.
 //
 // The scenario a log names is read only when it is a regular file (never a
 // device, a pipe or a folder). A log from outside names a path of its
@@ -35,7 +37,7 @@ namespace battleai::engine {
 // The header line of a log of `scenario_path` (made absolute) at `seed`.
 std::string log_header(const std::string& scenario_path, std::uint64_t seed);
 // The same with the hashes of the scenario file and of its configuration
-// folder.
+// folder, and the scenario's results mode.
 std::string log_header(const Scenario& scenario, std::uint64_t seed);
 
 // One field whose value differs between the logged and the replayed event

@@ -117,7 +117,10 @@ class Character {
   virtual double get_summonproperty_treatrate() = 0;
 
   // Attributes.
-  // Value of attribute `attr` (AttrType).
+  // Value of attribute `attr` (AttrType). The attribute searches ask for
+  // the numbers their configuration lists, which may name no attribute
+  // (below 0, ATTR_CNT or above): answer a value that stands for none,
+  // such as 0.
   virtual double get_attr(int attr) = 0;
   // Sets attribute `attr` (AttrType) to `value`.
   virtual void set_attr(int attr, double value) = 0;

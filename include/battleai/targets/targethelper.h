@@ -140,8 +140,8 @@ class TargetHelper {
   bool get_character_withid(const TargetList& characterlist, const SearchParams& params,
                             TargetList& out);
   // The largest (from -1) / smallest (from ten million) of the character's
-  // attributes listed in `attrs`; numbers that are no attribute are passed
-  // over.
+  // attributes listed in `attrs`. Every entry is asked of the host in turn,
+  // converted with clamp_cast, also one that names no attribute.
   double get_largestattrvalue(Character* character, std::span<const double> attrs);
   double get_lowestattrvalue(Character* character, std::span<const double> attrs);
   // Attackable candidates whose hit-point ratio lies in [low, high].
