@@ -1,13 +1,20 @@
 // Whole battles with the reference engine: battles per second of the 5v5
-// sample on one thread and on several, what booting a battle costs, and the
+// sample on one thread and on several, logs of it verified per second, what
+// booting a battle costs, and the
 // heap allocations per battle tick once the battle is warm, the layer's and
 // the engine's apart (counted by the replaced global operator new of
 // bench_support.cc, told apart by allocation_sides.h).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -15,6 +22,8 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/batch.h"
 #include "battleai/engine/battle.h"
+#include "battleai/engine/trace.h"
+#include "battleai/engine/verify.h"
 #include "bench_support.h"
 
 namespace {
@@ -157,6 +166,45 @@ void BM_TickAllocations(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TickAllocations)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Logs verified per second (items per second) for the 5v5 sample at its
+// seed, as a verification service runs them: /0 on the configuration it
+// keeps loaded (VerifyOptions::config), /1 as `battleai verify` does, the
+// log read from its file and the configuration loaded for each.
+void BM_Verify5v5(benchmark::State& state) {
+  const bool from_file = state.range(0) == 1;
+  const std::string log_path = (std::filesystem::temp_directory_path() /
+                                ("battleai_verify_bench_" + std::to_string(getpid()) + ".jsonl"))
+                                   .string();
+  {
+    std::FILE* log = std::fopen(log_path.c_str(), "wb");
+    const std::string header = log_header(sample(), sample().seed, log_path) + "\n";
+    std::fwrite(header.data(), 1, header.size(), log);
+    EventLog events(log);
+    BattleOptions options;
+    options.config = shared_config();
+    options.trace = &events;
+    Battle battle(sample(), options);
+    battle.run();
+    std::fclose(log);
+  }
+  std::ifstream in(log_path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  VerifyOptions options;
+  if (!from_file) options.config = shared_config();
+  std::uint64_t events = 0;
+  for (auto _ : state) {
+    const VerifyResult r =
+        from_file ? verify_log(log_path, options) : verify_log_text(log_path, text, options);
+    if (!r.agree) state.SkipWithError("the replay parts from its own log");
+    events += r.events;
+  }
+  std::filesystem::remove(log_path);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["events_per_log"] =
+      static_cast<double>(events) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Verify5v5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -51,10 +51,10 @@ function(battleai_sanitizer_options target)
       target_compile_options(${target} PRIVATE /fsanitize=address)
       return()
     endif()
-    # float-cast-overflow is not part of "undefined": a double out of an
-    # integer's range converted to it is named on its own.
+    # float-cast-overflow: a float-to-integer conversion out of range stops
+    # the test (GCC's "undefined" leaves it out; Clang's has it).
     set(flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-        -fno-omit-frame-pointer)
+              -fno-omit-frame-pointer)
   elseif(BATTLEAI_SANITIZE_THREAD)
     if(MSVC)
       message(FATAL_ERROR "BATTLEAI_SANITIZE_THREAD needs GCC or Clang")

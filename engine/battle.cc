@@ -10,12 +10,15 @@
 #include "battleai/actions/attackaction.h"
 #include "battleai/boot/boot.h"
 #include "battleai/boot/hostconfig.h"
+#include "battleai/bridges/hitlabelhelper.h"
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/records.h"
 #include "battleai/context/aicontexthelper.h"
 #include "battleai/datadefs/teamlisttype.h"
 #include "battleai/error.h"
+#include "battleai/hurt/hurtenums.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -78,6 +81,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     layer = boot(boot_options);
   }
 
+  layer->g_hurthelper().clear_guard_stats();
   if (const SystemConfig* system = layer->g_datahelper().get_systemconfig())
     max_energy = system->max_energy.value_or(100);
 
@@ -166,12 +170,13 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       const double condition = s != nullptr ? std::floor(s->castcondition.value_or(0)) : 0;
       if (slot >= 3 && is_special_condition(condition)) {
         c->specials.emplace_back(id, static_cast<double>(slot - 1), spec.level,
-                                 static_cast<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
+                                 floor_to<int>(condition), cast_param(*s, 1), cast_param(*s, 2),
                                  s->range.value_or(0));
       }
     }
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
     c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
+    c->stats.tallies.reserve(c->skills.size() + 1);
     c->stats.add_hurt(0, 0);
     for (const IdLevel& s : c->skills) {
       if (s.id > 0) c->stats.add_hurt(s.id, 0);
@@ -215,11 +220,11 @@ double World::draw_percent() {
 double World::draw_below(double n) {
   const double whole = std::floor(n);
   if (!(whole >= 1)) return 0;  // no range to draw from: no draw
-  // The largest double below 2^64: a larger range (or infinity) would not
-  // convert to an integer at all.
+  // The largest range, the largest double below 2^64: a larger one
+  // (infinity too) draws below it.
   constexpr double kMaxRange = 18446744073709549568.0;
   const double range = std::min(whole, kMaxRange);
-  const double value = static_cast<double>(rng.below(static_cast<std::uint64_t>(range)));
+  const double value = static_cast<double>(rng.below(clamp_cast<std::uint64_t>(range)));
   emit(EventKind::kDraw, hook_myid, 0, whole, value, 0, 0, hook);
   return value;
 }
@@ -236,7 +241,57 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
   event.b = b;
   event.code = code;
   event.text = text;
+  tally_event(event);
   tee.record(event);
+}
+
+namespace {
+constexpr double kDodgeLabel = kHitLabelDodge;
+constexpr double kMissLabel = kHitLabelMiss;
+}  // namespace
+
+void World::tally_event(const Event& e) {
+  switch (e.kind) {
+    case EventKind::kAction:
+      // An attack started with a skill (a forced end of a charge repeats
+      // the skill with its ticks released: not a cast).
+      if (e.id > 0 && e.b == 0) {
+        if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.id).casts += 1;
+      }
+      break;
+    case EventKind::kExec:
+      if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.a).execs += 1;
+      break;
+    case EventKind::kLabel:
+      if (e.id == kDodgeLabel || e.id == kMissLabel) avoid_label = e.id;
+      break;
+    case EventKind::kHurt:
+      if (e.id != 0) {
+        if (EngineCharacter* c = character(e.actor)) {
+          SkillFigures& f = c->stats.tally(current_skillid);
+          f.landings += 1;
+          if (e.code == static_cast<int>(NORMAL_HIT)) f.hits += 1;
+          if (e.code == static_cast<int>(CRITICAL_HIT)) f.crits += 1;
+          if (e.code != 0 && e.a == 0) f.blocked += 1;
+          if (e.code == 0 && avoid_label == kDodgeLabel) f.dodges += 1;
+          if (e.code == 0 && avoid_label == kMissLabel) f.misses += 1;
+        }
+      }
+      avoid_label = 0;
+      break;
+    case EventKind::kDeath:
+      if (EngineCharacter* c = character(e.actor); c != nullptr && c->stats.left < 0)
+        c->stats.left = e.tick;
+      break;
+    case EventKind::kSummon:
+      if (EngineCharacter* c = character(e.other)) {
+        if (e.code == 0) c->stats.entered = e.tick;
+        if (e.code == 1 && c->stats.left < 0) c->stats.left = e.tick;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // --- World: actions
@@ -513,7 +568,15 @@ void World::finish(int winner) {
     r.deaths = c->stats.deaths;
     for (const auto& [skill, hurt] : c->stats.hurt_by_skill) {
       if (hurt != 0) r.hurt_by_skill[skill] += hurt;
+      if (hurt != 0) r.skills[skill].hurt += hurt;
     }
+    for (const CharacterStats::Tally& t : c->stats.tallies) {
+      SkillFigures& f = r.skills[t.skill];
+      const double hurt = f.hurt;
+      f = t.figures;
+      f.hurt = hurt;
+    }
+    r.alive_ticks = std::max(0.0, (c->stats.left >= 0 ? c->stats.left : tick) - c->stats.entered);
     r.hp = c->attrs[AttrType::HP];
     r.hptop = c->attrs[AttrType::HPTop];
     // The final state joins the digest.
@@ -532,6 +595,7 @@ void World::finish(int winner) {
   }
   digest.add_number(result.effects_running);
   result.digest = digest.value();
+  result.guards = layer->g_hurthelper().guard_stats();
 }
 
 // --- Battle
@@ -553,6 +617,7 @@ bool Battle::step() {
     w.result.characters.clear();
     w.result.fault = e.what();
     w.result.digest = w.digest.value();
+    if (w.layer != nullptr) w.result.guards = w.layer->g_hurthelper().guard_stats();
     return false;
   }
 }

@@ -9,6 +9,7 @@
 #include "battleai/datadefs/castertype.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -162,7 +163,7 @@ int EngineCharacter::get_teamside() {
   // A summon that fights for the other side carries its side as a value.
   if (!summon) return side_;
   const Value& side = vals.fixed(keys::teamside);
-  return side.is_number() ? static_cast<int>(side.as_number()) : side_;
+  return side.is_number() ? clamp_cast<int>(side.as_number()) : side_;
 }
 
 Character* EngineCharacter::get_summonsource() {
@@ -508,7 +509,7 @@ void EngineInnerEffect::deapply_attr_on_target(Character* character, int attr, d
 
 void EngineCaster::cast_innereffect_by_idx(double index, Character* target) {
   if (!(index >= 0) || index > 2 || target == nullptr) return;
-  world->start_innereffect(this, static_cast<int>(index), as_engine(target));
+  world->start_innereffect(this, clamp_cast<int>(index), as_engine(target));
 }
 
 Character* EngineProjectile::get_origin() {

@@ -22,6 +22,7 @@
 #include "battleai/config/records.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -33,9 +34,8 @@ constexpr int kVertigo = 266;
 // The attribute a host-run inner effect changes, or -1.
 int target_attribute(const InnerEffectRecord* record) {
   if (record == nullptr || !record->targetattribute) return -1;
-  const double value = std::floor(*record->targetattribute);
-  if (value < 0 || value >= static_cast<double>(AttrType::ATTR_CNT)) return -1;
-  const int attr = static_cast<int>(value);
+  const int attr = floor_to<int>(*record->targetattribute);
+  if (attr < 0 || attr >= AttrType::ATTR_CNT) return -1;
   if (attr == AttrType::ID || attr == AttrType::X || attr == AttrType::Y || attr == AttrType::Z)
     return -1;
   return attr;
@@ -72,7 +72,9 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   const EffectExecRecord* record = layer->g_datahelper().get_effectdata(caster->execid);
   if (record == nullptr || target->out()) return;
   const InnerEffectRecord* inner = &record->innereffs[static_cast<std::size_t>(index)];
-  const int number = static_cast<int>(std::floor(inner->ID.value_or(0)));
+  // A number beyond int reads as its bound on every processor (the lint
+  // warns of it: effect numbers run from 101 to 500).
+  const int number = floor_to<int>(inner->ID.value_or(0));
   if (number <= 0) return;
 
   EngineInnerEffect* e = new_innereffect();
@@ -161,6 +163,7 @@ double World::apply_hpchange(Character* source, Character* target, double hpdelt
     result.hurt_by_skill[current_skillid] += -real;
   } else if (real > 0) {
     if (s != nullptr) s->stats.heals_given += real;
+    if (s != nullptr) s->stats.tally(current_skillid).heals += real;
     t->stats.heals_received += real;
   }
   return real;

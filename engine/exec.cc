@@ -17,6 +17,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -28,7 +29,7 @@ constexpr double kRepeatEnding = 2;      // repeat type of a repeat-ending exec
 constexpr double kProjectileSpeed = 60;  // distance a projectile flies per tick
 constexpr double kDashDistance = 100;    // distance a move exec carries its source
 constexpr double kDashStop = 60;         // ... stopping this far from the target
-constexpr double kEffectAttackGainEnergy = 197;
+constexpr int kEffectAttackGainEnergy = 197;
 constexpr double kMarkedSearchType = 52;  // the marked characters
 constexpr double kMarkedOnRivals = 2;     // its side setting: rivals
 
@@ -304,7 +305,7 @@ void World::gain_exec_energy(double eid, EngineCharacter* source) {
   if (hurt == nullptr) return;
   double gain = std::floor(hurt->energygain.value_or(0));
   if (gain == 0) return;
-  gain += effect_sum(source, static_cast<int>(kEffectAttackGainEnergy));
+  gain += effect_sum(source, kEffectAttackGainEnergy);
   source->update_energy(source->attrs[AttrType::Energy] + gain);
 }
 
@@ -331,7 +332,7 @@ void World::execute(double execid, double skillid, double level, Character* sour
     }
     const double after = t->attrs[AttrType::HP];
     emit(EventKind::kHurt, source->get_myid(), t->myid_, execid, before - after, after,
-         static_cast<int>(hit));
+         clamp_cast<int>(hit));
   } else if (is_moveexec(execid)) {
     dash(as_engine(source), as_engine(target));
   } else if (is_projectileexec(execid)) {

@@ -7,7 +7,10 @@
 #include <set>
 
 #include "battleai/datadefs/teamside.h"
+#include "abilities.h"
 #include "battleai/engine/numbertext.h"
+#include "battleai/engine/source.h"
+#include "common/fpconv.h"
 #include "report_svg.h"
 
 namespace battleai::engine {
@@ -15,9 +18,6 @@ namespace battleai::engine {
 namespace {
 
 const char* const kSourceColours[] = {"#4878a8", "#e08a2c"};
-const char* const kSkillColours[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2",
-                                     "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
-                                     "#2f4b7c", "#a05195", "#d45087", "#665191", "#008080"};
 constexpr int kSides[] = {kOur, kEnemy, 0};
 
 // A number as the event log writes it (whole numbers as digits), with no
@@ -47,9 +47,12 @@ double rate(std::uint64_t wins, std::uint64_t n) {
   return n > 0 ? static_cast<double>(wins) / static_cast<double>(n) : 0;
 }
 
-std::string skill_name(double skill) {
-  return skill > 0 ? "skill " + exact(skill) : "effects";
+std::string distinct_colour(std::size_t i, std::size_t n) {
+  return series_colour(i, n);
 }
+
+struct Shown;
+std::string skill_name(const std::vector<Shown>& shown, double skill);
 
 // A table whose header cells carry data-col and whose rows carry data-key.
 struct Table {
@@ -90,6 +93,13 @@ struct Shown {
   double battles() const { return static_cast<double>(std::max<std::uint64_t>(1, r().battles)); }
 };
 
+std::string skill_name(const std::vector<Shown>& shown, double skill) {
+  for (const Shown& s : shown) {
+    if (s.r().hurt_by_skill.count(skill) > 0) return skill_label(s.r(), skill);
+  }
+  return skill_label(shown.front().r(), skill);
+}
+
 std::string character_key(const BatchCharacter& c) {
   return "c" + exact(c.myid) + (c.summon ? "s" + exact(c.id) : "");
 }
@@ -123,6 +133,13 @@ const BatchCharacter* find_character(const BatchResult& r, const std::string& ke
     if (character_key(c) == key) return &c;
   }
   return nullptr;
+}
+
+// Moves a table to the tables at the end of the page; a line under the
+// chart says where it is.
+std::string table_note(std::string& tables, const Table& t) {
+  tables += t.html();
+  return "<p class=\"key\">The numbers: table \u201c" + html_escape(t.caption) + "\u201d below.</p>";
 }
 
 std::string section(std::string_view id, std::string_view heading, std::string_view intro,
@@ -164,7 +181,7 @@ std::string runs_section(const std::vector<Shown>& shown) {
   return section("sources", "Runs", "", t.html());
 }
 
-std::string win_section(const std::vector<Shown>& shown) {
+std::string win_section(const std::vector<Shown>& shown, std::string& tables) {
   BarChart chart{"chart-winrate", "Win rate per side with its 95% interval", 0, 1, true, {}, {}};
   Table t{"winrate",
           "Win rate per side (95% Wilson interval)",
@@ -206,10 +223,10 @@ std::string win_section(const std::vector<Shown>& shown) {
   }
   return section("win", "Win rate",
                  "Share of battles each side won; the whiskers are the 95% interval.",
-                 draw_bars(chart) + t.html());
+                 draw_bars(chart) + table_note(tables, t));
 }
 
-std::string change_section(const std::vector<Shown>& shown) {
+std::string change_section(const std::vector<Shown>& shown, std::string& tables) {
   const BatchResult& a = shown[0].r();
   const BatchResult& b = shown[1].r();
   BarChart chart{
@@ -253,17 +270,17 @@ std::string change_section(const std::vector<Shown>& shown) {
   return section("winchange", "What the change did",
                  "B's win rate minus A's per side. An interval that does not cross zero is a "
                  "change at 95% confidence.",
-                 draw_bars(chart) + t.html());
+                 draw_bars(chart) + table_note(tables, t));
 }
 
-std::string duration_section(const std::vector<Shown>& shown) {
+std::string duration_section(const std::vector<Shown>& shown, std::string& tables) {
   std::vector<const BatchResult*> results;
   for (const Shown& s : shown)
     results.push_back(&s.r());
   const DurationBins bins = duration_bins(results);
   std::string body;
   if (bins.counts.empty() || bins.counts[0].empty()) {
-    body += "<p>These results hold no per-seed outcomes: no histogram.</p>";
+    body += "<p>These results hold no battle durations: no histogram.</p>";
   } else {
     ColumnChart chart;
     chart.id = "chart-duration";
@@ -301,7 +318,7 @@ std::string duration_section(const std::vector<Shown>& shown) {
       body +=
           "<p class=\"key\"><span style=\"color:#4878a8\">&#9632;</span> A &#160; "
           "<span style=\"color:#e08a2c\">&#9632;</span> B</p>";
-    body += t.html();
+    tables += t.html();
   }
   Table stats{"duration-stats",
               "Duration in ticks",
@@ -318,20 +335,15 @@ std::string duration_section(const std::vector<Shown>& shown) {
     const double mean = n > 0 ? r.ticks_sum / n : 0;
     const double var = n > 1 ? std::max(0.0, (r.ticks_sq_sum - n * mean * mean) / (n - 1)) : 0;
     std::string lo = "-", hi = "-";
-    if (!r.outcomes.empty()) {
-      double a = r.outcomes[0].ticks, b = a;
-      for (const BatchOutcome& o : r.outcomes) {
-        a = std::min(a, o.ticks);
-        b = std::max(b, o.ticks);
-      }
-      lo = exact(a);
-      hi = exact(b);
+    if (!r.durations.empty()) {
+      lo = exact(r.durations.begin()->first);
+      hi = exact(r.durations.rbegin()->first);
     }
     stats.rows.push_back(
         {s.letter,
          {s.letter, std::to_string(r.battles), fixed(mean, 1), fixed(std::sqrt(var), 1), lo, hi}});
   }
-  body += stats.html();
+  tables += stats.html();
   return section("duration", "Battle duration", "How many battles ended after how many ticks.",
                  body);
 }
@@ -350,11 +362,11 @@ std::map<double, std::string> skill_colours(const std::vector<Shown>& shown) {
   std::map<double, std::string> out;
   std::size_t i = 0;
   for (double skill : skills)
-    out[skill] = kSkillColours[i++ % std::size(kSkillColours)];
+    out[skill] = distinct_colour(i++, skills.size());
   return out;
 }
 
-std::string hurt_section(const std::vector<Shown>& shown) {
+std::string hurt_section(const std::vector<Shown>& shown, std::string& tables) {
   const auto colours = skill_colours(shown);
   const auto characters = all_characters(shown);
   BarChart chart{"chart-hurt", "Hurt dealt per battle by character and skill", 0, 1, false, {}, {}};
@@ -378,10 +390,10 @@ std::string hurt_section(const std::vector<Shown>& shown) {
         for (const auto& [skill, hurt] : c->hurt_by_skill) {
           listed += hurt;
           bar.segments.push_back({hurt / s.battles(), colours.at(skill),
-                                  who + ", " + skill_name(skill) + ": " +
+                                  who + ", " + skill_name(shown, skill) + ": " +
                                       fixed(hurt / s.battles(), 1) + " per battle"});
           t.rows.push_back({s.letter + ":" + key + ":" + exact(skill),
-                            {who, skill_name(skill), exact(hurt), fixed(hurt / s.battles(), 1)}});
+                            {who, skill_name(shown, skill), exact(hurt), fixed(hurt / s.battles(), 1)}});
         }
         const double rest = c->hurt_dealt - listed;
         if (rest > 0.5 || c->hurt_by_skill.empty()) {
@@ -405,15 +417,15 @@ std::string hurt_section(const std::vector<Shown>& shown) {
   }
   chart.max = top > 0 ? top * 1.02 : 1;
   for (const auto& [skill, colour] : colours)
-    chart.legend.emplace_back(skill_name(skill), colour);
+    chart.legend.emplace_back(skill_name(shown, skill), colour);
   if (other) chart.legend.emplace_back("not split by skill", "#888");
   return section("hurt", "Hurt dealt",
                  shown.size() > 1 ? "Per character and battle, stacked by skill; A's bar above B's."
                                   : "Per character and battle, stacked by skill.",
-                 draw_bars(chart) + t.html());
+                 draw_bars(chart) + table_note(tables, t));
 }
 
-std::string characters_section(const std::vector<Shown>& shown) {
+std::string characters_section(const std::vector<Shown>& shown, std::string& tables) {
   const auto characters = all_characters(shown);
   const struct {
     const char* id;
@@ -447,7 +459,8 @@ std::string characters_section(const std::vector<Shown>& shown) {
     }
     chart.max = top > 0 ? top * 1.05 : 1;
     if (shown.size() > 1) chart.legend = {{"A", kSourceColours[0]}, {"B", kSourceColours[1]}};
-    body += "<h3>" + html_escape(spec.title) + "</h3>" + draw_bars(chart);
+    // Side by side, the comparison above holds these figures.
+    if (shown.size() == 1) body += "<h3>" + html_escape(spec.title) + "</h3>" + draw_bars(chart);
   }
   Table t{"characters",
           "Per character: totals over the battles, then per battle (summons: count is the "
@@ -463,7 +476,8 @@ std::string characters_section(const std::vector<Shown>& shown) {
            {"deaths", "deaths"},
            {"heals_per_battle", "heals per battle"},
            {"deaths_per_battle", "deaths per battle"},
-           {"ultras_per_battle", "ultras per battle"}},
+           {"ultras_per_battle", "ultras per battle"},
+           {"mean_alive", "mean ticks alive"}},
           {}};
   for (const auto& [key, label] : characters) {
     for (const Shown& s : shown) {
@@ -474,14 +488,15 @@ std::string characters_section(const std::vector<Shown>& shown) {
            {(shown.size() > 1 ? s.letter + " " : "") + label, exact(c->count), exact(c->hurt_dealt),
             exact(c->hurt_taken), exact(c->heals_given), exact(c->heals_received), exact(c->kills),
             exact(c->ultras), exact(c->deaths), fixed(c->heals_given / s.battles(), 2),
-            fixed(c->deaths / s.battles(), 2), fixed(c->ultras / s.battles(), 2)}});
+            fixed(c->deaths / s.battles(), 2), fixed(c->ultras / s.battles(), 2),
+            fixed(c->count > 0 ? c->alive_ticks / c->count : 0, 1)}});
     }
   }
-  body += t.html();
+  tables += t.html();
   return section("characters", "Heals, deaths and ultras", "Per character and battle.", body);
 }
 
-std::string skills_section(const std::vector<Shown>& shown) {
+std::string skills_section(const std::vector<Shown>& shown, std::string& tables) {
   const auto colours = skill_colours(shown);
   BarChart chart{"chart-skills", "Hurt dealt per battle by skill", 0, 1, false, {}, {}};
   Table t{"skills",
@@ -490,7 +505,7 @@ std::string skills_section(const std::vector<Shown>& shown) {
           {}};
   double top = 0;
   for (const auto& [skill, colour] : colours) {
-    BarRow row{skill_name(skill), {}};
+    BarRow row{skill_name(shown, skill), {}};
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const Shown& s = shown[i];
       double total = 0;
@@ -502,21 +517,198 @@ std::string skills_section(const std::vector<Shown>& shown) {
       top = std::max(top, v);
       Bar bar;
       bar.segments.push_back({v, shown.size() > 1 ? kSourceColours[i] : colour,
-                              (shown.size() > 1 ? s.letter + " " : "") + skill_name(skill) + ": " +
+                              (shown.size() > 1 ? s.letter + " " : "") + skill_name(shown, skill) + ": " +
                                   fixed(v, 1) + " per battle"});
       bar.note = (shown.size() > 1 ? s.letter + " " : "") + fixed(v, 0);
       row.bars.push_back(bar);
       if (it != s.r().hurt_by_skill.end())
         t.rows.push_back({s.letter + ":" + exact(skill),
-                          {(shown.size() > 1 ? s.letter + " " : "") + skill_name(skill),
+                          {(shown.size() > 1 ? s.letter + " " : "") + skill_name(shown, skill),
                            exact(hurt), fixed(v, 1), percent(total > 0 ? hurt / total : 0)}});
     }
     chart.rows.push_back(row);
   }
   chart.max = top > 0 ? top * 1.05 : 1;
   if (shown.size() > 1) chart.legend = {{"A", kSourceColours[0]}, {"B", kSourceColours[1]}};
+  // Side by side, the comparison above shows these per character and skill.
+  if (shown.size() > 1)
+    return section("skills", "Hurt by skill", "All characters together.", table_note(tables, t));
   return section("skills", "Hurt by skill", "All characters together.",
-                 draw_bars(chart) + t.html());
+                 draw_bars(chart) + table_note(tables, t));
+}
+
+// The figures of every skill of every character: per battle, hurt and
+// heals with their 95% intervals, hurt per cast and share of the side's hurt.
+std::string abilities_section(const std::vector<Shown>& shown, std::string& tables) {
+  Table t{"abilities",
+          "Per character and skill, per battle (hurt and heals with their 95% interval; share "
+          "of the hurt of the character's side)",
+          {{"character", "character"}, {"skill", "skill"}},
+          {}};
+  for (const SkillField& f : kSkillFields) {
+    if (f.name == "hurt" || f.name == "heals") continue;
+    t.cols.emplace_back(std::string(f.name), std::string(f.name));
+  }
+  for (const auto& col : std::initializer_list<std::pair<const char*, const char*>>{
+           {"hurt", "hurt (total)"},
+           {"hurt_per_battle", "hurt"},
+           {"hurt_low", "95% low"},
+           {"hurt_high", "95% high"},
+           {"hurt_per_cast", "hurt per cast"},
+           {"share", "share of side"},
+           {"heals_per_battle", "heals"},
+           {"heals_low", "95% low"},
+           {"heals_high", "95% high"}})
+    t.cols.emplace_back(col.first, col.second);
+  BarChart chart{"chart-abilities", "Hurt per battle by character and skill, with its 95% interval",
+                 0, 1, false, {}, {}};
+  double top = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Shown& s = shown[i];
+    std::map<int, double> side_hurt;
+    for (const BatchCharacter& c : s.r().characters) {
+      for (const auto& entry : c.skills)
+        side_hurt[c.side] += entry.second.sum.hurt;
+    }
+    for (const BatchCharacter& c : s.r().characters) {
+      const std::string who = (shown.size() > 1 ? s.letter + " " : "") + character_label(s.r(), c);
+      for (const auto& [skill, tot] : c.skills) {
+        const SkillFigures& f = tot.sum;
+        Table::Row row{s.letter + ":" + character_key(c) + ":" + exact(skill),
+                       {who, skill_label(s.r(), skill)}};
+        for (const SkillField& field : kSkillFields) {
+          if (field.name == "hurt" || field.name == "heals") continue;
+          row.cells.push_back(fixed(f.*field.member / s.battles(), 2));
+        }
+        const Interval h = mean95(f.hurt, tot.sq.hurt, s.r().battles);
+        const Interval g = mean95(f.heals, tot.sq.heals, s.r().battles);
+        const double share = side_hurt[c.side] > 0 ? f.hurt / side_hurt[c.side] : 0;
+        for (const std::string& cell :
+             {exact(f.hurt), fixed(f.hurt / s.battles(), 1), fixed(h.low, 1), fixed(h.high, 1),
+              f.casts > 0 ? fixed(f.hurt / f.casts, 1) : std::string("-"), percent(share),
+              fixed(f.heals / s.battles(), 1), fixed(g.low, 1), fixed(g.high, 1)})
+          row.cells.push_back(cell);
+        t.rows.push_back(row);
+        if (f.hurt > 0 && shown.size() == 1) {
+          Bar bar;
+          bar.segments.push_back({f.hurt / s.battles(), "#4e79a7",
+                                  who + ", " + skill_label(s.r(), skill) + ": " +
+                                      fixed(f.hurt / s.battles(), 1) + " per battle (" +
+                                      fixed(h.low, 1) + " to " + fixed(h.high, 1) + ")"});
+          bar.has_interval = true;
+          bar.low = h.low;
+          bar.high = h.high;
+          bar.note = fixed(f.hurt / s.battles(), 0);
+          top = std::max(top, h.high);
+          chart.rows.push_back({character_label(s.r(), c) + " \u00b7 " + skill_text(s.r(), skill), {bar}});
+        }
+      }
+    }
+  }
+  chart.max = top > 0 ? top * 1.05 : 1;
+  std::string body = shown.size() == 1 ? draw_bars(chart) : std::string();
+  body += table_note(tables, t);
+  return section("abilities", "Per skill",
+                 "Casts, executions, landings (hits, critical hits, misses, dodges; blocked: "
+                 "landed but took no hit points), hurt and heals, per battle.",
+                 body);
+}
+
+std::string change_text(const ChangeRow& r, bool rate) {
+  return rate ? percent(r.b - r.a) : fixed(r.b - r.a, 2);
+}
+
+// A beside B for every figure, with the change and its 95% interval.
+std::string compare_section(const std::vector<Shown>& shown, std::string& tables) {
+  const std::vector<ChangeRow> rows = comparison_rows(shown[0].r(), shown[1].r());
+  Table t{"compare",
+          "A and B side by side: B - A with its 95% interval (flagged: the interval excludes 0)",
+          {{"what", "figure"},
+           {"a", "A"},
+           {"b", "B"},
+           {"change", "B - A"},
+           {"low", "95% low"},
+           {"high", "95% high"},
+           {"flag", "changed"}},
+          {}};
+  BarChart chart{"chart-ability-change",
+                 "Change in hurt per battle from A to B, by character and skill (95% interval)",
+                 -1, 1, true, {}, {}};
+  double extent = 0.05;
+  for (const ChangeRow& r : rows) {
+    const bool rate = r.key.rfind("win:", 0) == 0;
+    const auto value = [&](double v) { return rate ? percent(v) : fixed(v, 2); };
+    t.rows.push_back({r.key,
+                      {r.what, value(r.a), value(r.b), change_text(r, rate),
+                       r.has_interval ? value(r.change.low) : "-",
+                       r.has_interval ? value(r.change.high) : "-",
+                       r.flagged() ? (r.change.low > 0 ? "higher in B" : "lower in B") : ""}});
+    const bool hurt = r.key.size() > 5 && r.key.compare(r.key.size() - 5, 5, ":hurt") == 0;
+    if (!hurt || !(r.a > 0)) continue;
+    Bar bar;
+    const double rel = r.b / r.a - 1;
+    bar.segments.push_back({rel, r.flagged() ? (rel > 0 ? "#59a14f" : "#c8553d") : "#9a9a9a",
+                            r.what + ": " + percent(rel) + " (" + percent(r.change.low / r.a) +
+                                " to " + percent(r.change.high / r.a) + ")"});
+    bar.has_interval = true;
+    bar.low = r.change.low / r.a;
+    bar.high = r.change.high / r.a;
+    bar.note = (rel > 0 ? "+" : "") + percent(rel) + (r.flagged() ? " *" : "");
+    extent = std::max({extent, std::fabs(bar.low), std::fabs(bar.high)});
+    chart.rows.push_back({r.what.substr(0, r.what.rfind(": hurt per battle")), {bar}});
+  }
+  const double step = extent > 1 ? 0.5 : extent > 0.5 ? 0.25 : extent > 0.2 ? 0.1 : 0.05;
+  chart.max = std::min(4.0, std::ceil(extent / step) * step);
+  chart.min = -std::min(1.0, chart.max);
+  return section("compare", "A against B, figure by figure",
+                 "Relative change of each skill's hurt per battle; green or red (and *) where the "
+                 "95% interval excludes no change.",
+                 draw_bars(chart) + table_note(tables, t));
+}
+
+// The configuration hashes and what differs between the two folders.
+std::string config_section(const std::vector<Shown>& shown) {
+  Table hashes{"config-hashes",
+               "The configurations",
+               {{"source", "result"}, {"folder", "folder"}, {"hash", "hash (as played)"},
+                {"now", "folder now"}},
+               {}};
+  bool readable = true;
+  for (const Shown& s : shown) {
+    std::string now = "cannot be read";
+    try {
+      if (!s.r().config_folder.empty()) {
+        const std::uint64_t h = config_hash(s.r().config_folder);
+        now = h == s.r().config_hash ? "unchanged" : "changed since: " + DigestSink::hex(h);
+      }
+    } catch (const ScenarioError&) {
+      readable = false;
+    }
+    if (s.r().config_folder.empty()) readable = false;
+    hashes.rows.push_back({s.letter,
+                           {s.letter, s.r().config_folder.empty() ? "(not recorded)" : s.r().config_folder,
+                            DigestSink::hex(s.r().config_hash), now}});
+  }
+  std::string body = hashes.html();
+  if (!readable) {
+    body += "<p>A folder is not recorded or cannot be read: no field diff.</p>";
+    return section("config", "What differs in the configuration", "", body);
+  }
+  Table diff{"config-diff",
+             "Records and fields added, removed or changed from A's folder to B's",
+             {{"change", "change"}, {"file", "file"}, {"record", "record"}, {"field", "field"},
+              {"before", "A"}, {"after", "B"}},
+             {}};
+  std::size_t i = 0;
+  for (const ConfigChange& c : config_diff(shown[0].r().config_folder, shown[1].r().config_folder)) {
+    const std::string kind = c.before.empty() ? "added" : c.after.empty() ? "removed" : "changed";
+    diff.rows.push_back({"d" + std::to_string(i++),
+                         {kind, c.file, c.record, c.field.empty() ? "(record)" : c.field, c.before,
+                          c.after}});
+  }
+  if (diff.rows.empty()) body += "<p>The two folders hold the same records and fields.</p>";
+  body += diff.html();
+  return section("config", "What differs in the configuration", "", body);
 }
 
 // Battles a layer assertion stopped: listed by seed, counted nowhere else.
@@ -549,14 +741,25 @@ const char kStyle[] =
     "caption{text-align:left;font-weight:600;padding:4px 0}"
     "th,td{border:1px solid #ddd;padding:3px 8px}td{text-align:right}"
     "th[scope=row]{text-align:left;font-weight:normal}thead th{background:#f3f3f3}"
-    "p.meta{color:#555;margin-top:0}p.key{font-size:13px;margin:0}";
+    "p.meta{color:#555;margin-top:0}p.key{font-size:13px;margin:0;color:#555}"
+    "p.verdict{font-size:1.15em;background:#f4f7fb;border-left:4px solid #4878a8;"
+    "padding:8px 12px}#tables table{font-size:12px}";
 
 }  // namespace
+
+std::string report_style() {
+  return kStyle;
+}
 
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7f) {
+      out += "\xEF\xBF\xBD";  // U+FFFD: a control character (a zero byte) is not text
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";
@@ -598,13 +801,15 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
   double lo = 0, hi = 0;
   bool any = false;
   for (const BatchResult* r : results) {
-    for (const BatchOutcome& o : r->outcomes) {
-      lo = any ? std::min(lo, o.ticks) : o.ticks;
-      hi = any ? std::max(hi, o.ticks) : o.ticks;
-      any = true;
-    }
+    if (r->durations.empty()) continue;
+    const double a = r->durations.begin()->first, b = r->durations.rbegin()->first;
+    lo = any ? std::min(lo, a) : a;
+    hi = any ? std::max(hi, b) : b;
+    any = true;
   }
-  if (!any) return bins;
+  // Results read from files hold finite ticks (batch_from_json); others
+  // get no histogram rather than a bin count that is not a number.
+  if (!any || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) return bins;
   // A round width (1, 2, 2.5 or 5 times a power of ten, whole numbers of
   // ticks) for about 20 bins.
   const double raw = std::max(1.0, (hi - lo + 1) / 20);
@@ -618,12 +823,15 @@ DurationBins duration_bins(const std::vector<const BatchResult*>& results) {
     }
   }
   bins.start = std::floor(lo / bins.width) * bins.width;
-  const auto count = static_cast<std::size_t>(std::floor((hi - bins.start) / bins.width)) + 1;
+  // About 20; the bound keeps rounding at extreme ticks from asking for more.
+  constexpr std::size_t kMaxBins = 64;
+  const std::size_t count =
+      std::min(kMaxBins, floor_to<std::size_t>((hi - bins.start) / bins.width) + 1);
   for (const BatchResult* r : results) {
     std::vector<std::uint64_t> c(count, 0);
-    for (const BatchOutcome& o : r->outcomes) {
-      const auto i = static_cast<std::size_t>(std::floor((o.ticks - bins.start) / bins.width));
-      c[std::min(i, count - 1)] += 1;
+    for (const auto& [ticks, battles] : r->durations) {
+      const std::size_t i = floor_to<std::size_t>((ticks - bins.start) / bins.width);
+      c[std::min(i, count - 1)] += battles;
     }
     bins.counts.push_back(std::move(c));
   }
@@ -655,14 +863,25 @@ std::string report_html(const std::vector<ReportSource>& sources) {
            std::to_string(s.r().battles) + " battles), from " + html_escape(s.source->label) +
            "</p>";
   }
-  out += runs_section(shown);
-  out += win_section(shown);
-  if (shown.size() > 1) out += change_section(shown);
-  out += duration_section(shown);
-  out += hurt_section(shown);
-  out += characters_section(shown);
-  out += skills_section(shown);
+  if (shown.size() > 1)
+    out += "<p id=\"verdict\" class=\"verdict\">" +
+           html_escape(comparison_verdict(sources[0], sources[1])) + "</p>";
+  // Charts first, every table after them.
+  std::string tables;
+  if (shown.size() > 1) out += config_section(shown);
+  out += win_section(shown, tables);
+  if (shown.size() > 1) out += change_section(shown, tables);
+  if (shown.size() > 1) out += compare_section(shown, tables);
+  out += duration_section(shown, tables);
+  out += hurt_section(shown, tables);
+  out += abilities_section(shown, tables);
+  out += characters_section(shown, tables);
+  out += skills_section(shown, tables);
   out += faults_section(shown);
+  // The tables fold away under their heading (no script: a details element).
+  out += "<section id=\"tables\"><h2>Tables</h2><details><summary>Every number of the charts "
+         "above, and more (open)</summary>" +
+         runs_section(shown) + tables + "</details></section>";
   out += "</body></html>\n";
   return out;
 }

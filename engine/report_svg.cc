@@ -15,6 +15,9 @@ std::string px(double v) {
   return fixed(std::round(v * 10) / 10, 1);
 }
 
+constexpr const char* kPalette[] = {"#4e79a7", "#f28e2b", "#59a14f", "#e15759", "#76b7b2",
+                                    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
+                                    "#2f4b7c", "#a05195", "#d45087", "#665191", "#008080"};
 constexpr double kWidth = 760;
 constexpr double kLabelWidth = 215;
 constexpr double kRight = 70;  // room for the notes after the bars
@@ -43,6 +46,12 @@ std::string axis_label(double v, bool percent) {
 }
 
 }  // namespace
+
+std::string series_colour(std::size_t i, std::size_t n) {
+  if (n <= std::size(kPalette)) return kPalette[i % std::size(kPalette)];
+  const double hue = 360.0 * static_cast<double>(i) / static_cast<double>(n);
+  return "hsl(" + fixed(hue, 0) + ",62%," + (i % 2 == 0 ? "40%" : "60%") + ")";
+}
 
 std::string fixed(double value, int decimals) {
   if (value == 0) value = 0;  // no "-0"
@@ -75,6 +84,130 @@ void Svg::text(double x, double y, std::string_view text, std::string_view ancho
   out_ += "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" text-anchor=\"" + html_escape(anchor) +
           "\" font-size=\"" + px(size) + "\" fill=\"" + html_escape(fill) + "\">" +
           html_escape(text) + "</text>";
+}
+
+void Svg::polyline(const std::vector<std::pair<double, double>>& points, std::string_view stroke,
+                   double width, std::string_view cls) {
+  out_ += "<polyline class=\"" + html_escape(cls) + "\" fill=\"none\" stroke=\"" +
+          html_escape(stroke) + "\" stroke-width=\"" + px(width) + "\" points=\"";
+  for (const auto& [x, y] : points)
+    out_ += px(x) + "," + px(y) + " ";
+  out_ += "\"/>";
+}
+
+void Svg::polygon(const std::vector<std::pair<double, double>>& points, std::string_view fill,
+                  double opacity, std::string_view cls) {
+  out_ += "<polygon class=\"" + html_escape(cls) + "\" fill=\"" + html_escape(fill) +
+          "\" fill-opacity=\"" + fixed(opacity, 2) + "\" points=\"";
+  for (const auto& [x, y] : points)
+    out_ += px(x) + "," + px(y) + " ";
+  out_ += "\"/>";
+}
+
+void Svg::dot(double x, double y, double r, std::string_view fill, std::string_view tip,
+              std::string_view cls) {
+  out_ += "<circle class=\"" + html_escape(cls) + "\" cx=\"" + px(x) + "\" cy=\"" + px(y) +
+          "\" r=\"" + px(r) + "\" fill=\"" + html_escape(fill) + "\"><title>" + html_escape(tip) +
+          "</title></circle>";
+}
+
+std::string draw_lines(const LineChart& chart) {
+  const double left = 60, right = 20, top = 16, plot_h = chart.height, bottom = 48;
+  // The legend: as many rows of names as it takes.
+  double legend_h = 0;
+  if (chart.series.size() > 1) {
+    double lx = left;
+    legend_h = 18;
+    for (const LineSeries& s : chart.series) {
+      const double w = 24 + 7 * static_cast<double>(s.name.size());
+      if (lx + w > kWidth && lx > left) {
+        lx = left;
+        legend_h += 16;
+      }
+      lx += w;
+    }
+  }
+  const double width = kWidth, height = top + plot_h + bottom + legend_h;
+  const double plot_w = width - left - right;
+  double x_min = 0, x_max = 1;
+  bool any = false;
+  for (const LineSeries& s : chart.series) {
+    for (double x : s.x) {
+      x_min = any ? std::min(x_min, x) : x;
+      x_max = any ? std::max(x_max, x) : x;
+      any = true;
+    }
+  }
+  if (!(x_max > x_min)) x_max = x_min + 1;
+  const auto X = [&](double x) { return left + plot_w * (x - x_min) / (x_max - x_min); };
+  const auto Y = [&](double y) {
+    const double c = std::clamp(y, chart.y_min, chart.y_max);
+    return top + plot_h * (1 - (c - chart.y_min) / (chart.y_max - chart.y_min));
+  };
+  Svg svg(chart.id, width, height, chart.title);
+  const double ystep = axis_step(chart.y_max - chart.y_min, 5);
+  for (double v = chart.y_min; v <= chart.y_max + 1e-9; v += ystep) {
+    svg.line(left, Y(v), left + plot_w, Y(v), "#e5e5e5");
+    svg.text(left - 6, Y(v) + 4, axis_label(v, chart.percent), "end", 11, "#555");
+  }
+  const double xstep = axis_step(x_max - x_min, 8);
+  for (double v = std::ceil(x_min / xstep) * xstep; v <= x_max + 1e-9; v += xstep) {
+    svg.line(X(v), top + plot_h, X(v), top + plot_h + 4, "#555");
+    svg.text(X(v), top + plot_h + 17, axis_label(v, false), "middle", 11, "#555");
+  }
+  svg.text(left + plot_w / 2, top + plot_h + 36, chart.x_title, "middle", 12);
+  svg.line(left, top + plot_h, left + plot_w, top + plot_h, "#555");
+  svg.line(left, top, left, top + plot_h, "#555");
+  for (double level : chart.levels)
+    svg.line(left, Y(level), left + plot_w, Y(level), "#999", 1);
+  for (const LineSeries& s : chart.series) {
+    if (!s.low.empty()) {
+      std::vector<std::pair<double, double>> band;
+      for (std::size_t i = 0; i < s.x.size(); ++i)
+        band.emplace_back(X(s.x[i]), Y(s.high[i]));
+      for (std::size_t i = s.x.size(); i-- > 0;)
+        band.emplace_back(X(s.x[i]), Y(s.low[i]));
+      svg.polygon(band, s.colour, 0.2);
+    }
+    std::vector<std::pair<double, double>> line;
+    for (std::size_t i = 0; i < s.x.size(); ++i)
+      line.emplace_back(X(s.x[i]), Y(s.y[i]));
+    svg.polyline(line, s.colour, s.dots ? 2 : 1.5);
+    for (const LineSeries::Mark& m : s.marks) {
+      if (m.shape == 'x') {
+        svg.line(X(m.x) - 4, Y(m.y) - 4, X(m.x) + 4, Y(m.y) + 4, s.colour, 2);
+        svg.line(X(m.x) - 4, Y(m.y) + 4, X(m.x) + 4, Y(m.y) - 4, s.colour, 2);
+      }
+      svg.dot(X(m.x), Y(m.y), m.shape == 'x' ? 5 : 3.5, m.shape == 'x' ? "none" : s.colour, m.tip,
+              m.shape == 'x' ? "death" : "mark");
+    }
+    for (std::size_t i = 0; s.dots && i < s.x.size(); ++i) {
+      std::string tip = s.name + " at " + axis_label(s.x[i], false) + ": " +
+                        (chart.percent ? fixed(100 * s.y[i], 2) + "%" : fixed(s.y[i], 2));
+      if (!s.low.empty())
+        tip += chart.percent ? " (" + fixed(100 * s.low[i], 2) + "% to " + fixed(100 * s.high[i], 2) + "%)"
+                             : " (" + fixed(s.low[i], 2) + " to " + fixed(s.high[i], 2) + ")";
+      svg.dot(X(s.x[i]), Y(s.y[i]), 3.5, s.colour, tip);
+    }
+  }
+  for (const auto& [x, label] : chart.marks) {
+    svg.line(X(x), top, X(x), top + plot_h, "#c8553d", 1.5);
+    svg.text(X(x) + 4, top + 12, label, "start", 11, "#c8553d");
+  }
+  if (chart.series.size() > 1) {
+    double lx = left, ly = top + plot_h + bottom + 4;
+    for (const LineSeries& s : chart.series) {
+      const double w = 24 + 7 * static_cast<double>(s.name.size());
+      if (lx + w > kWidth && lx > left) {
+        lx = left;
+        ly += 16;
+      }
+      svg.bar(lx, ly, 10, 10, s.colour, s.name, "key");
+      svg.text(lx + 14, ly + 9, s.name, "start", 11);
+      lx += w;
+    }
+  }
+  return svg.str();
 }
 
 std::string Svg::str() const {
@@ -119,7 +252,9 @@ std::string draw_bars(const BarChart& chart) {
   double y = kTop + kRowGap / 2;
   for (const BarRow& row : chart.rows) {
     const double row_height = static_cast<double>(row.bars.size()) * (kBarHeight + kBarGap);
-    svg.text(plot_left - 8, y + row_height / 2 + 4, row.label, "end");
+    // A long label in a smaller size, so that it stays inside the margin.
+    const double size = row.label.size() > 30 ? std::max(8.0, 12 * 30.0 / static_cast<double>(row.label.size())) : 12;
+    svg.text(plot_left - 8, y + row_height / 2 + 4, row.label, "end", size);
     for (const Bar& bar : row.bars) {
       double at = 0;
       for (const BarSegment& s : bar.segments) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace battleai::engine {
@@ -20,6 +21,15 @@ class Svg {
   // anchor: "start", "middle" or "end".
   void text(double x, double y, std::string_view text, std::string_view anchor = "start",
             double size = 12, std::string_view fill = "#333");
+  // A line through the points (x, y pairs), of class `cls`.
+  void polyline(const std::vector<std::pair<double, double>>& points, std::string_view stroke,
+                double width = 2, std::string_view cls = "line");
+  // A filled area bounded by the points.
+  void polygon(const std::vector<std::pair<double, double>>& points, std::string_view fill,
+               double opacity, std::string_view cls = "band");
+  // A dot of class `cls` whose tooltip is `tip`.
+  void dot(double x, double y, double r, std::string_view fill, std::string_view tip,
+           std::string_view cls = "point");
   // The finished element.
   std::string str() const;
 
@@ -67,6 +77,42 @@ struct ColumnChart {
   std::string x_title;
 };
 std::string draw_columns(const ColumnChart& chart);
+
+// Lines over a numeric x axis, each with an optional band (its interval),
+// and level lines across (such as 50%).
+struct LineSeries {
+  std::string name;
+  std::string colour;
+  std::vector<double> x, y, low, high;  // low and high empty: no band
+  // Marked points on the line (a death, an ultra): x, y, the tooltip, and
+  // a cross ("x") or a dot ("o").
+  struct Mark {
+    double x = 0, y = 0;
+    std::string tip;
+    char shape = 'o';
+  };
+  std::vector<Mark> marks;
+  bool dots = true;  // a dot with its tooltip at every point
+};
+struct LineChart {
+  std::string id;
+  std::string title;
+  std::string x_title;
+  double y_min = 0, y_max = 1;
+  bool percent = false;
+  double height = 260;  // of the plot
+  std::vector<LineSeries> series;
+  std::vector<double> levels;           // dashed lines at these y values
+  std::vector<std::pair<double, std::string>> marks;  // vertical marks at x with a label
+};
+std::string draw_lines(const LineChart& chart);
+
+// A colour for series i of n, all n distinct: a fixed palette while it
+// lasts, then evenly spaced hues in two lightnesses.
+std::string series_colour(std::size_t i, std::size_t n);
+
+// The style sheet of every page the report writes.
+std::string report_style();
 
 // A number as the page prints it: fixed decimals, no grouping.
 std::string fixed(double value, int decimals);

@@ -364,13 +364,30 @@ void check_hit_points(const Reader& reader, const std::string& at, const AttrSet
   }
 }
 
+// Names by id: { "2014": "Piercing Shot", ... }.
+void read_names(const Reader& reader, simdjson::dom::element root, std::string_view field,
+                std::map<double, std::string>& out) {
+  const auto names = Reader::field(root, field);
+  if (!names) return;
+  for (const auto entry : reader.object(*names, std::string(field))) {
+    const std::string at = std::string(field) + "." + std::string(entry.key);
+    double id = 0;
+    const std::string key(entry.key);
+    const auto r = std::from_chars(key.data(), key.data() + key.size(), id);
+    if (key.empty() || r.ec != std::errc() || r.ptr != key.data() + key.size() || !(id >= 1) ||
+        id != std::floor(id) || id > kMaxNumber)
+      reader.fail(at, "expected a whole number of at least 1 as the key");
+    if (!out.emplace(id, reader.text(entry.value, at)).second) reader.fail(at, "given twice");
+  }
+}
+
 UnitTable load_units(const std::string& path, std::uint64_t max_bytes) {
   Reader reader(path);
   const std::optional<std::string> text = read_text(path, max_bytes);
   if (!text) reader.fail("", "cannot be read (the units table of the configuration)");
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, *text);
-  reader.fields(root, "", {"units"});
+  reader.fields(root, "", {"units", "skills", "execs"});
   const auto units = Reader::field(root, "units");
   if (!units) reader.fail("units", "missing");
   UnitTable table;
@@ -393,6 +410,8 @@ UnitTable load_units(const std::string& path, std::uint64_t max_bytes) {
     if (table.units.count(unit.id) > 0) reader.fail(at + ".id", "a second unit of this id");
     table.units.emplace(unit.id, std::move(unit));
   }
+  read_names(reader, root, "skills", table.skill_names);
+  read_names(reader, root, "execs", table.exec_names);
   return table;
 }
 
@@ -479,7 +498,7 @@ std::string_view attr_name(int attr) {
 }
 
 Scenario parse_scenario(const std::string& path, const std::string& text,
-                        std::uint64_t max_file_bytes) {
+                        const std::string& configfolder, std::uint64_t max_file_bytes) {
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
@@ -499,12 +518,16 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   // A path ends at its first zero byte for the file system: the rest would
   // be read past unseen.
   if (config_text.find('\0') != std::string::npos) reader.fail("config", "holds a zero byte");
-  std::filesystem::path folder = file.parent_path() / config_text;
+  std::filesystem::path folder =
+      configfolder.empty() ? file.parent_path() / config_text : std::filesystem::path(configfolder);
   std::string resolved = folder.lexically_normal().string();
   if (resolved.empty()) resolved = ".";
   if (resolved.back() != '/') resolved += '/';
   std::error_code ec;
-  if (!std::filesystem::is_directory(resolved, ec)) reader.fail("config", "no folder " + resolved);
+  if (!std::filesystem::is_directory(resolved, ec)) {
+    if (!configfolder.empty()) throw ScenarioError(configfolder + ": not a folder");
+    reader.fail("config", "no folder " + resolved);
+  }
   s.configfolder = resolved;
 
   const auto seed = Reader::field(root, "seed");
@@ -534,10 +557,11 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   return s;
 }
 
-Scenario load_scenario(const std::string& path, std::uint64_t max_file_bytes) {
+Scenario load_scenario(const std::string& path, const std::string& configfolder,
+                       std::uint64_t max_file_bytes) {
   const std::optional<std::string> text = read_text(path, max_file_bytes);
   if (!text) throw ScenarioError(path + ": cannot be read");
-  return parse_scenario(path, *text, max_file_bytes);
+  return parse_scenario(path, *text, configfolder, max_file_bytes);
 }
 
 }  // namespace battleai::engine

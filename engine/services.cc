@@ -258,6 +258,7 @@ void EngineBattleStat::append_hurt(Character* source, double hurttype, double hp
   EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
   if (hurttype == HEALING_HURT_TYPE) {
     if (s != nullptr) s->stats.heals_given += hpdelta;
+    if (s != nullptr) s->stats.tally(w_->current_skillid).heals += hpdelta;
     if (t != nullptr) t->stats.heals_received += hpdelta;
   } else {
     if (s != nullptr) s->stats.hurt_dealt += hpdelta;

@@ -4,6 +4,8 @@
 
 #include <xxhash.h>
 
+#include "battleai/config/configdata.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -36,14 +38,26 @@ std::uint64_t hash_bytes(std::string_view bytes) {
   return XXH64(bytes.data(), bytes.size(), 0);
 }
 
+std::vector<std::string> config_files() {
+  std::vector<std::string> names;
+  for (std::string_view table : kConfigTables)
+    names.push_back(std::string(table) + ".txt");
+  names.push_back("units.json");
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::uint64_t config_hash(const std::string& folder) {
   std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    throw ScenarioError(folder + ": cannot be read (not a folder)");
+  // The files the configuration reads, those that are there: a missing
+  // table fails the load itself, and no other file (a backup, a note)
+  // changes the hash.
   std::vector<std::string> names;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  for (const std::string& name : config_files()) {
+    if (fs::exists(fs::path(folder) / name, ec)) names.push_back(name);
   }
-  if (ec) throw ScenarioError(folder + ": cannot be read (" + ec.message() + ")");
-  std::sort(names.begin(), names.end());
 
   XXH64_state_t* state = XXH64_createState();
   XXH64_reset(state, 0);

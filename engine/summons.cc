@@ -35,6 +35,7 @@
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/skills/summonhelper.h"
+#include "common/fpconv.h"
 #include "battleai/targets/searchtype.h"
 #include "services.h"
 
@@ -122,7 +123,7 @@ void World::awake_due_summons() {
   for (std::size_t i = 0; i < n && i < pending_summons.size(); ++i) {
     const PendingSummon p = pending_summons[i];
     if (p.due > tick) continue;
-    awake_summon(summoncasters[static_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
+    awake_summon(summoncasters[clamp_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
   }
   std::erase_if(pending_summons, [this](const PendingSummon& p) { return p.due <= tick; });
 }

@@ -13,6 +13,14 @@ namespace battleai::engine {
 
 namespace {
 
+// The bits of a double as the digest takes them: one pattern for every NaN.
+std::uint64_t digest_bits(double v) {
+  if (v != v) return 0x7ff8000000000000;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 // Field names of each kind in the log, in the order actor, other, id, a, b,
 // code, text; an empty name is not written.
 struct KindNames {
@@ -98,8 +106,7 @@ void DigestSink::add_bytes(const void* data, std::size_t size) {
 }
 
 void DigestSink::add_number(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t bits = digest_bits(value);
   unsigned char bytes[8];
   for (int i = 0; i < 8; ++i)
     bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
@@ -112,8 +119,7 @@ void DigestSink::record(const Event& e) {
   std::size_t at = 0;
   bytes[at++] = static_cast<unsigned char>(e.kind);
   for (double v : {e.tick, e.actor, e.other, e.id, e.a, e.b}) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t bits = digest_bits(v);
     for (int i = 0; i < 8; ++i)
       bytes[at++] = static_cast<unsigned char>(bits >> (8 * i));
   }

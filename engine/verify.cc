@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "battleai/engine/battle.h"
+#include "battleai/engine/numbertext.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 #include "battleai/engine/trace.h"
@@ -184,6 +186,54 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string json_text(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_number(double v) {
+  std::string out;
+  append_json_number_text(out, v);
+  return out;
+}
+
+// The folder of the log `log_path`, absolute.
+std::filesystem::path log_folder(const std::string& log_path) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::absolute(log_path, ec).parent_path();
+  return folder.lexically_normal();
+}
+
+// `path` relative to the folder of `log_path`; absolute when `log_path` is
+// empty or no relative path leads there.
+std::string relative_to_log(const std::string& path, const std::string& log_path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+  if (log_path.empty() || ec) return absolute.string();
+  const std::filesystem::path relative = absolute.lexically_relative(log_folder(log_path));
+  return relative.empty() ? absolute.string() : relative.string();
+}
+
+// A path the header gives: as it stands when absolute, else from the log's
+// folder.
+std::string from_log(const std::string& path, const std::string& log_path) {
+  if (std::filesystem::path(path).is_absolute()) return path;
+  return (log_folder(log_path) / path).lexically_normal().string();
+}
+
 // `path` with symbolic links resolved and without "." and "..", or "" when
 // it cannot be resolved.
 std::string resolved(const std::string& path) {
@@ -201,19 +251,41 @@ bool inside(const std::string& root, const std::string& path) {
   return file.compare(0, folder.size(), folder) == 0 || file + "/" == folder;
 }
 
-// The scenario file a log names, checked: a regular file, inside `root`
-// when one is given.
-std::string readable_scenario(const std::string& log, const std::string& path,
-                              const std::string& root) {
-  const std::string where = log + ": line 1: scenario: ";
-  if (path.empty()) throw ScenarioError(where + "empty");
-  if (path.find('\0') != std::string::npos) throw ScenarioError(where + "holds a zero byte");
+// The scenario file `given` (as the log names it, from the log's folder, or
+// as the caller gives it when `log` is empty), checked: a regular file,
+// inside `root` when one is given.
+std::string readable_scenario(const std::string& where, const std::string& given,
+                              const std::string& log, const std::string& root) {
+  if (given.empty()) throw ScenarioError(where + "empty");
+  if (given.find('\0') != std::string::npos) throw ScenarioError(where + "holds a zero byte");
+  const std::string path = log.empty() ? given : from_log(given, log);
   if (!root.empty() && !inside(root, path))
     throw ScenarioError(where + path + " lies outside " + root);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
     throw ScenarioError(where + path + " is not a readable file");
   return path;
+}
+
+// The configuration folder the scenario file `path` names ("config", from
+// the file's folder), or "" when the file does not say (load_scenario then
+// says what is wrong).
+std::string named_config(const std::string& path) {
+  std::error_code ec;
+  constexpr std::uintmax_t kLargest = 64u << 20;  // far beyond any scenario
+  if (std::filesystem::file_size(path, ec) > kLargest || ec) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  std::string_view config;
+  if (!in || parser.parse(text.str()).get(root) || root["config"].get(config) ||
+      config.find('\0') != std::string_view::npos)
+    return "";
+  return (std::filesystem::path(path).parent_path() / std::string(config))
+      .lexically_normal()
+      .string();
 }
 
 // Whether `name` is the log name of an event kind.
@@ -263,21 +335,22 @@ std::optional<std::uint64_t> header_hash(const std::string& name, simdjson::dom:
 }  // namespace
 
 std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
-  std::string path = std::filesystem::absolute(scenario_path).lexically_normal().string();
-  std::string escaped;
-  for (char c : path) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return "{\"event\":\"battle\",\"scenario\":\"" + escaped + "\",\"seed\":" + std::to_string(seed) +
-         "}";
+  const std::string path = std::filesystem::absolute(scenario_path).lexically_normal().string();
+  return "{\"event\":\"battle\",\"scenario\":" + json_text(path) +
+         ",\"seed\":" + std::to_string(seed) + "}";
 }
 
-std::string log_header(const Scenario& scenario, std::uint64_t seed) {
+std::string log_header(const Scenario& scenario, std::uint64_t seed, const std::string& log_path) {
   const ScenarioSource source = scenario_source(scenario);
-  std::string header = log_header(scenario.path, seed);
-  header.pop_back();  // the closing brace
-  return header + ",\"scenario_hash\":\"" + DigestSink::hex(source.hash) + "\",\"config_hash\":\"" +
+  std::string header =
+      "{\"event\":\"battle\",\"scenario\":" + json_text(relative_to_log(scenario.path, log_path));
+  if (!log_path.empty()) {
+    std::string config = relative_to_log(scenario.configfolder, log_path);
+    if (config.empty() || config.back() != '/') config += '/';
+    header += ",\"config\":" + json_text(config);
+  }
+  return header + ",\"seed\":" + std::to_string(seed) + ",\"scenario_hash\":\"" +
+         DigestSink::hex(source.hash) + "\",\"config_hash\":\"" +
          DigestSink::hex(source.config_hash) +
          "\",\"legacy_results\":" + (scenario.legacy_results ? "true" : "false") + "}";
 }
@@ -303,6 +376,9 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
   }
   if (root["scenario"].get(scenario_path))
     throw ScenarioError(head + ": scenario: expected a text");
+  std::string_view config_path;  // absent in older logs
+  if (root["config"].error() != simdjson::NO_SUCH_FIELD && root["config"].get(config_path))
+    throw ScenarioError(head + ": config: expected a text");
   if (root["seed"].get(seed))
     throw ScenarioError(head + ": seed: expected a whole number of at least 0");
   const std::optional<std::uint64_t> logged_hash = header_hash(name, root, "scenario_hash");
@@ -314,21 +390,52 @@ VerifyResult verify_log_text(const std::string& name, std::string_view text,
       throw ScenarioError(head + ": legacy_results: expected true or false");
     logged_legacy = legacy;
   }
-  const std::string path = readable_scenario(name, std::string(scenario_path), options.root);
+  // The log's own paths are confined to the root; those given instead are
+  // the caller's.
+  const std::string path =
+      !options.scenario.empty()
+          ? readable_scenario("scenario: ", options.scenario, "", "")
+          : readable_scenario(name + ": line 1: scenario: ", std::string(scenario_path), name,
+                              options.root);
+  std::string configfolder = options.configfolder;
+  if (configfolder.empty() && !config_path.empty()) {
+    if (config_path.find('\0') != std::string_view::npos)
+      throw ScenarioError(name + ": line 1: config: holds a zero byte");
+    configfolder = from_log(std::string(config_path), name);
+    if (!options.root.empty() && !inside(options.root, configfolder))
+      throw ScenarioError(name + ": line 1: config: " + configfolder + " lies outside " +
+                          options.root);
+  }
   const std::vector<std::string_view> lines(all.begin() + 1, all.end());
+  // Everything the log names is checked against the root before any of it
+  // is read: the configuration folder (the header's, or for older logs the
+  // one the scenario names) and each file of it, which may be a link that
+  // leads out.
+  if (!options.root.empty() && options.configfolder.empty()) {
+    const std::string folder = !configfolder.empty() ? configfolder : named_config(path);
+    if (!folder.empty() && !inside(options.root, folder))
+      throw ScenarioError(name + ": line 1: scenario: " + path +
+                          " names a configuration folder outside " + options.root);
+    for (const std::string& file : config_files()) {
+      const std::string at = (std::filesystem::path(folder) / file).string();
+      std::error_code ec;
+      if (!folder.empty() && std::filesystem::exists(at, ec) && !inside(options.root, at))
+        throw ScenarioError(name + ": line 1: " + at + " lies outside " + options.root);
+    }
+  }
 
   // The scenario's own faults, named as the log reaches them.
   Scenario scenario = [&] {
     try {
-      return load_scenario(path);
+      return load_scenario(path, configfolder);
     } catch (const ScenarioError& e) {
       throw ScenarioError(name + ": line 1: scenario: " + e.what());
     }
   }();
-  if (!options.root.empty() && !inside(options.root, scenario.configfolder)) {
+  if (!options.root.empty() && options.configfolder.empty() &&
+      !inside(options.root, scenario.configfolder))
     throw ScenarioError(name + ": line 1: scenario: " + path +
                         " names a configuration folder outside " + options.root);
-  }
   bool config_changed = false;
   if (logged_hash) {
     const ScenarioSource source = scenario_source(scenario);
@@ -373,6 +480,30 @@ VerifyResult verify_log(const std::string& log_path, const VerifyOptions& option
   std::ostringstream text;
   text << in.rdbuf();
   return verify_log_text(log_path, text.str(), options);
+}
+
+std::string verdict_json(const std::string& log, const VerifyResult& r) {
+  std::string out = std::string("{\"verdict\":\"") + (r.agree ? "agree" : "differ") +
+                    "\",\"log\":" + json_text(log) + ",\"events\":" + std::to_string(r.events) +
+                    ",\"config_changed\":" + (r.config_changed ? "true" : "false");
+  if (!r.agree) {
+    out += ",\"line\":" + std::to_string(r.line) + ",\"tick\":" + json_number(r.tick) +
+           ",\"character\":" + json_number(r.character) + ",\"event\":" + json_text(r.event) +
+           ",\"logged\":" + json_text(r.logged) + ",\"replayed\":" + json_text(r.replayed) +
+           ",\"differences\":[";
+    for (std::size_t i = 0; i < r.differences.size(); ++i) {
+      const FieldDifference& d = r.differences[i];
+      out += (i > 0 ? ",{\"field\":" : "{\"field\":") + json_text(d.field) +
+             ",\"logged\":" + json_text(d.logged) + ",\"replayed\":" + json_text(d.replayed) + "}";
+    }
+    out += "]";
+  }
+  return out + "}";
+}
+
+std::string error_json(const std::string& log, const std::string& message) {
+  return "{\"verdict\":\"error\",\"log\":" + json_text(log) + ",\"message\":" + json_text(message) +
+         "}";
 }
 
 }  // namespace battleai::engine

@@ -241,6 +241,20 @@ struct CharacterStats {
     }
     hurt_by_skill.emplace_back(skill, hurt);
   }
+  // Counts per skill id (hurt is in hurt_by_skill), found like hurt.
+  struct Tally {
+    double skill = 0;
+    SkillFigures figures;
+  };
+  std::vector<Tally> tallies;
+  SkillFigures& tally(double skill) {
+    for (Tally& t : tallies) {
+      if (t.skill == skill) return t.figures;
+    }
+    return tallies.emplace_back(Tally{skill, {}}).figures;
+  }
+  double entered = 0;   // tick it entered the battle
+  double left = -1;     // tick it died or slept, -1 while in the battle
 };
 
 class EngineCharacter final : public NullCharacter {
@@ -573,6 +587,9 @@ class World {
   double max_characters = 4096;       // BattleOptions::max_characters
   double execs_in_tick = 0;           // executions run in this tick so far
   double current_skillid = 0;         // skill of the execution running, 0 outside
+  double avoid_label = 0;  // a miss or dodge label shown since the last hurt landed
+  // Counts what an event says of a skill (SkillFigures) before the sinks see it.
+  void tally_event(const Event& event);
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
   BlockStore<EngineInnerEffect, 16> innereffects;

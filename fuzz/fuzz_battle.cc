@@ -488,6 +488,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::BattleResult first;
   const std::string broken = engine::play_with_invariants(scenario, options, &first);
   if (!broken.empty()) fault(broken);
+  // With BATTLEAI_FUZZ_GUARDS set, a line for every input whose battle made
+  // a guard of the hurts act: such inputs are the pathological ones.
+  if (std::getenv("BATTLEAI_FUZZ_GUARDS") != nullptr && first.guards.trips() > 0) {
+    const HurtGuardStats& g = first.guards;
+    std::fprintf(stderr,
+                 "fuzz_battle: guards acted: shares %llu, follow-ups %llu, transfers %llu, "
+                 "resists %llu (follow-ups %llu deep, %llu re-entries)\n",
+                 static_cast<unsigned long long>(g.share_trips),
+                 static_cast<unsigned long long>(g.followup_trips),
+                 static_cast<unsigned long long>(g.transfer_trips),
+                 static_cast<unsigned long long>(g.resist_trips),
+                 static_cast<unsigned long long>(g.followup_depth),
+                 static_cast<unsigned long long>(g.reentries));
+  }
   engine::Battle again(scenario, options);
   const engine::BattleResult& second = again.run();
   if (second.digest != first.digest || second.fault != first.fault)

@@ -3,13 +3,18 @@
 #   scripts/deps.sh           the build and its tests
 #   scripts/deps.sh browser   also headless Chromium and its driver, for the
 #                             browser test of the HTML report
+#   scripts/deps.sh arm64     also the aarch64 cross compiler and qemu-user,
+#                             for the arm64 step of scripts/test.sh
 set -euo pipefail
-# clang builds the suite a second time (the phone clients' compiler).
+# clang builds the suite a second time (the phone clients' compiler); python3
+# runs the checks of the guides' snippets and of the cluster job (PyYAML);
+# dpkg-dev gives CPack the dependencies of the Debian packages.
 packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libxxhash-dev)
-if [ "${1:-}" = browser ]; then
-  packages+=(chromium chromium-driver python3)
-fi
+          libbenchmark-dev libxxhash-dev python3 python3-yaml dpkg-dev)
+case "${1:-}" in
+  browser) packages+=(chromium chromium-driver python3) ;;
+  arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

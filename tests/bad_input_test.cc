@@ -227,6 +227,29 @@ std::vector<FileCase> file_cases() {
        R"({"50001": {"tok": [[50001]]}})",
        Outcome::kWarning,
        {"record 50001, field tok element 1 element 1: refers to its own record"}},
+      // Effect numbers: a whole number from 101 to 500, or 0 for no inner
+      // effect. Beyond int, processors would convert the number differently.
+      {"effect number beyond int",
+       "_skill_effect",
+       R"({"50001": {"exec": [3e9]}})",
+       Outcome::kWarning,
+       {"record 50001, field exec element 1: effect number 3e+09 is out of range"}},
+      {"effect number below the catalogue, in the third inner effect",
+       "_skill_effect",
+       R"({"50001": {"exec": [101)" + repeat(",0", 37) + ",-5]}}",
+       Outcome::kWarning,
+       {"record 50001, field exec element 39: effect number -5 is out of range",
+        "(a whole number from 101 to 500)"}},
+      {"effect number above the catalogue",
+       "_skill_effect",
+       R"({"50001": {"exec": [0)" + repeat(",0", 18) + ",501]}}",
+       Outcome::kWarning,
+       {"record 50001, field exec element 20: effect number 501 is out of range"}},
+      {"effect number not whole",
+       "_skill_effect",
+       R"({"50001": {"exec": [150.5]}})",
+       Outcome::kWarning,
+       {"record 50001, field exec element 1: effect number 150.5 is out of range"}},
       {"short lists",
        "_skill_list",
        R"({"1001": {"conf": [1001, 1], "exe": [20001]}})",
@@ -304,6 +327,17 @@ std::vector<FileCase> file_cases() {
          EXPECT_DOUBLE_EQ(*s.get_systemconfig()->get_energy, 1.2345678901234568e29);
        }},
   };
+}
+
+// The ends of the effect catalogue and an absent inner effect are sound.
+TEST(BadInputTest, EffectNumbersOfTheCatalogueAreNotWarned) {
+  StoreRig rig;
+  rig.reader.files[path_of("_skill_effect")] =
+      R"({"50001": {"exec": [101)" + repeat(",0", 18) + ",500" + repeat(",0", 18) + ",0]}}";
+  const ConfigCheck check = check_config(kFolder, &rig.reader);
+  EXPECT_TRUE(check.problems.empty()) << ::testing::PrintToString(check.problems);
+  for (const std::string& w : check.warnings)
+    EXPECT_EQ(w.find("effect number"), std::string::npos) << w;
 }
 
 TEST(BadInputTest, FileModeCatalogue) {

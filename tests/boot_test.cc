@@ -8,6 +8,7 @@
 #include "battleai/boot/boot.h"
 #include "battleai/boot/hostconfig.h"
 #include "battleai/config/configdatahelper.h"
+#include "battleai/config/loadconfig.h"
 #include "battleai/layer.h"
 #include "boot/bootpaths.h"
 #include "support/example_files.h"
@@ -227,6 +228,31 @@ TEST(BootTest, BadConfigurationStopsBoot) {
   options.console = &console;
   options.configfolder = "/nonexistent/folder/";
   EXPECT_THROW(boot(options), ConfigError);
+}
+
+// A configuration folder may be given with or without its trailing slash:
+// boot, load_config and check_config read the same files either way.
+TEST(BootTest, ConfigurationFolderWithoutTrailingSlash) {
+  const std::string with = testing::ExamplesDir();
+  const std::string without = with.substr(0, with.size() - 1);
+  for (const std::string& folder : {with, without}) {
+    SCOPED_TRACE(folder);
+    NullHost host;
+    CapturingConsole console;
+    ExampleFileReader files;
+    BootOptions options;
+    options.platform = "SERVER";
+    options.host = host.services();
+    options.console = &console;
+    options.file_reader = &files;
+    options.configfolder = folder;
+    const std::unique_ptr<Layer> layer = boot(options);
+    EXPECT_EQ(layer->boot_info().configfolder, with);
+    EXPECT_EQ(files.paths().front(), with + "_system_config.txt");
+    EXPECT_NE(load_config(folder, nullptr, &console), nullptr);
+    const ConfigCheck check = check_config(folder);
+    EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+  }
 }
 
 TEST(BootTest, Switches) {

@@ -274,14 +274,23 @@ TEST(ApplyTest, EnergyFromHitPointsLost) {
   }
 }
 
-TEST(ApplyTest, TargetWithoutMaximumHitPointsGainsNoEnergy) {
-  ApplyRig rig;
-  rig.target->state.attrs[AttrType::HPTop] = 0;
-  rig.target->state.attrs[AttrType::HP] = 0;
-  HurtParam p = TargetRig::param(100);
-  p.is_rawhurt = true;
-  rig.hit(p);
-  EXPECT_EQ(rig.energy(), 0);
+// A maximum of 0: a loss above 0 is an infinite share of it and gains the
+// most (99); nothing lost (0 / 0) gains nothing.
+TEST(ApplyTest, TargetWithoutMaximumHitPoints) {
+  const struct {
+    double hp;
+    double energy;
+  } cases[] = {{500, 99}, {0, 0}};
+  for (const auto& c : cases) {
+    ApplyRig rig;
+    rig.target->state.attrs[AttrType::HPTop] = 0;
+    rig.target->state.attrs[AttrType::HP] = c.hp;
+    rig.target->state.data[CD_ENERGYADD_ONHIT] = 1.0;
+    HurtParam p = TargetRig::param(100);
+    p.is_rawhurt = true;
+    rig.hit(p);
+    EXPECT_EQ(rig.energy(), c.energy) << "hit points " << c.hp;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battleai/context/datacachehelper.h"
+#include "hurt/standins.h"
 #include "support/hurt_effects_world.h"
 #include "support/hurt_rig.h"
 
@@ -29,7 +30,7 @@ std::vector<std::string> EffectCalls(const std::vector<std::string>& log) {
 
 TEST(HurtEffectsScenario, ShieldTallyAndExtraHurtOnOneHit) {
   HurtRig rig;
-  rig.hurt().standins().hurttarget = nullptr;  // the layer's own hurt on target
+  internal::hurt_standins(rig.hurt()).hurttarget = nullptr;  // the layer's own hurt on target
   const std::vector<TestInnerEffect*> carried =
       CarryShieldTallyAndExtraHurt(rig.host, *rig.layer, *rig.target, *rig.attacker);
   ASSERT_EQ(carried[1]->state.changevalue, 300);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "hurt/standins.h"
 #include "support/hurt_rig.h"
 
 namespace battleai::testing {
@@ -161,8 +162,9 @@ TEST(HurtPipelineTest, HealsTakeTheCritMultiplierReductionOnlyFromEnemies) {
     rig.target->state.attrs[AttrType::MACritMAdd] = 100;
     double label = 0;
     double markid = -1;
-    rig.hurt().standins().healtarget = [&](Character*, Character*, double value, double l,
-                                           double skillid, bool is_simu, double m) {
+    internal::hurt_standins(rig.hurt()).healtarget = [&](Character*, Character*, double value,
+                                                         double l, double skillid, bool is_simu,
+                                                         double m) {
       label = l;
       markid = m;
       EXPECT_EQ(skillid, 1001);
@@ -355,7 +357,7 @@ TEST(HurtPipelineTest, DistanceAndSameTargetHurtAreAskedWithOneAmount) {
 TEST(HurtPipelineTest, RecordCarriesTheHurtAndItsMark) {
   HurtRig rig;
   HurtParam seen;
-  rig.hurt().standins().hurttarget = [&](Character*, Character*, HurtParam& p) {
+  internal::hurt_standins(rig.hurt()).hurttarget = [&](Character*, Character*, HurtParam& p) {
     seen = p;
     p.hpdelta = 100;
     return HurtResult{HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, 100};
@@ -600,14 +602,14 @@ TEST(HurtPipelineTest, LethalHitGoesToDeathByHurt) {
   HurtRig rig;
   rig.target->state.attrs[AttrType::HP] = 1000;
   std::vector<double> args;
-  rig.hurt().standins().characterdeadbyhurt = [&](Character* t, Character* s, double skillid,
-                                                  double level, double hurtid, double innereffid,
-                                                  const InnerEffectRecord* data) {
-    EXPECT_EQ(t, rig.target);
-    EXPECT_EQ(s, rig.attacker);
-    EXPECT_EQ(data, nullptr);
-    args = {skillid, level, hurtid, innereffid};
-  };
+  internal::hurt_standins(rig.hurt()).characterdeadbyhurt =
+      [&](Character* t, Character* s, double skillid, double level, double hurtid,
+          double innereffid, const InnerEffectRecord* data) {
+        EXPECT_EQ(t, rig.target);
+        EXPECT_EQ(s, rig.attacker);
+        EXPECT_EQ(data, nullptr);
+        args = {skillid, level, hurtid, innereffid};
+      };
   rig.host.aicontext.script_randomnumber({kNormalDraw});
   EXPECT_EQ(rig.execute(), NORMAL_HIT);
   EXPECT_EQ(args, (std::vector<double>{1001, 10, 20001, 0}));
@@ -628,7 +630,7 @@ TEST(HurtPipelineTest, LethalHitEntersTheDeadActionOfTheHurt) {
 
 TEST(HurtPipelineTest, TheLayersHurtTargetTakesTheHit) {
   HurtRig rig;
-  rig.hurt().standins().hurttarget = nullptr;
+  internal::hurt_standins(rig.hurt()).hurttarget = nullptr;
   rig.host.aicontext.script_randomnumber({kNormalDraw});
   EXPECT_EQ(rig.execute(), NORMAL_HIT);
   EXPECT_LT(rig.target->state.attrs[AttrType::HP], 20000);

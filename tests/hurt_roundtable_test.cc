@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battleai/targets/searchparams.h"
+#include "hurt/standins.h"
 #include "support/hurt_rig.h"
 
 namespace battleai::testing {
@@ -337,7 +338,7 @@ class SimulationTest : public ::testing::Test {
 
 TEST_F(SimulationTest, HurtIsWorkedOutWithoutDrawOrChange) {
   HurtParam seen;
-  rig.hurt().standins().hurttarget = [&](Character*, Character*, HurtParam& p) {
+  internal::hurt_standins(rig.hurt()).hurttarget = [&](Character*, Character*, HurtParam& p) {
     seen = p;
     p.hpdelta = p.hpdelta - 100;
     return HurtResult{HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, p.hpdelta};
@@ -354,7 +355,7 @@ TEST_F(SimulationTest, HurtIsWorkedOutWithoutDrawOrChange) {
 }
 
 TEST_F(SimulationTest, BypassOrNothingToSimulateGivesZero) {
-  rig.hurt().standins().hurttarget = [](Character*, Character*, HurtParam& p) {
+  internal::hurt_standins(rig.hurt()).hurttarget = [](Character*, Character*, HurtParam& p) {
     return HurtResult{HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, p.hpdelta};
   };
   EXPECT_EQ(rig.hurt().simucalchurt(params, rig.target), 0);
@@ -372,8 +373,9 @@ TEST_F(SimulationTest, HealIsNegative) {
   heal.type = HEALING_HURT_TYPE;
   rig.add_hurt(heal);
   params.hurt_id = 20003;
-  rig.hurt().standins().healtarget = [](Character*, Character*, double value, double label,
-                                        double skillid, bool is_simu, double markid) {
+  internal::hurt_standins(rig.hurt()).healtarget = [](Character*, Character*, double value,
+                                                      double label, double skillid, bool is_simu,
+                                                      double markid) {
     EXPECT_EQ(value, 1460);
     EXPECT_EQ(label, 100002);
     EXPECT_EQ(skillid, 0);

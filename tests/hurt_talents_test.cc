@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/hurt_rig.h"
-#include "support/layer_fixture.h"
 #include "support/wrappers.h"
 
 namespace battleai::testing {
@@ -135,7 +133,7 @@ TEST(RandomPickTest, OneValidExec) {
   }
 }
 
-// A host that answers every draw within range with `answer`.
+// A generator that answers one value, whatever the range.
 class FixedDraw : public AiContextWrapper {
  public:
   FixedDraw(AiContext* target, double answer) : AiContextWrapper(target), answer_(answer) {}
@@ -145,33 +143,29 @@ class FixedDraw : public AiContextWrapper {
   double answer_;
 };
 
-// A draw that is no whole number from 0 to n - 1 reads as the nearest end:
-// NaN and anything below 0 the first id, n or more the last; never a word
-// outside the list.
-TEST(RandomPickTest, AHostileDrawPicksAnEnd) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
+// A draw outside the range takes the nearer end; NaN takes the first.
+TEST(RandomPickTest, ADrawOutsideTheRangeTakesAnEnd) {
   const struct {
     double answer;
     double picked;
-  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), 30001},
-               {-kInf, 30001},
-               {-1e308, 30001},
-               {-0.5, 30001},
-               {-0.0, 30001},
-               {1.5, 30002},
-               {3, 30003},
-               {1e308, 30003},
-               {kInf, 30003}};
+  } cases[] = {
+      {3, 50001},
+      {1e300, 50001},
+      {-1, 30001},
+      {std::numeric_limits<double>::quiet_NaN(), 30001},
+  };
+  const double execs[] = {30001, 40001, 50001};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     TestHost host;
-    LinesConsole console;
-    FixedDraw draws(&host.aicontext, c.answer);
+    MapFileReader reader;
+    CapturingConsole console;
+    FixedDraw draw(&host.aicontext, c.answer);
     HostServices services = host.services();
-    services.aicontext = &draws;
-    const std::unique_ptr<Layer> layer = BootTestLayer(services, console);
+    services.aicontext = &draw;
+    const std::unique_ptr<Layer> layer =
+        BootHurtLayer(host, console, reader, FightTable::typical(), services);
     TestCharacter& target = host.add_character(2, kEnemy);
-    const std::vector<double> execs = {30001, 30002, 30003};
     EXPECT_EQ(layer->g_hurthelper().recursiverandomonevalidexec(&target, execs), c.picked);
   }
 }

@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "effects/effects.h"
+#include "hurt/standins.h"
 #include "support/innereffect_record.h"
 #include "support/layer_fixture.h"
 
@@ -292,12 +293,12 @@ TEST_F(ModifierTest, Effect286HealsAShareOfTheLastOneTimeHurt) {
     double markid;
   };
   std::vector<Heal> heals;
-  layer->g_hurthelper().standins().healtarget = [&](Character* s, Character* t, double value,
-                                                    double hitlabel, double skillid, bool is_simu,
-                                                    double markid) {
-    heals.push_back({s, t, value, hitlabel, skillid, is_simu, markid});
-    return value;
-  };
+  internal::hurt_standins(layer->g_hurthelper()).healtarget =
+      [&](Character* s, Character* t, double value, double hitlabel, double skillid, bool is_simu,
+          double markid) {
+        heals.push_back({s, t, value, hitlabel, skillid, is_simu, markid});
+        return value;
+      };
   InnerEffectSpec spec;
   spec.changevalue = 4000;
   spec.levelup = 1000;  // 70% at level 3

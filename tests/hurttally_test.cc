@@ -12,6 +12,7 @@
 #include "battleai/targets/searchparams.h"
 #include "battleai/targets/targethelper.h"
 #include "effects/effects.h"
+#include "hurt/standins.h"
 #include "support/hurt_target_rig.h"
 #include "support/innereffect_record.h"
 
@@ -339,7 +340,7 @@ TEST_F(PayBackTest, TheHurtRecordPassedToHurtOnTarget) {
   eff288().check_do(&holder, &b, 40);
   HurtParam seen;
   Character* source = nullptr;
-  rig.hurt().standins().hurttarget = [&](Character* s, Character*, HurtParam& p) {
+  internal::hurt_standins(rig.hurt()).hurttarget = [&](Character* s, Character*, HurtParam& p) {
     source = s;
     seen = p;
     return HurtResult{HitResult::HIT_HASHURT, HitResult::HIT_BLOCKED, p.hpdelta};
@@ -386,11 +387,11 @@ TEST_F(PayBackTest, ALethalPayBackKillsWithTheInnerEffectsRecord) {
     const InnerEffectRecord* record;
   };
   std::vector<Death> deaths;
-  rig.hurt().standins().characterdeadbyhurt = [&](Character* t, Character* s, double skillid,
-                                                  double, double hurtid, double innereffid,
-                                                  const InnerEffectRecord* record) {
-    deaths.push_back({t, s, skillid, hurtid, innereffid, record});
-  };
+  internal::hurt_standins(rig.hurt()).characterdeadbyhurt =
+      [&](Character* t, Character* s, double skillid, double, double hurtid, double innereffid,
+          const InnerEffectRecord* record) {
+        deaths.push_back({t, s, skillid, hurtid, innereffid, record});
+      };
   InnerEffectSpec spec = payback(5, 1, 1, 0, 1000);
   spec.hitdeadexecids = {50009};
   EXPECT_TRUE(rig.layer->g_effecthelper().on_enter(289, &cast(289, 60289, spec, a)));

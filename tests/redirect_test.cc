@@ -457,8 +457,8 @@ TEST(TransferTest, AReceiverAlreadyDeadIsNotPutToDeathAgain) {
 }
 
 // Transfers onto each other would pass a hurt back and forth for ever: a
-// transfer never hands a hurt to a character that is already passing it
-// on, so the last character of the chain takes it.
+// transfer never hands the same hurt back to a character that is already
+// passing it on, so the last character of the ring takes it.
 TEST(TransferTest, ChainsOfTransfersEnd) {
   const struct {
     const char* name;
@@ -482,6 +482,31 @@ TEST(TransferTest, ChainsOfTransfersEnd) {
           << c.name << " " << i;
     }
   }
+}
+
+// The rule holds for the very hurt passed on, not for hurts made inside
+// it. The target passes every hurt to R; R shares with X; X passes every
+// hurt to the target. Each part X takes is a new hurt: it goes to the
+// target and on to R, which shares it again, halved, until 1 is left, so R
+// takes all 100 and X keeps nothing.
+TEST(TransferTest, AHurtMadeInsideACarriedOneMayGoToAPasser) {
+  TransferRig rig;
+  TestCharacter* r = rig.others[0];
+  TestCharacter* x = rig.others[1];
+  rig.host.link_teams();
+  rig.activated(rig.target, r);
+  rig.activated(x, rig.target);
+  rig.host.add_innereffect(*r, eEFFECT_SHARE_HURT);
+  rig.host.aieffectcaster.set_innereffect_answer("eff180_get_firstvalid_eff", x,
+                                                 &rig.host.add_innereffect(*x, eEFFECT_SHARE_HURT));
+  rig.hit(TargetRig::param(100));
+  EXPECT_EQ(1000 - rig.hp(r), 100);
+  EXPECT_EQ(1000 - rig.hp(x), 0);
+  EXPECT_EQ(rig.hp(rig.target), 20000);
+  // Parts of 50, 25, 12, 6, 3 and 1, each passed by X and by the target.
+  EXPECT_EQ(rig.count("eff180_trigger(char 4)"), 6u);
+  EXPECT_EQ(rig.count("eff172_trigger(char 4,"), 6u);
+  EXPECT_EQ(rig.count("eff172_trigger(char 2,"), 7u);
 }
 
 TEST(OneTimeTest, Ratios) {

@@ -18,6 +18,7 @@
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
 #include "battleai/targets/targettype.h"
+#include "hurt/standins.h"
 #include "support/layer_fixture.h"
 #include "support/wrappers.h"
 #include "targets/searchcatalog.h"
@@ -341,8 +342,8 @@ TEST_F(CatalogTest, MaxHurtRunsTheHurtSimulation) {
   add_record(RecordKind::kHurt, 20001, R"({"conf":[20001]})");
   // The simulation's hurttarget leaves each rival's hit points as the amount.
   std::vector<bool> simulated;
-  layer->g_hurthelper().standins().hurttarget = [&](Character*, Character* target,
-                                                    HurtParam& param) {
+  internal::hurt_standins(layer->g_hurthelper()).hurttarget = [&](Character*, Character* target,
+                                                                  HurtParam& param) {
     simulated.push_back(param.is_simu);
     param.hpdelta = target->get_attr(AttrType::HP);
     HurtResult result;

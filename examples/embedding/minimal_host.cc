@@ -1,10 +1,10 @@
-// A minimal host that embeds the layer: it supplies the random draws and
-// the battle clock, leaves every other service to the null host, boots a
-// layer on the sample configuration and calls a few hooks the way a battle
-// engine would.
+// A minimal host that embeds the layer through its one public header: it
+// supplies the random draws and the battle clock, leaves every other service
+// to the null host, boots a layer on a configuration folder and calls the
+// entries a battle engine calls: the switches, a summon joining, the action
+// selector, a hurt (directly and under the fault guard) and the update hooks.
 //
 //   minimal_host <configuration folder>
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "battleai/boot/boot.h"
-#include "battleai/boot/hostconfig.h"
-#include "battleai/context/aicontexthelper.h"
-#include "battleai/effects/effecthelper.h"
-#include "battleai/host/nullhost.h"
-#include "battleai/layer.h"
+#include "battleai/battleai.h"
 
 namespace {
 
@@ -46,17 +42,18 @@ class EngineContext : public battleai::NullAiContext {
 
 // One of the engine's fighters. Named values and tags of the layer's fixed
 // keys live in flat arrays indexed by Key::id(); only keys built at run time
-// (none in this example) would need a lookup by text.
+// need a lookup by text.
 class EngineCharacter : public battleai::NullCharacter {
  public:
   using battleai::NullCharacter::get_val;
   using battleai::NullCharacter::set_val;
 
-  explicit EngineCharacter(double myid) : myid_(myid) {}
+  EngineCharacter(double myid, double attack) : myid_(myid), attack_(attack) {}
 
   double get_myid() override { return myid_; }
   bool is_summon() override { return true; }
   int get_teamside() override { return 1; }
+  double get_attr(int) override { return attack_; }
 
   battleai::Value get_val(battleai::Key key) override {
     if (key.is_fixed()) return vals_[static_cast<std::size_t>(key.id())];
@@ -76,6 +73,7 @@ class EngineCharacter : public battleai::NullCharacter {
 
  private:
   double myid_;
+  double attack_;
   std::array<battleai::Value, battleai::kFixedKeyCount> vals_{};
   std::array<double, battleai::kFixedKeyCount> tags_{};
   std::map<std::string, battleai::Value> runtime_vals_;
@@ -96,51 +94,58 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: minimal_host <configuration folder>\n");
     return 2;
   }
-  std::string folder = argv[1];
-  if (folder.back() != '/') folder += '/';
-
   battleai::NullHost services;
   EngineContext context;
   EngineLog log;
+  int faults = 0;
 
+  // Boot: the services, the console, the configuration folder (with or
+  // without its trailing slash) and a fault handler for guarded() calls.
   battleai::BootOptions options;
   options.platform = "SERVER";
   options.mainfilepath = "/srv/game/battleai/ai/main.mod";
-  options.host = services.services();
-  options.host.aicontext = &context;
+  options.host = services.services();  // every service does nothing...
+  options.host.aicontext = &context;   // ...but the draws and the clock
   options.console = &log;
-  options.configfolder = folder;
-
+  options.configfolder = argv[1];
+  options.fault_handler = [&faults](battleai::FaultKind, std::string_view message) {
+    std::fprintf(stderr, "layer fault: %.*s\n", static_cast<int>(message.size()), message.data());
+    ++faults;
+  };
   std::unique_ptr<battleai::Layer> layer;
   try {
-    layer = battleai::boot(options);
+    layer = battleai::boot(options);  // throws ConfigError on bad data
   } catch (const std::exception& e) {
     std::fprintf(stderr, "boot failed: %s\n", e.what());
     return 1;
   }
+  std::printf("battleai %s booted on %s\n", battleai::version(),
+              layer->boot_info().configfolder.c_str());
 
   // The switches tell the engine which decisions the layer takes.
   const battleai::HostConfig& switches = layer->g_hostconfig();
   std::printf("action selector by layer: %s\n", switches.is_actionselector_bylayer ? "yes" : "no");
-  std::printf("inner effect 290 by layer: %s\n",
-              switches.is_innereffectbylayer(290) ? "yes" : "no");
-  std::printf("exec 50001 follows attack speed: %s\n",
-              switches.is_castersyncattackspeed(50001) ? "yes" : "no");
 
   // A summon joins the battle: the layer rates it and places it in the
   // cluster lists; its combat power lands in the character's flat array.
-  EngineCharacter summon(101);
+  EngineCharacter summon(101, 250);
   summon.set_val(battleai::keys::clusternum, 1.0);
   layer->g_aihelper().on_addcharacter(&summon);
-  const bool rated = summon.get_val(battleai::keys::combatpower).is_number();
-  std::printf("summon rated: %s\n", rated ? "yes" : "no");
 
-  // The engine applies a hurt itself: the absorb shields of effect 273 take
-  // their part first (this summon has none, so all of it lands).
-  battleai::EffectHelper& effects = layer->g_effecthelper();
-  const double hurt = 120;
-  const double shields = effects.eff273_trigger(&summon, hurt);
-  std::printf("hurt after shields: %g\n", hurt - std::min(shields, hurt));
+  // The summon is free to act: the layer's action selector decides what it
+  // does next and enters that action through the host.
+  if (switches.is_actionselector_bylayer) layer->g_actionhelper().action_selector(&summon);
+
+  // A hurt the engine sizes itself: the base amount of hurt 20001 at skill
+  // level 3.
+  const double base = layer->g_hurthelper().calcinithurt(&summon, 3, 20001);
+  std::printf("base hurt of 20001: %g\n", base);
+
+  // The same call under the fault guard: a hurt without a record is a fault
+  // of the layer, handed to the handler, and the call answers 0.
+  const double missing = battleai::guarded(
+      *layer, 0.0, [&] { return layer->g_hurthelper().calcinithurt(&summon, 3, 99999); });
+  std::printf("guarded hurt of 99999: %g (%d fault)\n", missing, faults);
 
   // A few updates of the battle loop.
   for (int i = 0; i < 3; ++i) {
@@ -151,5 +156,5 @@ int main(int argc, char** argv) {
   layer->g_aihelper().on_battle_finished();
   layer->g_aihelper().on_clear();
   std::printf("battle of %g ticks finished\n", context.tick);
-  return 0;
+  return faults == 1 ? 0 : 1;
 }

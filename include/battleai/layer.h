@@ -2,6 +2,8 @@
 // in the order boot creates them. The host calls the entries marked for it;
 // the entries reach each other through the layer on first use, so they may
 // call each other in cycles. Several layers may live in one process.
+// This header only names the helpers; battleai/battleai.h (or each
+// helper's own header) makes their entries usable.
 #pragma once
 
 #include <memory>
@@ -77,17 +79,6 @@ class Layer {
     return entry(g_projectilehelper_, "g_projectilehelper");
   }
   UiUnitHelper& g_uiunithelper() const { return entry(g_uiunithelper_, "g_uiunithelper"); }
-
-  // Host services, for the entries' own use.
-  AiContext& aicontext() const { return *host_.aicontext; }
-  AiActionController& aiactioncontroller() const { return *host_.aiactioncontroller; }
-  AiSkillController& aiskillcontroller() const { return *host_.aiskillcontroller; }
-  AiEffectCaster& aieffectcaster() const { return *host_.aieffectcaster; }
-  AiSummonCaster& aisummoncaster() const { return *host_.aisummoncaster; }
-  AiMarkCaster& aimarkcaster() const { return *host_.aimarkcaster; }
-  AiHitLabel& aihitlabel() const { return *host_.aihitlabel; }
-  AiBattleStat& aibattlestat() const { return *host_.aibattlestat; }
-  AiExternalDelegate& aiexternaldelegate() const { return *host_.aiexternaldelegate; }
 
  private:
   friend std::unique_ptr<Layer> boot(const BootOptions& options);

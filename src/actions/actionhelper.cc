@@ -7,6 +7,7 @@
 #include "battleai/actions/thinactions.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -51,14 +52,14 @@ void ActionHelper::exit_action(Character* character) {
   if (action >= 0 && action < kActionTypeCount) {
     if (const ExitHandler handler = exit_handlers_[action]) (this->*handler)(character);
   }
-  layer_.aieffectcaster().eff279_check_do_exit_action(character, action);
+  aieffectcaster(layer_).eff279_check_do_exit_action(character, action);
 }
 
 void ActionHelper::did_enter_action(Character* character) {
   const int action = character->get_currentaction();
   if (action != EFFECT_ACTION) character->set_actionatt(ActionAttType::EFFECT_ID, 0);
 
-  AiEffectCaster& effectcaster = layer_.aieffectcaster();
+  AiEffectCaster& effectcaster = aieffectcaster(layer_);
   effectcaster.eff264_check_do(character, character->get_val(keys::actioncausermyid), action);
   effectcaster.eff279_check_do_enter_action(character, action);
   effectcaster.eff281_check_do(character);
@@ -82,7 +83,7 @@ void ActionHelper::did_enter_action(Character* character) {
 }
 
 void ActionHelper::cleanup(Character* character, bool is_hurteff) {
-  layer_.aiactioncontroller().cleanup(character, is_hurteff);
+  aiactioncontroller(layer_).cleanup(character, is_hurteff);
 }
 
 void ActionHelper::enter_deadaction(Character* character, double deadtype, bool is_fatal) {
@@ -128,19 +129,19 @@ void ActionHelper::exit_outofcontrol(Character* character) {
 }
 
 void ActionHelper::exit_struckfly(Character* character) {
-  layer_.aiactioncontroller().struckflyaction_exit(character);
+  aiactioncontroller(layer_).struckflyaction_exit(character);
 }
 
 void ActionHelper::exit_struckback(Character* character) {
-  layer_.aiactioncontroller().struckbackaction_exit(character);
+  aiactioncontroller(layer_).struckbackaction_exit(character);
 }
 
 void ActionHelper::exit_struckhover(Character* character) {
-  layer_.aiactioncontroller().struckhoveraction_exit(character);
+  aiactioncontroller(layer_).struckhoveraction_exit(character);
 }
 
 void ActionHelper::exit_effect(Character* character) {
-  layer_.aiactioncontroller().effectaction_exit(character);
+  aiactioncontroller(layer_).effectaction_exit(character);
 }
 
 void ActionHelper::exit_attack(Character* character) {

@@ -27,6 +27,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -139,7 +140,7 @@ void pass_over(Layer& layer, Character* character, const SkillPick& pick, double
 }  // namespace
 
 void ActionSelector::captain_action_selector(Character* character) {
-  layer_.aiactioncontroller().captain_action_selector(character);
+  aiactioncontroller(layer_).captain_action_selector(character);
 }
 
 void ActionSelector::idle(Character* character, double ticks) {
@@ -172,7 +173,7 @@ void ActionSelector::action_selector(Character* character) {
   }
 
   if (forces_action_again(layer_, character, character->get_currentaction())) return;
-  if (layer_.aicontext().is_needadjusting(character)) {
+  if (aicontext(layer_).is_needadjusting(character)) {
     layer_.g_actionhelper().moveaction().enter(character);
     return;
   }
@@ -191,7 +192,7 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
   bool is_nonormal = character->has_effect(eEFFECT_NO_ATTACK_MARK);
   bool is_noskill = character->has_effect(eEFFECT_NO_SKILL_MARK);
   const bool is_onlyultra = character->has_effect(eEFFECT_ONLY_FINAL_SKILL);
-  if (layer_.aiskillcontroller().is_targetignoresilencebyskillindex(character, pick.skillindex)) {
+  if (aiskillcontroller(layer_).is_targetignoresilencebyskillindex(character, pick.skillindex)) {
     is_nonormal = false;
     is_noskill = false;
   }
@@ -245,7 +246,7 @@ bool ActionSelector::swaps_to_normalattack(double skillid) {
   }
   const OptNum chance = skill->castparams.first();
   if (!chance) return false;  // an empty list: no chance, no draw
-  const double draw = layer_.aicontext().get_randomnumber();
+  const double draw = aicontext(layer_).get_randomnumber();
   return draw < *chance;
 }
 
@@ -295,8 +296,8 @@ void ActionSelector::select_target_and_act(Character* character, const SkillPick
     return;
   }
 
-  const double distance = layer_.aiactioncontroller().distance_to_character(character, target);
-  if (!(distance > range) && layer_.aicontext().is_characterinbattlefield(character)) {
+  const double distance = aiactioncontroller(layer_).distance_to_character(character, target);
+  if (!(distance > range) && aicontext(layer_).is_characterinbattlefield(character)) {
     attack_in_range(character, pick, skillid, level, skill, target);
     return;
   }
@@ -340,7 +341,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
   }
 
   if (nocd_skillid > 0 && nocd_level > 0) {
-    layer_.aieffectcaster().change_special_effect(character, eEFFECT_SKIP_SKILLCD_NCAST, 1);
+    aieffectcaster(layer_).change_special_effect(character, eEFFECT_SKIP_SKILLCD_NCAST, 1);
     force_enter_attack(layer_, character, pick.seqindex - 1, nocd_skillid, nocd_level);
     character->add_tag(keys::nocdattack);
   } else {

@@ -15,6 +15,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/skillhelper.h"
 #include "battleai/targets/searchtype.h"
+#include "common/services.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -46,14 +47,14 @@ double attackspeed_change(Layer& layer, Character* character) {
 
 void AttackAction::enter(Character* character, double seqindex, double skillid, double level,
                          bool is_resetcd, double tickoffset, bool is_ultra) {
-  layer_.aiactioncontroller().attackaction_enter(character, seqindex, skillid, level, is_resetcd,
-                                                 tickoffset, is_ultra);
+  aiactioncontroller(layer_).attackaction_enter(character, seqindex, skillid, level, is_resetcd,
+                                                tickoffset, is_ultra);
 }
 
 void AttackAction::force_enter(Character* character, double seqindex, double skillid, double level,
                                bool is_resetcd, double tickoffset, bool is_ultra) {
-  layer_.aiactioncontroller().attackaction_force_enter(character, seqindex, skillid, level,
-                                                       is_resetcd, tickoffset, is_ultra);
+  aiactioncontroller(layer_).attackaction_force_enter(character, seqindex, skillid, level,
+                                                      is_resetcd, tickoffset, is_ultra);
 }
 
 void AttackAction::impl_enter(Character* character, double seqindex, double skillid, double level,
@@ -74,7 +75,7 @@ void AttackAction::impl_enter(Character* character, double seqindex, double skil
     }
   }
 
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   if (!context.get_is_fighting()) context.set_is_fighting(true);
 
   ActionHelper& actions = layer_.g_actionhelper();
@@ -360,7 +361,7 @@ bool AttackAction::force_end_accu(Character* character) {
       return true;
     }
   }
-  return layer_.aiactioncontroller().attackaction_forceendaccu(character);
+  return aiactioncontroller(layer_).attackaction_forceendaccu(character);
 }
 
 const RepeatSkillEnding& AttackAction::repeatskillending(double skillid) {
@@ -393,7 +394,7 @@ void AttackAction::idle_one(Character* character) {
 }
 
 void AttackAction::on_exit(Character* character) {
-  layer_.aiactioncontroller().attackaction_exit(character);
+  aiactioncontroller(layer_).attackaction_exit(character);
   character->erase_tag(keys::repeatskillending);
   character->erase_tag(keys::repeatskillnotinterruptbeforeending);
 }
@@ -405,7 +406,7 @@ void AttackAction::exit(Character* character) {
   } else if (character->get_tag(keys::foskeffcnt) > 0) {
     Layer& layer = layer_;
     layer_.g_aihelper().add_schedule_task(
-        [&layer, character] { layer.aieffectcaster().kill_follow_skill_tick_effect(character); });
+        [&layer, character] { aieffectcaster(layer).kill_follow_skill_tick_effect(character); });
   }
 }
 

@@ -13,6 +13,7 @@
 #include "battleai/datadefs/teamside.h"
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
+#include "common/services.h"
 #include "effects/effects.h"
 #include "targets/scratchlists.h"
 
@@ -49,12 +50,12 @@ void DeadAction::enter(Character* character, double deadtype, bool is_fatal) {
   if (!character->has_effect(eEFFECT_296) && cast_deadskill(character)) return;
 
   const double killermyid = start_dying(character, deadaction_of_type(deadtype));
-  layer_.aiactioncontroller().deadaction_adjust_teampos(character, false);
+  aiactioncontroller(layer_).deadaction_adjust_teampos(character, false);
   const int teamside = character->get_teamside();
   claim_reward(character, teamside);
 
   character->marks_on_selfenterdead();
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   context.trigger_marks_on_character_dead();
   context.remove_marks_on_character_dead(character);
 
@@ -83,12 +84,12 @@ void DeadAction::force_enter(Character* character) {
   if (character->is_summon()) {
     character->add_tag(keys::summonkilled);
   } else {
-    layer_.aiactioncontroller().deadaction_adjust_teampos(character, false);
+    aiactioncontroller(layer_).deadaction_adjust_teampos(character, false);
   }
   const int teamside = character->get_teamside();
   claim_reward(character, teamside);
 
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   context.trigger_marks_on_character_dead();
   context.on_event(kEventHeroDead, character);
   tell_friends(character);
@@ -149,13 +150,13 @@ double DeadAction::start_dying(Character* character, int deadaction) {
 // A monster that was not revived gives its reward.
 void DeadAction::claim_reward(Character* character, int teamside) {
   if (teamside == kEnemy && !character->has_tag(keys::revived)) {
-    layer_.aiactioncontroller().deadaction_claim_monster_dead_reward(character);
+    aiactioncontroller(layer_).deadaction_claim_monster_dead_reward(character);
   }
 }
 
 // A killer of the other side gains the energy of a kill, shown over it.
 void DeadAction::reward_killer(Character* character, double killermyid, int teamside) {
-  Character* killer = layer_.aicontext().get_character_by_myid(killermyid);
+  Character* killer = aicontext(layer_).get_character_by_myid(killermyid);
   if (killer == nullptr || killer == character) return;
   if (killer->get_teamside() == teamside) return;
   const SystemConfig* system = layer_.g_datahelper().get_systemconfig();

@@ -8,6 +8,7 @@
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -74,7 +75,7 @@ SkillPick SkillPicker::pickskill(Character* character) {
   const bool is_blocker = character->has_effect(eEFFECT_294);
   if (character->get_skill_list().empty()) return SkillPick::nothing();
 
-  if (layer_.aicontext().is_monster_can_move(character)) {
+  if (aicontext(layer_).is_monster_can_move(character)) {
     const SkillPick special = pick_special(character, is_blocker);
     if (!special.is_nothing()) return special;
   }

@@ -2,6 +2,7 @@
 #include "battleai/actions/thinactions.h"
 
 #include "battleai/layer.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -17,19 +18,19 @@ void erase_outofcontrol_tags(Character* character) {
 }  // namespace
 
 void IdleAction::enter(Character* character, double ticklength, Character* attacker) {
-  layer_.aiactioncontroller().enter_idleaction(character, ticklength, attacker);
+  aiactioncontroller(layer_).enter_idleaction(character, ticklength, attacker);
 }
 
 void MoveAction::enter(Character* character) {
-  layer_.aiactioncontroller().enter_moveaction(character);
+  aiactioncontroller(layer_).enter_moveaction(character);
 }
 
 void TurnAction::enter(Character* character) {
-  layer_.aiactioncontroller().enter_turnaction(character);
+  aiactioncontroller(layer_).enter_turnaction(character);
 }
 
 void OutOfControlAction::enter(Character* character, double ticks, int action, Character* causer) {
-  layer_.aiactioncontroller().outofcontrolaction_enter(character, ticks, action, causer);
+  aiactioncontroller(layer_).outofcontrolaction_enter(character, ticks, action, causer);
 }
 
 void OutOfControlAction::exit(Character* character) {

@@ -14,6 +14,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "effects/effects.h"
 #include "targets/scratchlists.h"
 
@@ -79,7 +80,7 @@ double AttackAction::ultra_skillid(Character* character, bool awakened) {
 bool AttackAction::refused(Character* character) {
   const int action = character->get_currentaction();
   if (is_dead_actiontype(action) || action == EFFECT_ACTION) return true;
-  if (!layer_.aicontext().get_is_fighting()) return true;
+  if (!aicontext(layer_).get_is_fighting()) return true;
   if (character->get_attr(AttrType::HP) <= 0) return true;
   return layer_.g_characterhelper().is_rivalteam_alldead_for_checkultra(character);
 }
@@ -113,7 +114,7 @@ double AttackAction::can_cast_ultra(Character* character, bool is_external) {
     if (effect != nullptr && effect->noultra.value_or(0) > 0) return kUltraRefused;
   }
   if (character->has_tag(keys::unactionable)) return kUltraRefused;
-  if (!layer_.aicontext().is_characterinbattlefield(character)) return kUltraRefused;
+  if (!aicontext(layer_).is_characterinbattlefield(character)) return kUltraRefused;
 
   double result = check_target(character, readyvalue);
   if (result > 0) {
@@ -121,7 +122,7 @@ double AttackAction::can_cast_ultra(Character* character, bool is_external) {
     const SkillRecord* skill = data.get_skilldata(ultraid);
     if (skill == nullptr) return kUltraNotPossible;
     if (Character* target = character->get_currenttarget()) {
-      const double distance = layer_.aiactioncontroller().distance_to_character(character, target);
+      const double distance = aiactioncontroller(layer_).distance_to_character(character, target);
       if (skill->range.value_or(0) < distance) return kUltraRefused;
     }
     if (character->get_attr(AttrType::Energy) < skill->ultraenergy.value_or(0))
@@ -186,7 +187,7 @@ double AttackAction::check_target(Character* character, double readyvalue) {
       }
     }
   }
-  if (!alldead && layer_.aicontext().get_adjustingdistance() <= 0) return readyvalue;
+  if (!alldead && aicontext(layer_).get_adjustingdistance() <= 0) return readyvalue;
   return kUltraNotPossible;
 }
 
@@ -223,7 +224,7 @@ double AttackAction::cast_ultra(Character* character, bool is_external) {
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(ultraid);
   if (skill == nullptr) return kUltraNotPossible;
 
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   const double freezetime = skill->freezetime.value_or(0);
   if (freezetime > 0 && character->get_val(keys::ifultralock).as_number() > 0) {
     UltraFreezeRecord record;
@@ -255,7 +256,7 @@ double AttackAction::cast_ultra(Character* character, bool is_external) {
         layer_.g_targethelper().search_by_skill(ultraid, character, character, target, true);
     if (!found.empty()) {
       Character* first = found.front();
-      layer_.aiactioncontroller().forceturntotarget(character, first);
+      aiactioncontroller(layer_).forceturntotarget(character, first);
     }
   }
 

@@ -26,6 +26,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
 #include "boot/bootpaths.h"
+#include "common/folders.h"
 
 namespace battleai {
 
@@ -77,7 +78,7 @@ std::unique_ptr<Layer> boot(const BootOptions& options) {
     layer->console().print(paths.root.value_or(""));
   }
   info.root = paths.root;
-  info.configfolder = options.configfolder.value_or(paths.configfolder);
+  info.configfolder = as_folder(options.configfolder.value_or(paths.configfolder));
   info.module_search_path = paths.module_search_path;
   if (paths.start_debugger && options.debugger != nullptr) {
     options.debugger->start();

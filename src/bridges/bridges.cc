@@ -6,21 +6,22 @@
 #include "battleai/bridges/projectilehelper.h"
 #include "battleai/bridges/stathelper.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 
 namespace battleai {
 
 Value MarkHelper::triggerby_hurt(Character* target, double skillid, double skill_level,
                                  double hurttype, double hurtprop, double hpdelta, double hittype,
                                  Character* source, double hurtid) {
-  return layer_.aicontext().hurtcalculate_triggermark(target, skillid, skill_level, hurttype,
-                                                      hurtprop, hpdelta, hittype, source, hurtid);
+  return aicontext(layer_).hurtcalculate_triggermark(target, skillid, skill_level, hurttype,
+                                                     hurtprop, hpdelta, hittype, source, hurtid);
 }
 
 void MarkHelper::execute_effect(Character* character, double skillid, double skill_level,
                                 double hurttype, double hurtprop, double calltype, double hpdelta,
                                 double hittype, const Value& trigger) {
-  layer_.aimarkcaster().check_excute_effect(character, skillid, skill_level, hurttype, hurtprop,
-                                            calltype, hpdelta, hittype, trigger);
+  aimarkcaster(layer_).check_excute_effect(character, skillid, skill_level, hurttype, hurtprop,
+                                           calltype, hpdelta, hittype, trigger);
 }
 
 Value ProjectileHelper::projectilecaster_throw_projectile(ProjectileCaster* caster,
@@ -29,7 +30,7 @@ Value ProjectileHelper::projectilecaster_throw_projectile(ProjectileCaster* cast
 }
 
 void HitLabelHelper::execute(double labelid, double number, Character* character) {
-  layer_.aihitlabel().execute(labelid, number, character);
+  aihitlabel(layer_).execute(labelid, number, character);
 }
 
 void StatHelper::append_hurt(Character* source, double hurttype, double realhpdelta,
@@ -39,11 +40,11 @@ void StatHelper::append_hurt(Character* source, double hurttype, double realhpde
     const double targetmyid = target->get_myid();
     if (sourcemyid == targetmyid) return;
   }
-  layer_.aibattlestat().append_hurt(source, hurttype, realhpdelta, target);
+  aibattlestat(layer_).append_hurt(source, hurttype, realhpdelta, target);
 }
 
 Value SummonCasterBridge::check_execute_deadrun(Character* character, int condition) {
-  return layer_.aisummoncaster().check_execute_deadrun(character, condition);
+  return aisummoncaster(layer_).check_execute_deadrun(character, condition);
 }
 
 }  // namespace battleai

@@ -6,17 +6,16 @@
 // the type's range as its nearest bound, and a value within range truncates
 // toward zero as static_cast does.
 //
-// Battle numbers must be the same on every build: this header refuses a
-// build with fast-math (which also allows contraction and reassociation).
+// Battle numbers must be the same on every build: fpguard.h refuses a build
+// with fast-math or with extended-precision evaluation.
 #pragma once
+
+// First, so that a refused build stops with its reason.
+#include "fpguard.h"
 
 #include <cmath>
 #include <concepts>
 #include <limits>
-
-#if defined(__FAST_MATH__)
-#error "battleai must not be built with -ffast-math: battle results would differ between builds"
-#endif
 
 namespace battleai {
 

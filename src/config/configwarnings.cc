@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battleai/effects/efftype.h"
 #include "battleai/skills/execid.h"
 
 namespace battleai::config_internal {
@@ -235,6 +236,7 @@ class Walk {
 
   void effect(const EffectExecRecord& r) {
     if (!first_visit(&r)) return;
+    effect_numbers(r);
     for (std::size_t i = 1; i <= r.tok.size(); ++i) {
       const NumList& l = r.tok[i - 1];
       for (std::size_t j = 1; j <= l.size(); ++j) {
@@ -246,6 +248,21 @@ class Walk {
     if (r.altskill.is_list() && r.altskill.list().num(1) == 1) {
       to_skill({"_skill_effect", r.id, "conf position 16 element 2"},
                r.altskill.list().num(2).value_or(0));
+    }
+  }
+
+  // Effect numbers run from 101 to kMaxEffectNumber; 0 (or none) leaves the
+  // inner effect out. Any other number names no effect, and one beyond the
+  // range of int is read differently by different processors.
+  void effect_numbers(const EffectExecRecord& r) {
+    for (std::size_t block = 0; block < r.innereffs.size(); ++block) {
+      const double number = r.innereffs[block].ID.value_or(0);
+      if (number == 0) continue;
+      if (number >= 101 && number <= kMaxEffectNumber && number == std::floor(number)) continue;
+      warn({"_skill_effect", r.id, "exec element " + std::to_string(block * 19 + 1)},
+           "effect number " + number_text(number) +
+               " is out of range (a whole number from 101 to " + std::to_string(kMaxEffectNumber) +
+               ")");
     }
   }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battleai/error.h"
+#include "common/folders.h"
 #include "config/layouts.h"
 
 namespace battleai::config_internal {
@@ -687,10 +688,11 @@ std::unique_ptr<ConfigData> load_config(const std::string& folder, bool per_reco
                                         std::vector<std::string>* warnings) {
   auto data = std::make_unique<ConfigData>();
   data->per_record = per_record;
+  const std::string base = as_folder(folder);
   od::parser parser;
   const std::size_t count = per_record ? kSmallConfigTables : kConfigTables.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string path = folder + std::string(kConfigTables[i]) + ".txt";
+    const std::string path = base + std::string(kConfigTables[i]) + ".txt";
     try {
       std::optional<std::string> text = read(path);
       if (!text) throw ConfigError("configuration file \"" + path + "\" cannot be read");

@@ -5,6 +5,7 @@
 #include "battleai/config/configstore.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/platform.h"
+#include "common/folders.h"
 #include "config/configwarnings.h"
 #include "config/decoder.h"
 
@@ -29,10 +30,11 @@ ConfigCheck check_config(const std::string& folder, FileReader* file_reader) {
   PlainFileReader plain;
   FileReader& reader = file_reader ? *file_reader : plain;
   ConfigCheck check;
+  const std::string base = as_folder(folder);
   check.config = config_internal::load_config(
-      folder, false, [&reader](const std::string& path) { return reader.read_file(path); },
+      base, false, [&reader](const std::string& path) { return reader.read_file(path); },
       &check.problems, &check.warnings);
-  config_internal::config_warnings(*check.config, folder, check.warnings);
+  config_internal::config_warnings(*check.config, base, check.warnings);
   return check;
 }
 

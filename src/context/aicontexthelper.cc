@@ -11,6 +11,7 @@
 #include "battleai/layer.h"
 #include "battleai/targets/combatpower.h"
 #include "battleai/targets/targethelper.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -38,7 +39,7 @@ void AiContextHelper::on_update_end() {
     tasks_.clear();
   }
   if (covered_caster_cnt_ > 0) {
-    layer_.aicontext().check_delete_todeletecasters();
+    aicontext(layer_).check_delete_todeletecasters();
     covered_caster_cnt_ = 0;
   }
 }
@@ -88,7 +89,7 @@ void AiContextHelper::on_addcharacter(Character* character) {
 }
 
 void AiContextHelper::place_in_cluster(Character& summon, int side, double cluster) {
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   context.add_character_to_cluster(AITEAM_ORIGIN, side, cluster, &summon, false);
   context.add_character_to_cluster(AITEAM_FRIENDS_FOR_CLUSTER, side, cluster, &summon, false);
   summon.set_team_list_info(CTEAM_FRIENDS, AITEAM_ORIGIN, side, cluster, false);
@@ -114,7 +115,7 @@ void AiContextHelper::move_summons(int side, double cluster, int newside, double
   myids.swap(moving_);
   myids.assign(by_cluster->second.begin(), by_cluster->second.end());
 
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   for (const double myid : myids) {
     Character* summon = context.get_character_by_myid(myid);
     if (summon == nullptr) continue;  // gone from the battle
@@ -164,8 +165,8 @@ bool AiContextHelper::on_clear_client() {
 void AiContextHelper::schedule_execute(double execid, double skillid, double skilllevel,
                                        Character* source, Projectile* projectile, Character* target,
                                        double parenttick, bool is_uselogicpos, double waitticks) {
-  layer_.aicontext().schedule_execute(execid, skillid, skilllevel, source, projectile, target,
-                                      parenttick, is_uselogicpos, waitticks);
+  aicontext(layer_).schedule_execute(execid, skillid, skilllevel, source, projectile, target,
+                                     parenttick, is_uselogicpos, waitticks);
 }
 
 void AiContextHelper::add_schedule_task(Task task) {

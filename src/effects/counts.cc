@@ -6,6 +6,7 @@
 #include "battleai/config/records.h"
 #include "battleai/layer.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -49,7 +50,7 @@ void raise_innereffect_counts(Layer& layer, Character* target, const InnerEffect
     const std::array<double, 2> index = pair_at(record, pair);
     raise_counter(target, key, index);
     if (dispel) {
-      layer.aieffectcaster().dispel_innereffect(target, index[0], clamp_cast<int>(index[1]));
+      aieffectcaster(layer).dispel_innereffect(target, index[0], clamp_cast<int>(index[1]));
     }
   }
 }

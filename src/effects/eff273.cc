@@ -10,6 +10,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -98,7 +99,7 @@ void AbsorbShield::run_execs(InnerEffect* shield, Character* target, std::size_t
 
 void AbsorbShield::on_exit(InnerEffect* innereffect) {
   if (innereffect->get_innerdata(keys::isbroken) == Value(1)) return;
-  if (layer_.aicontext().has_winlose()) return;
+  if (aicontext(layer_).has_winlose()) return;
   Character* target = innereffect->get_targetsafe();
   if (target == nullptr) return;
   run_execs(innereffect, target, kFirstExpiryExec, static_cast<std::size_t>(-1));

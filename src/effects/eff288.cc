@@ -13,6 +13,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/skills/skillhelper.h"
+#include "common/services.h"
 #include "effects/innereffectlists.h"
 #include "effects/opening.h"
 
@@ -169,7 +170,7 @@ bool Eff288::in_dead_action(Character* character) {
 }
 
 Character* Eff288::strongest_living_attacker(const HurtTally& t) {
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   if (t.mosthpdelta_attacker) {
     Character* most = context.get_character_by_myid(*t.mosthpdelta_attacker);
     if (most != nullptr && !in_dead_action(most)) return most;

@@ -2,6 +2,7 @@
 
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -33,7 +34,7 @@ bool Eff300::on_enter(InnerEffect* innereffect) {
   innereffect->set_innerdata(keys::vt, volumes);
   innereffect->set_innerdata(keys::tv, volume);
   innereffect->set_innerdata(keys::d, time);
-  AiExternalDelegate& audio = layer_.aiexternaldelegate();
+  AiExternalDelegate& audio = aiexternaldelegate(layer_);
   if (fades_effects(volumes)) {
     const double entry = audio.audioengine_get_effects_volume() * 100;
     innereffect->set_innerdata(keys::fv0, entry);
@@ -53,7 +54,7 @@ void Eff300::on_exit(InnerEffect* innereffect) {
   const Value volumes = innereffect->get_innerdata(keys::vt);
   if (!volumes.is_number()) return;
   const double time = innereffect->get_innerdata(keys::d).as_number();
-  AiExternalDelegate& audio = layer_.aiexternaldelegate();
+  AiExternalDelegate& audio = aiexternaldelegate(layer_);
   if (fades_effects(volumes.as_number())) {
     const double entry = innereffect->get_innerdata(keys::fv0).as_number();
     audio.audioengine_fade_to_volume(time / 100, entry / 100, kEffectsChannel,

@@ -6,6 +6,7 @@
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "effects/opening.h"
 
 namespace battleai {
@@ -28,7 +29,7 @@ bool Eff310::on_enter(InnerEffect* innereffect) {
   innereffect->set_innerdata(keys::attridx, attr);
 
   const double realchange =
-      layer_.aieffectcaster().innereffect_apply_nonehpchange(target, attr, change);
+      aieffectcaster(layer_).innereffect_apply_nonehpchange(target, attr, change);
   if (realchange == 0) return false;
   innereffect->set_innerdata(keys::realchangeval, realchange);
   const double label = record->label.value_or(0);

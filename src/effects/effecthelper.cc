@@ -7,6 +7,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 #include "effects/effects.h"
 #include "effects/innereffectlists.h"
 
@@ -166,11 +167,11 @@ void EffectHelper::eff303_check_do_triggered_eff(Character* character, double mo
 }
 
 void EffectHelper::clean_eff(Character* character, int effectnumber) {
-  layer_.aieffectcaster().zero_special_effect(character, effectnumber);
+  aieffectcaster(layer_).zero_special_effect(character, effectnumber);
 }
 
 bool EffectHelper::is_anyinnerexec_incd(Character* character, double execid) {
-  return layer_.aieffectcaster().is_anyinnerexec_incd(character, execid);
+  return aieffectcaster(layer_).is_anyinnerexec_incd(character, execid);
 }
 
 // The host's position counts from 0, effect 292's from 1.
@@ -191,7 +192,7 @@ double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* p
                                                 double skill_level, int attr, double hpdelta,
                                                 double markid, double execid,
                                                 InnerEffect* innereffect) {
-  const double realchange = layer_.aieffectcaster().innereffect_apply_hpchange(
+  const double realchange = aieffectcaster(layer_).innereffect_apply_hpchange(
       source, projectile, target, skillid, skill_level, attr, hpdelta, markid, execid, innereffect);
   // A hurt that left the target without hit points kills it: the plain death,
   // with neither a hurt record nor an inner effect record.
@@ -209,11 +210,11 @@ double EffectHelper::innereffect_apply_hpchange(Character* source, Projectile* p
 }
 
 bool EffectHelper::is_group_covered(Character*, Character* target, double execid) {
-  return layer_.aieffectcaster().is_caster_group_covered(target, execid);
+  return aieffectcaster(layer_).is_caster_group_covered(target, execid);
 }
 
 void EffectHelper::check_cover_group_casters(Character* target, double execid) {
-  const double count = layer_.aieffectcaster().check_cover_group_casters(target, execid, true);
+  const double count = aieffectcaster(layer_).check_cover_group_casters(target, execid, true);
   if (count > 0) layer_.g_aihelper().add_to_delete_covered_caster_cnt(count);
 }
 

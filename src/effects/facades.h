@@ -15,6 +15,7 @@
 #include "battleai/effects/effectmodule.h"
 #include "battleai/host/services.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -24,7 +25,7 @@ class Facade : public EffectModule {
   using EffectModule::EffectModule;
 
  protected:
-  AiEffectCaster& host() const { return layer_.aieffectcaster(); }
+  AiEffectCaster& host() const { return aieffectcaster(layer_); }
 };
 
 // check_do (character, param) -> Op (character, the effect's number, param).

@@ -2,6 +2,7 @@
 
 #include "battleai/effects/getinnereffdata.h"
 #include "battleai/layer.h"
+#include "common/services.h"
 
 namespace battleai {
 
@@ -38,7 +39,7 @@ bool open_innereffect(Layer& layer, InnerEffect* innereffect, const Opening& ope
   if (opening.ignore_hitlabel) innereffect->set_is_ignorehitlabel(true);
   set_changevalue_if(ChangeValueAt::kBeforeCooldown, layer, innereffect, opening);
   Character* target = innereffect->get_target();
-  layer.aieffectcaster().start_innereffect_cd(target, innereffect);
+  aieffectcaster(layer).start_innereffect_cd(target, innereffect);
   set_changevalue_if(ChangeValueAt::kLast, layer, innereffect, opening);
   return true;
 }

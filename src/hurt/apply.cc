@@ -10,6 +10,7 @@
 #include "battleai/datadefs/businesstype.h"
 #include "battleai/datadefs/characterdataopcode.h"
 #include "battleai/hurt/hurthelper.h"
+#include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
 #include "hurt/scratch.h"
@@ -56,6 +57,8 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
         if (source->get_attr(AttrType::HP) <= 0) {
           characterdeadbyhurt(source, source, param.skillid, param.skill_level, 0, 0);
         }
+      } else {
+        ++s.stats.resist_trips;
       }
     }
     return result(HitResult::HIT_BYPASS, HitResult::HIT_BLOCKED, hpdelta);
@@ -143,7 +146,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       target->update_hp(oldhp - hpdelta - extrahurt);
 
       // 14: labels.
-      const int businesstype = layer_.aicontext().get_businesstype();
+      const int businesstype = aicontext(layer_).get_businesstype();
       if (businesstype != CANNON_KING && !param.is_ignorehitlabel && hpdelta != 0 &&
           (hpdelta > 0 || !ignore_positive)) {
         const double label = param.alternatehitlabel > 0 ? param.alternatehitlabel : param.hittype;
@@ -183,7 +186,8 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
   const double hptop = target->get_attr(AttrType::HPTop);
   double energyadd = realhpdelta / hptop * 100;
   if (energyadd > kMaxEnergyAdd) energyadd = kMaxEnergyAdd;
-  // Below 0, and a target without maximum hit points (0 / 0), gains nothing.
+  // Below 0 gains nothing, and so does nothing lost of a maximum of 0
+  // (0 / 0); a loss above 0 against a maximum of 0 is infinite and gains 99.
   if (!(energyadd >= 0)) energyadd = 0;
   if (target->has_tag(keys::energyskill)) return;
   EffectHelper& effects = layer_.g_effecthelper();

@@ -13,6 +13,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -42,7 +43,8 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
     const double sourcelv = source != nullptr ? source->get_attr(AttrType::Lv) : 0;
     for (const double execid : execids) {
       if (execid > 0) {
-        if (!scratch_->take_step()) return;  // the chain has taken its last step
+        const Scratch::Followup followup(*scratch_, execid);
+        if (!followup.runs()) continue;  // refused by the follow-up guard
         layer_.g_exechelper().execute(execid, skillid, sourcelv, source, nullptr, target, 0, false,
                                       0);
       }
@@ -56,7 +58,7 @@ void HurtHelper::run_characterdeadbyhurt(Character* target, Character* source, d
                            " not found");
     }
     double deathkind = 1;
-    const double draw = layer_.aicontext().get_randomnumber();
+    const double draw = aicontext(layer_).get_randomnumber();
     if (draw < record->dtrate.value_or(0)) deathkind = record->deadtype.value_or(1);
     deadaction.enter(target, deathkind, false);
     run_followups(record->hitdeadexecids);

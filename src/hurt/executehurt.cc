@@ -18,6 +18,7 @@
 #include "battleai/skills/skillhelper.h"
 #include "battleai/skills/summonhelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/scratch.h"
 
@@ -84,7 +85,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   fit_into_hundred(missprob, escprob, chprob);
 
   // 7-9: one draw.
-  const double poll = layer_.aicontext().get_randomnumber();
+  const double poll = aicontext(layer_).get_randomnumber();
   checkandexecutetalent(source, target, TalentTrigger::ALWAYS);
   Roll roll = roll_of(poll, missprob, escprob, chprob);
 
@@ -218,14 +219,14 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   if (condition == 0) {
     runs = true;
   } else if (condition == 1 || condition == 4) {
-    const double draw = layer_.aicontext().get_randomnumber();
+    const double draw = aicontext(layer_).get_randomnumber();
     const double targetlv = target->get_attr(AttrType::Lv);
     runs = draw <= 100 + (skill_level - targetlv) * hitexecparam;
   } else if (condition == 2 || condition == 3) {
-    const double draw = layer_.aicontext().get_randomnumber();
+    const double draw = aicontext(layer_).get_randomnumber();
     runs = draw < hitexecparam;
   } else if (condition == 5) {
-    const double draw = layer_.aicontext().get_randomnumber();
+    const double draw = aicontext(layer_).get_randomnumber();
     runs = draw < hitexecparam + skill_level * record->hitlevelup.value_or(0) / 100;
   }
   if (runs) {
@@ -267,7 +268,8 @@ void HurtHelper::run_hitexecs(Character* source, Projectile* projectile, double 
                               std::span<const double> execs) {
   for (const double execid : execs) {
     if (execid > 0) {
-      if (!scratch_->take_step()) return;  // the chain has taken its last step
+      const Scratch::Followup followup(*scratch_, execid);
+      if (!followup.runs()) continue;  // refused by the follow-up guard
       layer_.g_exechelper().execute(execid, skillid, skill_level, source, projectile, target, 0,
                                     false, markid);
     }
@@ -288,7 +290,7 @@ bool HurtHelper::reacts_to_hurt(Character* target) {
 }
 
 void HurtHelper::handlehurtresult(Character* source, Character* target, double hurtid) {
-  layer_.aicontext().handle_hurtresult(source, target, hurtid);
+  aicontext(layer_).handle_hurtresult(source, target, hurtid);
 }
 
 }  // namespace battleai

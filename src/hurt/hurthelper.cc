@@ -11,22 +11,34 @@ HurtHelper::HurtHelper(Layer& layer)
 
 HurtHelper::~HurtHelper() = default;
 
+internal::HurtStandIns& internal::HurtHelperAccess::standins(HurtHelper& hurt) {
+  return hurt.scratch_->standins;
+}
+
 void HurtHelper::make_room(std::size_t characters) {
   scratch_->characters.make_room(characters);
 }
 
+const HurtGuardStats& HurtHelper::guard_stats() const {
+  return scratch_->stats;
+}
+
+void HurtHelper::clear_guard_stats() {
+  scratch_->stats = HurtGuardStats{};
+}
+
 HurtResult HurtHelper::hurttarget(Character* source, Character* target, HurtParam& param) {
   const Scratch::Entry entry(*scratch_);
-  if (standins_.hurttarget) return standins_.hurttarget(source, target, param);
+  if (scratch_->standins.hurttarget) return scratch_->standins.hurttarget(source, target, param);
   return run_hurttarget(source, target, param);
 }
 
 double HurtHelper::healtarget(Character* source, Character* target, double originhealvalue,
                               double hitlabel, double skillid, bool is_simu, double markid) {
   const Scratch::Entry entry(*scratch_);
-  if (standins_.healtarget) {
-    return standins_.healtarget(source, target, originhealvalue, hitlabel, skillid, is_simu,
-                                markid);
+  if (scratch_->standins.healtarget) {
+    return scratch_->standins.healtarget(source, target, originhealvalue, hitlabel, skillid,
+                                         is_simu, markid);
   }
   return run_healtarget(source, target, originhealvalue, hitlabel, skillid, is_simu, markid);
 }
@@ -35,9 +47,9 @@ void HurtHelper::characterdeadbyhurt(Character* target, Character* source, doubl
                                      double skill_level, double hurtid, double innereffid,
                                      const InnerEffectRecord* innereffdata) {
   const Scratch::Entry entry(*scratch_);
-  if (standins_.characterdeadbyhurt) {
-    standins_.characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid,
-                                  innereffdata);
+  if (scratch_->standins.characterdeadbyhurt) {
+    scratch_->standins.characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid,
+                                           innereffdata);
     return;
   }
   run_characterdeadbyhurt(target, source, skillid, skill_level, hurtid, innereffid, innereffdata);

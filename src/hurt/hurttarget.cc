@@ -12,6 +12,7 @@
 #include "battleai/error.h"
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/targets/characterhelper.h"
+#include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
 
@@ -73,7 +74,7 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
     if (param.hpdelta == 0) return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);
   }
   // 5: an activated fatal-hurt transfer carries every hurt of this source.
-  const double tick = layer_.aicontext().get_currenttick();
+  const double tick = aicontext(layer_).get_currenttick();
   if (effects.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(target, tick, source) &&
       transferhurt(source, target, param)) {
     if (param.is_simu) param.hpdelta = 0;

@@ -1,6 +1,8 @@
 // Hurt redirection: the fatal-hurt transfer, the share among friends, the
 // rebound and absorb after a hurt, and the one-time test.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/bridges/hitlabelhelper.h"
@@ -12,6 +14,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/fightparams.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
@@ -40,22 +43,26 @@ bool HurtHelper::cantransferhurt(Character* transfer, double hpdelta) {
 
 bool HurtHelper::transferhurt(Character* source, Character* transfer, HurtParam& param) {
   auto& trans = layer_.g_effecthelper().get_eff<eEFFECT_FATAL_HURT_TRANS>();
-  const double tick = layer_.aicontext().get_currenttick();
+  const double tick = aicontext(layer_).get_currenttick();
   InnerEffect* valideff = trans.get_valideff(transfer, tick, source);
   if (valideff == nullptr) return false;
   if (param.is_simu) return true;
   Character* receiver = valideff->get_origin();
   if (receiver == nullptr) return false;  // nobody left to receive it
 
-  // The chain of characters passing this hurt on: the receiver must not be
-  // one of them, or two transfers onto each other would never end.
+  // A transfer never hands a hurt back to a character passing it on.
   Scratch& s = *scratch_;
-  if (s.transferdepth == Scratch::kMaxTransferChain) return false;
-  for (std::size_t i = 0; i < s.transferdepth; ++i) {
-    if (s.transferchain[i] == receiver) return false;
-  }
   if (receiver == transfer) return false;
-  s.transferchain[s.transferdepth++] = transfer;
+  for (std::size_t i = 0; i < s.transferdepth; ++i) {
+    if (s.transfers[i].param == &param && s.transfers[i].transfer == receiver) return false;
+  }
+  if (s.transferdepth == Scratch::kMaxTransferDepth) {
+    ++s.stats.transfer_trips;
+    return false;
+  }
+  s.transfers[s.transferdepth++] = Scratch::Passing{transfer, &param};
+  s.stats.transfer_depth =
+      std::max(s.stats.transfer_depth, static_cast<std::uint64_t>(s.transferdepth));
   struct Pop {
     Scratch& s;
     ~Pop() { --s.transferdepth; }
@@ -98,12 +105,15 @@ double HurtHelper::sharehurt(Character* source, Character* target, HurtParam& pa
   if (avghurt < 1) avghurt = 1;
   const double rethurt = avghurt;
   double remainder = amount - avghurt;
+  Scratch& s = *scratch_;
+  if (!param.is_simu) s.start_share();
   for (Character* f : sharers) {
     if (remainder <= 0) break;
-    // Past the chain's last step the rest stays with the target.
-    if (!param.is_simu && !scratch_->take_step()) break;
+    // Past a limit of the share guard the rest stays with the target.
+    if (!param.is_simu && !s.take_sharepart()) break;
     remainder = remainder - avghurt;
     if (param.is_simu) continue;
+    const Scratch::SharePart dealing(s);
     share.trigger(f);
     HurtParam part = param;
     part.hpdelta = avghurt;

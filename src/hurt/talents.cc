@@ -8,6 +8,7 @@
 #include "battleai/layer.h"
 #include "battleai/skills/exechelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "hurt/scratch.h"
 
 namespace battleai {
@@ -49,7 +50,8 @@ void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) 
     const OptNum trigger = record->special_condition.num(1);
     const double execid = record->special_condition.num(3).value_or(0);
     if (trigger == static_cast<double>(triggertype) && execid > 0) {
-      if (!scratch_->take_step()) return;  // the chain has taken its last step
+      const Scratch::Followup followup(*scratch_, execid);
+      if (!followup.runs()) continue;  // refused by the follow-up guard
       layer_.g_exechelper().execute(execid, talent.id, talent.level, owner, nullptr, owner, 0);
     }
   }
@@ -66,10 +68,13 @@ std::optional<double> HurtHelper::recursiverandomonevalidexec(Character* target,
     const std::size_t n = ids.size();
     if (n == 0) return std::nullopt;
     if (n == 1) return ids[0];
-    const double drawn = layer_.aicontext().get_randomnumber_within_range(static_cast<double>(n));
-    // Positions count from 1; a draw of n or more (+inf too) takes the last
-    // id, one below 0 (-inf too) and NaN the first.
-    const std::size_t index = std::min(clamp_cast<std::size_t>(std::floor(drawn)), n - 1);
+    const double drawn = aicontext(layer_).get_randomnumber_within_range(static_cast<double>(n));
+    // Positions count from 1; a draw of n or more takes the last id and one
+    // below 0 (or NaN) the first.
+    double pos = std::floor(drawn) + 1;
+    if (pos > static_cast<double>(n)) pos = static_cast<double>(n);
+    if (!(pos >= 1)) pos = 1;
+    const std::size_t index = clamp_cast<std::size_t>(pos) - 1;
     const double picked = ids[index];
     if (layer_.g_exechelper().is_effectexec(picked) &&
         layer_.g_effecthelper().is_anyinnerexec_incd(target, picked)) {

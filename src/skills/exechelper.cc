@@ -2,14 +2,15 @@
 #include "battleai/skills/exechelper.h"
 
 #include "battleai/layer.h"
+#include "common/services.h"
 
 namespace battleai {
 
 void ExecHelper::execute(double execid, double skillid, double skill_level, Character* source,
                          Projectile* projectile, Character* target, double parenttick,
                          std::optional<bool> is_uselogicpos, std::optional<double> markid) {
-  layer_.aicontext().execute_exec(execid, skillid, skill_level, source, projectile, target,
-                                  parenttick, is_uselogicpos, markid);
+  aicontext(layer_).execute_exec(execid, skillid, skill_level, source, projectile, target,
+                                 parenttick, is_uselogicpos, markid);
 }
 
 bool ExecHelper::on_aiactionconroller_execute_exec(double, double, double, Character*, Projectile*,

@@ -12,6 +12,7 @@
 #include "battleai/targets/searchtype.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -97,7 +98,7 @@ void SkillHelper::gain_execenergy(double eid, double skill_id, Character* source
   const HurtRecord* hurt = data.get_hurtdata(energyid);
   if (hurt == nullptr) return;
 
-  AiEffectCaster& effects = layer_.aieffectcaster();
+  AiEffectCaster& effects = aieffectcaster(layer_);
   double gain = std::floor(hurt->energygain.value_or(0));
   if (gain != 0)
     gain += effects.check_exert_special_effect(source, eEFFECT_ATTACK_GAIN_ENERGY_ADD, gain);
@@ -154,45 +155,44 @@ int SkillHelper::get_skilltype(Character* character, double skillid) {
 }
 
 Value SkillHelper::on_releasehpskill(Character* character) {
-  return layer_.aicontext().on_releasehpskill(character);
+  return aicontext(layer_).on_releasehpskill(character);
 }
 
 double SkillHelper::calculate_exec_length(double execid) {
-  return layer_.aiskillcontroller().calculate_exec_length(execid);
+  return aiskillcontroller(layer_).calculate_exec_length(execid);
 }
 
 double SkillHelper::calculate_skill_length(double skillid) {
-  return layer_.aiskillcontroller().calculate_skilllength(skillid);
+  return aiskillcontroller(layer_).calculate_skilllength(skillid);
 }
 
 double SkillHelper::calculate_accu_skill_length(double skillid, double nextaltaccutick) {
-  return layer_.aiskillcontroller().calculate_accu_skill_length(skillid, nextaltaccutick);
+  return aiskillcontroller(layer_).calculate_accu_skill_length(skillid, nextaltaccutick);
 }
 
 double SkillHelper::calculate_repeat_skill_first_round_tick_length(double skillid) {
-  return layer_.aiskillcontroller().calculate_repeat_skill_first_round_tick_length(skillid);
+  return aiskillcontroller(layer_).calculate_repeat_skill_first_round_tick_length(skillid);
 }
 
 double SkillHelper::calculate_energy_skill_first_round_tick_length(double skillid) {
-  return layer_.aiskillcontroller().calculate_energy_skill_first_round_tick_length(skillid);
+  return aiskillcontroller(layer_).calculate_energy_skill_first_round_tick_length(skillid);
 }
 
 double SkillHelper::get_repeatskillmaxrepeattick(Character* character, double skillid) {
-  return layer_.aiskillcontroller().get_repeatskillmaxrepeattick(character, skillid);
+  return aiskillcontroller(layer_).get_repeatskillmaxrepeattick(character, skillid);
 }
 
 void SkillHelper::execute_execidintick(double skillid, double skilllevel, double deltatick,
                                        Character* character, Character* target) {
-  layer_.aiskillcontroller().execute_execidintick(skillid, skilllevel, deltatick, character,
-                                                  target);
+  aiskillcontroller(layer_).execute_execidintick(skillid, skilllevel, deltatick, character, target);
 }
 
 double SkillHelper::calculate_accumulate_skill_release_length(double skillid) {
-  return layer_.aiskillcontroller().calculate_accumulate_skill_release_length(skillid);
+  return aiskillcontroller(layer_).calculate_accumulate_skill_release_length(skillid);
 }
 
 bool SkillHelper::is_targetignoresilencebyskillid(Character* character, double skillid) {
-  return layer_.aiskillcontroller().is_targetignoresilencebyskillid(character, skillid);
+  return aiskillcontroller(layer_).is_targetignoresilencebyskillid(character, skillid);
 }
 
 }  // namespace battleai

@@ -12,6 +12,7 @@
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -46,7 +47,7 @@ int SummonHelper::summonpooltype(const SummonPropRecord* prop) {
 
 void SummonHelper::init_summonpool(SummonCaster* caster, Character* summoner, double summonid) {
   const SummonPropRecord* prop = layer_.g_datahelper().get_summonpropdata(summonid);
-  layer_.aisummoncaster().init_summonpool(caster, summoner, summonid, summonpooltype(prop));
+  aisummoncaster(layer_).init_summonpool(caster, summoner, summonid, summonpooltype(prop));
 }
 
 void SummonHelper::on_summon_awake(SummonCaster* caster, Character* character, double summonid) {
@@ -69,7 +70,7 @@ Character* SummonHelper::find_giver(Character* summon, const SummonPropRecord& p
   double cluster = summon->get_val(keys::clusternum).as_number();
   if (type == kInheritFromMarkedRival) {
     side = rival_teamside(side);
-    cluster = layer_.aicontext().get_current_team_clusternum(side);
+    cluster = aicontext(layer_).get_current_team_clusternum(side);
   }
   return find_marked(side, cluster, markid);
 }
@@ -78,7 +79,7 @@ Character* SummonHelper::find_giver(Character* summon, const SummonPropRecord& p
 // execution `markid`.
 Character* SummonHelper::find_marked(int side, double cluster, double markid) {
   ScratchLists::Lease members = layer_.g_targethelper().lists().borrow();
-  const CharacterList list = layer_.aicontext().get_teamlist(AITEAM_ORIGIN, side, cluster, true);
+  const CharacterList list = aicontext(layer_).get_teamlist(AITEAM_ORIGIN, side, cluster, true);
   members->assign(list.begin(), list.end());
   for (Character* member : *members) {
     if (member->is_summon()) continue;
@@ -109,7 +110,7 @@ void SummonHelper::inherit(Character* summon, Character* giver, const SummonProp
 
 double SummonHelper::get_group_summon_available_count(double caster_myid, Character* character,
                                                       double execid) {
-  return layer_.aisummoncaster().get_group_summon_available_count(caster_myid, character, execid);
+  return aisummoncaster(layer_).get_group_summon_available_count(caster_myid, character, execid);
 }
 
 void SummonHelper::check_sleep_group_summon(double caster_myid, Character* character, double execid,
@@ -119,8 +120,8 @@ void SummonHelper::check_sleep_group_summon(double caster_myid, Character* chara
   (void)execid;
   if (group_id <= 0 || group_max_num <= 0) return;
   if (!(current_group_summon_count > group_max_num)) return;
-  layer_.aisummoncaster().sleep_group_summon(group_id, group_weight, character, caster_myid,
-                                             current_group_summon_count - group_max_num);
+  aisummoncaster(layer_).sleep_group_summon(group_id, group_weight, character, caster_myid,
+                                            current_group_summon_count - group_max_num);
 }
 
 void SummonHelper::on_finish_awake_summon(double caster_myid, Character* character) {
@@ -130,7 +131,7 @@ void SummonHelper::on_finish_awake_summon(double caster_myid, Character* charact
 
 bool SummonHelper::can_hurtsummon(Character* source, double hurtid, Character* target,
                                   double skillid) {
-  return layer_.aisummoncaster().can_hurtsummon(source, hurtid, target, skillid);
+  return aisummoncaster(layer_).can_hurtsummon(source, hurtid, target, skillid);
 }
 
 }  // namespace battleai

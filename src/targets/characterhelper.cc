@@ -7,6 +7,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/locktarget.h"
+#include "common/services.h"
 #include "effects/effects.h"
 
 namespace battleai {
@@ -36,7 +37,7 @@ bool CharacterHelper::canbeattackbyskill(Character* character, Character* attack
 }
 
 bool CharacterHelper::is_rivalteam_alldead_for_checkultra(Character* character) {
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   const int rivalside = rival_teamside(character->get_teamside());
   const double cluster = context.get_current_team_clusternum(rivalside);
   return context.get_team_alive_info(rivalside, cluster).alive_count <= 0;

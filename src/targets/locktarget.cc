@@ -8,6 +8,7 @@
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
+#include "common/services.h"
 #include "effects/effects.h"
 #include "targets/scratchlists.h"
 
@@ -89,7 +90,7 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
     pool = character->get_tmp_rivals();
   }
 
-  AiActionController& controller = layer.aiactioncontroller();
+  AiActionController& controller = aiactioncontroller(layer);
   Character* winner = nullptr;
   double best = kFarthestDistance;
   // The pool is the host's: copy it before asking the host about each entry.

@@ -10,6 +10,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "battleai/targets/characterhelper.h"
+#include "common/services.h"
 #include "effects/effects.h"
 #include "targets/scratchlists.h"
 #include "targets/searchdispatch.h"
@@ -163,8 +164,8 @@ bool TargetHelper::search_with_ctx(const SearchContext& ctx, TargetList& out) {
 CharacterList TargetHelper::search_by_skill(double skill_id, Character* skill_caster,
                                             Character* source, Character* target,
                                             bool is_usingskill) {
-  return layer_.aiactioncontroller().search_target_by_skill(skill_id, skill_caster, source, target,
-                                                            is_usingskill);
+  return aiactioncontroller(layer_).search_target_by_skill(skill_id, skill_caster, source, target,
+                                                           is_usingskill);
 }
 
 // The first rule that applies decides; a character that no rule drops is

@@ -15,6 +15,7 @@
 #include "battleai/targets/characterhelper.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
+#include "common/services.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -161,7 +162,7 @@ bool TargetHelper::is_attackable(Character* candidate, const SearchParams& param
 
 Character* TargetHelper::draw_one(const TargetList& pool) {
   const double n = static_cast<double>(pool.size());
-  const double draw = layer_.aicontext().get_randomnumber_within_range(n);
+  const double draw = aicontext(layer_).get_randomnumber_within_range(n);
   const double position = draw + 1;
   if (!(position >= 1 && position <= n && position == std::floor(position))) {
     throw AssertionError("get_randomnumber_within_range(" + shortest_decimal(n) + ") answered " +
@@ -244,7 +245,7 @@ bool TargetHelper::get_character_in_battlefield_absolute_range(const TargetList&
   const Value teamside = params.source->get_data(CD_TEAMSIDE);
   const double factor =
       teamside.is_number() && teamside.as_number() == static_cast<double>(kEnemy) ? -1 : 1;
-  AiContext& context = layer_.aicontext();
+  AiContext& context = aicontext(layer_);
   const double centre_x = context.get_battlefield_center_x();
   const double max_y = context.get_delta_max_y();
   const double min_y = context.get_delta_min_y();

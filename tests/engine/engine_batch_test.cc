@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,216 @@ TEST(EngineBatchTest, FourShardsMergedAreTheSingleRun) {
   EXPECT_EQ(merged.battles, 22u);
 }
 
+// Per-skill figures: shards merge to the single run's figures, and the
+// figures agree with the character totals they split.
+TEST(EngineBatchTest, PerSkillFiguresMergeExactlyAndSplitTheTotals) {
+  const Scenario scenario = load_scenario(battle_path("5v5_asym"));
+  BatchOptions options;
+  options.seeds = 20;
+  options.threads = 3;
+  const BatchResult single = run_batch(scenario, options);
+  std::vector<BatchResult> parts;
+  options.shards = 4;
+  for (std::uint64_t k = 1; k <= 4; ++k) {
+    options.shard = k;
+    parts.push_back(batch_from_json("shard.json", batch_to_json(run_batch(scenario, options))));
+  }
+  const BatchResult merged = merge_batches(parts);
+  ASSERT_EQ(merged.characters.size(), single.characters.size());
+  for (std::size_t i = 0; i < single.characters.size(); ++i) {
+    const BatchCharacter& c = single.characters[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(merged.characters[i].skills.size(), c.skills.size());
+    EXPECT_EQ(merged.characters[i].alive_ticks, c.alive_ticks);
+    double hurt = 0, heals = 0;
+    for (const auto& [skill, t] : c.skills) {
+      const SkillTotals& m = merged.characters[i].skills.at(skill);
+      EXPECT_EQ(m.sum.hurt, t.sum.hurt);
+      EXPECT_EQ(m.sq.hurt, t.sq.hurt);
+      EXPECT_EQ(m.sum.casts, t.sum.casts);
+      EXPECT_EQ(m.sum.crits, t.sum.crits);
+      EXPECT_LE(t.sum.hits + t.sum.crits + t.sum.misses + t.sum.dodges, t.sum.landings);
+      EXPECT_LE(t.sum.hurt * t.sum.hurt, t.sq.hurt * static_cast<double>(single.battles) + 1);
+      hurt += t.sum.hurt;
+      heals += t.sum.heals;
+    }
+    EXPECT_EQ(hurt, c.hurt_dealt);
+    EXPECT_EQ(heals, c.heals_given);
+    if (!c.summon) {
+      EXPECT_LE(c.alive_ticks, single.ticks_sum);
+    }
+  }
+  EXPECT_EQ(batch_to_json(merged), batch_to_json(single));
+  // Skills are named by their unit and the units table.
+  EXPECT_EQ(skill_label(single, 2014), "Archer \u00b7 Piercing Shot (2014)");
+  EXPECT_NE(format_batch(single).find("Archer \u00b7 Piercing Shot (2014)"), std::string::npos);
+  EXPECT_GT(single.characters[2].skills.at(2014).sum.casts, 0);
+}
+
+// Shards at the edges: as many shards as seeds, seeds up to 2^64 - 1
+// (stepping from one index to the next never runs past them), and shard
+// counts a run cannot hold.
+TEST(EngineBatchTest, ShardsStepWithoutOverflowAndMoreShardsThanSeedsAreRefused) {
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  BatchOptions options;
+  options.seeds = 5;
+  options.first_seed = UINT64_MAX - 4;
+  const BatchResult single = run_batch(scenario, options);
+  std::vector<BatchResult> parts;
+  options.shards = 2;
+  for (std::uint64_t k = 1; k <= 2; ++k) {
+    options.shard = k;
+    parts.push_back(run_batch(scenario, options));
+  }
+  EXPECT_EQ(parts[0].battles, 3u);
+  EXPECT_EQ(parts[1].battles, 2u);
+  EXPECT_EQ(batch_to_json(merge_batches(parts)), batch_to_json(single));
+  options.shards = 5;
+  options.shard = 5;
+  EXPECT_EQ(run_batch(scenario, options).battles, 1u);
+
+  const struct {
+    std::uint64_t seeds, shard, shards;
+    const char* says;
+  } refused[] = {
+      {5, 1, 6, "more shards than the 5 seeds"},
+      {UINT64_MAX, 1, std::uint64_t{1} << 63, "at most 2^62 shards"},
+      {UINT64_MAX, 3, UINT64_MAX, "at most 2^62 shards"},
+      {5, 0, 2, "expected K/N"},
+      {5, 3, 2, "expected K/N"},
+  };
+  for (const auto& c : refused) {
+    BatchOptions o;
+    o.seeds = c.seeds;
+    o.first_seed = 0;
+    o.shard = c.shard;
+    o.shards = c.shards;
+    try {
+      run_batch(scenario, o);
+      ADD_FAILURE() << c.says;
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A stop request ends the run between battles or ticks, with no result.
+TEST(EngineBatchTest, AStopRequestEndsTheRun) {
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  std::atomic<bool> stop{true};
+  BatchOptions options;
+  options.seeds = 4;
+  options.threads = 2;
+  options.stop = &stop;
+  EXPECT_THROW(run_batch(scenario, options), BatchStopped);
+  // Set while the battles are played.
+  stop.store(false);
+  options.seeds = 100000;
+  options.progress = [&](std::uint64_t done, std::uint64_t) {
+    if (done > 0) stop.store(true);
+  };
+  EXPECT_THROW(run_batch(scenario, options), BatchStopped);
+}
+
+// The threads a batch plays on by default: the affinity mask, lowered by a
+// cgroup quota (v2 cpu.max of the group or a parent, v1 cfs quota).
+TEST(EngineBatchTest, UsableCpusFollowTheCgroupQuota) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("battleai_cgroup_" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  auto put = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  const unsigned affinity = usable_cpus(root.string(), (root / "none").string());
+  EXPECT_GE(affinity, 1u);
+  put("v2/self", "0::/job/step\n");
+  put("v2/mount/job/step/cpu.max", "max 100000\n");
+  put("v2/mount/job/cpu.max", "150000 100000\n");  // a parent's 1.5 CPUs: 2
+  EXPECT_EQ(usable_cpus((root / "v2/mount").string(), (root / "v2/self").string()),
+            std::min(affinity, 2u));
+  put("v2/mount/job/step/cpu.max", "50000 100000\n");  // half a CPU: 1
+  EXPECT_EQ(usable_cpus((root / "v2/mount").string(), (root / "v2/self").string()), 1u);
+  put("v1/self", "4:cpu,cpuacct:/slurm/job\n3:memory:/slurm\n");
+  put("v1/mount/cpu,cpuacct/slurm/job/cpu.cfs_quota_us", "-1\n");
+  put("v1/mount/cpu,cpuacct/slurm/job/cpu.cfs_period_us", "100000\n");
+  EXPECT_EQ(usable_cpus((root / "v1/mount").string(), (root / "v1/self").string()), affinity);
+  put("v1/mount/cpu,cpuacct/slurm/job/cpu.cfs_quota_us", "100000\n");
+  EXPECT_EQ(usable_cpus((root / "v1/mount").string(), (root / "v1/self").string()), 1u);
+  std::filesystem::remove_all(root);
+}
+
+// Result files from elsewhere: what a batch never writes is refused, naming
+// the file and the field.
+TEST(EngineBatchTest, ResultFilesAreCheckedWhenRead) {
+  const std::string good =
+      R"({"scenario":"duel","first_seed":1,"seeds":4,"shards":2,"shards_done":[1],)"
+      R"("battles":2,"wins_our":1,"wins_enemy":1,"draws":0,"ticks_sum":300,"ticks_sq_sum":50000,)"
+      R"("hurt_by_skill":[[2001,5]],"durations":[[100,1],[200,1]],"faulted":0,"faults":[]})";
+  EXPECT_EQ(batch_from_json("good.json", good).battles, 2u);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {with(R"("shards":2,"shards_done":[1])", R"("shards":1,"shards_done":[7])"),
+       "bad.json: shards_done: shard 7 of a run of 1 shards"},
+      {with("[1]", "[1,1]"), "shards_done: shard 1 given twice"},
+      {with("[1]", "[]"), "shards_done: empty"},
+      {with(R"("shards":2)", R"("shards":5)"), "shards: expected 1 to \"seeds\""},
+      {with(R"("shards":2)", R"("shards":0)"), "shards: expected 1 to \"seeds\""},
+      {with(R"("draws":0)", R"("draws":1)"), "battles: not the sum"},
+      {with(R"("wins_our":1)", R"("wins_our":18446744073709551615)"), "battles: not the sum"},
+      {with(R"("seeds":4)", R"("seeds":1)"), "shards: expected 1"},
+      {with(R"("faulted":0)", R"("faulted":3)"), "more battles and faulted ones than seeds"},
+      {with(R"("faults":[])", R"("faults":[[1,5,"x"]])"), "faults: more than \"faulted\""},
+      {with(R"("ticks_sum":300)", R"("ticks_sum":1e400)"), "not a batch result"},
+      {with(R"("ticks_sum":300)", R"("ticks_sum":-300)"), "ticks_sum: below 0"},
+      {with("[[100,1],[200,1]]", "[[100,1],[200,2]]"), "durations: more battles"},
+      {with("[[100,1],[200,1]]", "[[100,1]]"), "durations: do not add up"},
+      {with("[[100,1],", "[[1e300,1],"), "durations: expected ticks within 0 and 10000000"},
+      {with("[[100,1],", "[[-1,1],"), "durations: expected ticks"},
+      {with("[[2001,5]]", "[[2001,1.7e308],[2001,1.7e308]]"), "hurt_by_skill: overflows"},
+      {with(R"("faulted":0,)", R"("outcomes":[[1,7,100]],)"), ""},  // durations win; checked
+      {with(R"("scenario":"duel")", R"("scenario":5)"), "bad.json: scenario: missing or of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      batch_from_json("bad.json", c.text);
+      EXPECT_EQ(c.says, "") << "read";
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(c.says, "");
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  // Old per-seed outcomes are checked as they are read.
+  const std::string old =
+      with(R"("durations":[[100,1],[200,1]],"faulted":0,)", R"("outcomes":[[1,1,100],[2,9,200]],)");
+  EXPECT_THROW(batch_from_json("old.json", old), ScenarioError);
+
+  // Sums that overflow only once merged: refused, naming the files; and no
+  // number that is not finite is ever written.
+  BatchResult a = batch_from_json("a.json", with("[[2001,5]]", "[[2001,1.7e308]]"));
+  BatchResult b = a;
+  b.shards_done = {2};
+  try {
+    merge_batches({a, b}, {"a.json", "b.json"});
+    ADD_FAILURE() << "merged";
+  } catch (const ScenarioError& e) {
+    EXPECT_NE(std::string(e.what()).find("a.json, b.json: hurt_by_skill overflows"),
+              std::string::npos)
+        << e.what();
+  }
+  a.ticks_sum = std::numeric_limits<double>::infinity();
+  EXPECT_THROW(batch_to_json(a), ScenarioError);
+}
+
 // Numbers go through the JSON as digits and come back bit for bit, those
 // too large for a 64-bit integer included.
 TEST(EngineBatchTest, NumbersTravelThroughTheJsonExactly) {
@@ -86,11 +298,14 @@ TEST(EngineBatchTest, NumbersTravelThroughTheJsonExactly) {
   c.hurt_dealt = 12345678901234567168.0;
   c.hurt_by_skill = {{100001, 0.0009765625}};
   r.characters = {c};
-  r.outcomes = {{7, 1, 100000}};
+  r.durations = {{100000, 1}};
+  r.wins_our = 1;
+  r.seeds = 2;
+  r.faulted = 1;
   r.faults = {{8, 250000, "stopped"}};
   const std::string json = batch_to_json(r);
   EXPECT_NE(json.find("\"ticks_sum\":100000,"), std::string::npos) << json;
-  EXPECT_NE(json.find("[7,1,100000]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"durations\":[[100000,1]]"), std::string::npos) << json;
   EXPECT_EQ(json.find("e+05"), std::string::npos) << json;
   const BatchResult back = batch_from_json("numbers.json", json);
   EXPECT_EQ(batch_to_json(back), json);

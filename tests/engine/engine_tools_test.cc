@@ -126,13 +126,13 @@ TEST(EngineBatchTest, ResultsOfAnotherVersionAreRefused) {
   BatchOptions options;
   options.seeds = 1;
   std::string json = batch_to_json(run_batch(load_scenario(battle_path("duel")), options));
-  ASSERT_EQ(json.rfind("{\"format\":\"battleai-batch\",\"version\":1,", 0), 0u) << json;
-  json.replace(json.find("\"version\":1"), 11, "\"version\":2");
+  ASSERT_EQ(json.rfind("{\"format\":\"battleai-batch\",\"version\":2,", 0), 0u) << json;
+  json.replace(json.find("\"version\":2"), 11, "\"version\":3");
   try {
-    batch_from_json("v2.json", json);
+    batch_from_json("v3.json", json);
     ADD_FAILURE() << "read";
   } catch (const ScenarioError& e) {
-    EXPECT_NE(std::string(e.what()).find("v2.json: version 2"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("v3.json: version 3"), std::string::npos) << e.what();
   }
 }
 
@@ -268,6 +268,11 @@ TEST(EngineVerifyTest, APlantedDifferenceIsNamedByField) {
 TEST(EngineVerifyTest, ConfigHashCoversNamesAndContents) {
   const fs::path a = copied_duel("hash_a").parent_path() / "config";
   const fs::path b = copied_duel("hash_b").parent_path() / "config";
+  EXPECT_EQ(config_hash(a.string()), config_hash(b.string()));
+  // Only the files the configuration reads count: a backup or a note does
+  // not, so shards of one sweep still merge.
+  write_file_text(b / "_skill_list.txt~", "an editor's backup");
+  fs::create_directory(b / "notes.txt");
   EXPECT_EQ(config_hash(a.string()), config_hash(b.string()));
   fs::rename(b / "units.json", b / "units2.json");
   EXPECT_NE(config_hash(a.string()), config_hash(b.string()));

@@ -1,7 +1,9 @@
 // Faults the battle fuzzer found, each in a whole battle of the engine:
-// - a hurt whose hit executions name it: the chain ends at its cap (256
-//   steps under one outermost hurt, bounded_chain_test.cc) and the battle
-//   plays on; unbounded, it overflowed the stack;
+// - a hurt whose hit executions name it: a chain that takes nothing ends at
+//   the follow-up guard (4096 re-entries under one outermost hurt, 256
+//   deep, bounded_chain_test.cc); one that takes hit points ends when its
+//   target falls, unchanged; the battle plays on. Unbounded, it overflowed
+//   the stack;
 // - a projectile whose hurt throws it again twice: each landing starts a
 //   fresh chain, so the projectiles in flight double with every flight;
 //   the engine stops the battle at the first tick that runs more than its
@@ -91,12 +93,12 @@ class HitExecRuns : public TraceSink {
 };
 
 TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
-  constexpr int kChainSteps = 256;
+  constexpr int kReentries = 4096;
   const struct {
     int first, more;
   } cases[] = {
-      {1, 0},  // a chain one hurt wide, as deep as the cap
-      {3, 3},  // six wide: without the cap on the number, 6^depth hurts
+      {1, 0},  // a chain one hurt wide, as deep as the guard lets it nest
+      {3, 3},  // six wide: without the budget of re-entries, 6^depth hurts
   };
   const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
   for (const auto& c : cases) {
@@ -113,8 +115,12 @@ TEST(BattleFindsTest, AHurtNamingItselfEndsAtTheBounds) {
     BattleResult result;
     EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
     EXPECT_EQ(result.fault, "");
-    EXPECT_LE(runs.longest, kChainSteps);
+    // The hit executions of the first hurt, then at most the re-entries.
+    EXPECT_LE(runs.longest, c.first + c.more + kReentries);
     EXPECT_GE(runs.longest, 8);  // the chain did run
+    // Each hurt takes hit points and the target falls within the guard's
+    // limits: the chain ends by itself and no guard acts.
+    EXPECT_EQ(result.guards.trips(), 0u);
   }
 }
 

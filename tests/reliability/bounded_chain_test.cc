@@ -1,13 +1,15 @@
-// Chains of hurts that start further hurts end. Shares, rebounds and
-// transfers re-enter the hurt pipeline inside the layer; hit executions,
-// death follow-ups and talents re-enter it through the host, which here
-// runs every hurt exec at once by executehurt, as a host that executes
-// synchronously does. One chain (an entry of the pipeline and everything
-// nested in it) takes at most 256 steps that start further hurts (a shared
-// part, a follow-up execution); each row builds the longest chain of its
-// kind and checks the numbers at that cap.
+// Chains of hurts that start further hurts end, and a chain that ends by
+// itself is never changed. Shares, rebounds and transfers re-enter the hurt
+// pipeline inside the layer; hit executions, death follow-ups and talents
+// re-enter it through the host, which here runs every hurt exec at once by
+// executehurt, as a host that executes synchronously does. Shares are
+// bounded by their own halving (checked against a plain reading of the
+// share steps); follow-ups that re-enter themselves are bounded per chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +23,11 @@
 namespace battleai::testing {
 namespace {
 
-constexpr std::size_t kChainSteps = 256;
-constexpr double kNormalDraw = 50;  // neither miss, dodge nor crit
-constexpr double kMuch = 1e12;      // hit points nobody runs out of
+constexpr std::size_t kFollowupDepth = 256;  // follow-ups nested in each other
+constexpr std::size_t kReentries = 4096;     // re-entering follow-ups in one chain
+constexpr std::size_t kShareDepth = 64;      // shared parts nested in each other
+constexpr double kNormalDraw = 50;           // neither miss, dodge nor crit
+constexpr double kMuch = 1e12;               // hit points nobody runs out of
 
 // The attacker (myid 1) and the target (myid 2) of the typical hit, and
 // `others` more characters (myid 3 upward) on the target's side. The host
@@ -126,32 +130,130 @@ double one_hurt() {
   return rig.lost(rig.target);
 }
 
-TEST(BoundedChainTest, EachKindOfChainEndsAtTheCap) {
+// The share steps read plainly: `who` of `k` characters that all share with
+// each other takes `amount`; each friend after it in the line takes an equal
+// part, shares it on the same way, and `who` keeps the rest.
+struct ShareReading {
+  std::vector<double> lost;  // by position in the line
+  std::uint64_t parts = 0;
+};
+void read_share(double amount, std::size_t who, ShareReading& r) {
+  const std::size_t k = r.lost.size();
+  double avghurt = std::floor(amount / static_cast<double>(k));
+  if (avghurt < 1) avghurt = 1;
+  double remainder = amount - avghurt;
+  for (std::size_t f = 0; f < k; ++f) {
+    if (f == who) continue;
+    if (remainder <= 0) break;
+    remainder = remainder - avghurt;
+    ++r.parts;
+    read_share(avghurt, f, r);
+  }
+  if (remainder < 0) remainder = 0;
+  r.lost[who] += std::floor(avghurt + remainder);
+}
+
+// Two to eight characters that all share with each other, amounts up to ten
+// million: every part is dealt and every character loses what the share
+// steps give, however many parts that takes (3,431,428 for ten million over
+// eight).
+class SharesInFull : public ::testing::TestWithParam<std::size_t> {};
+
+// Under the address sanitizer (unoptimised) a part costs some fifty times
+// as much: there the ten-million rows of five sharers and more (1.4 to 3.4
+// million parts, minutes each) are left to the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMostSharersAtTenMillion = 4;
+#else
+constexpr std::size_t kMostSharersAtTenMillion = 8;
+#endif
+
+TEST_P(SharesInFull, AtEverySize) {
+  const std::size_t k = GetParam();
+  const double amounts[] = {1, 2, 3, 7, 100, 500, 768, 4374, 1e4, 123457, 1e6, 1e7};
+  for (const double amount : amounts) {
+    if (amount == 1e7 && k > kMostSharersAtTenMillion) continue;
+    SCOPED_TRACE(std::to_string(k) + " sharers, " + std::to_string(amount));
+    ChainRig rig(static_cast<int>(k) - 1);
+    for (TestCharacter* c : rig.line)
+      rig.shares(c);
+    rig.host.log().set_enabled(false);
+    ShareReading expected{std::vector<double>(k, 0.0)};
+    read_share(amount, 0, expected);
+    rig.hit(TargetRig::param(amount));
+    for (std::size_t i = 0; i < k; ++i)
+      EXPECT_EQ(rig.lost(rig.line[i]), expected.lost[i]) << "character " << i;
+    const HurtGuardStats& stats = rig.hurt().guard_stats();
+    EXPECT_EQ(stats.share_parts, expected.parts);
+    EXPECT_LE(stats.share_parts, std::max(std::ceil(amount) - 1, 0.0));
+    EXPECT_LE(stats.share_depth, std::floor(std::log2(amount)) + 1);
+    EXPECT_EQ(stats.trips(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BoundedChainTest, SharesInFull, ::testing::Range<std::size_t>(2, 9),
+                         [](const auto& info) { return std::to_string(info.param) + "_sharers"; });
+
+// A hurt that eight sharers share in far more parts than it has follow-ups:
+// its hit execution runs once, its talents once each, and the parts are
+// those of the share steps.
+TEST(BoundedChainTest, AWidelySharedHurtRunsItsHitExecutionOnce) {
+  const double hurt = one_hurt();
+  ChainRig rig(7);
+  for (TestCharacter* c : rig.line)
+    rig.shares(c);
+  rig.hurt_record(50001, 0);
+  rig.talent(rig.attacker, TalentTrigger::ALWAYS, 50002);
+  rig.execute();
+  ShareReading expected{std::vector<double>(8, 0.0)};
+  read_share(hurt, 0, expected);
+  ASSERT_GT(expected.parts, 256u);  // more than the earlier cap on one chain
+  EXPECT_EQ(rig.count("eff180_trigger("), expected.parts);
+  EXPECT_EQ(rig.count("aicontext.execute_exec(50001,"), 1u);
+  EXPECT_EQ(rig.count("aicontext.execute_exec(50002,"), 1u);
+  for (std::size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(rig.lost(rig.line[i]), expected.lost[i]) << "character " << i;
+  EXPECT_EQ(rig.hurt().guard_stats().trips(), 0u);
+}
+
+// Chains that do not end by themselves end at the guards.
+TEST(BoundedChainTest, EachKindOfRunawayChainEnds) {
   const double hurt = one_hurt();
   ASSERT_GT(hurt, 0);
 
   {
-    SCOPED_TRACE("friends sharing onto each other");
-    // Three sharers: every part is a third of the amount shared, so without
-    // the cap 3^12 would be shared in 8190 parts.
-    ChainRig rig(2);
+    SCOPED_TRACE("parts that never halve: the source adds to every hurt");
+    ChainRig rig(1);
     for (TestCharacter* c : rig.line)
       rig.shares(c);
-    rig.hit(TargetRig::param(531441));
-    EXPECT_EQ(rig.count("eff180_trigger("), kChainSteps);
-    double lost = 0;
-    for (TestCharacter* c : rig.line)
-      lost += rig.lost(c);
-    EXPECT_EQ(lost, 531441);  // nothing lost: the parts not dealt stay with the sharer
+    rig.special(rig.attacker, eEFFECT_ADD_HURT, 1e6);
+    rig.hit(TargetRig::param(1e6));
+    EXPECT_EQ(rig.count("eff180_trigger("), kShareDepth);
+    EXPECT_EQ(rig.hurt().guard_stats().share_depth, kShareDepth);
+    EXPECT_EQ(rig.hurt().guard_stats().share_trips, 1u);
   }
   {
     SCOPED_TRACE("a hit execution that is its own hurt");
     ChainRig rig(0);
     rig.hurt_record(20001, 0);
     rig.execute();
-    EXPECT_EQ(rig.count("aicontext.execute_exec(20001"), kChainSteps);
-    EXPECT_EQ(rig.hurts, kChainSteps);
-    EXPECT_EQ(rig.lost(rig.target), static_cast<double>(kChainSteps + 1) * hurt);
+    EXPECT_EQ(rig.count("aicontext.execute_exec(20001"), kFollowupDepth);
+    EXPECT_EQ(rig.hurts, kFollowupDepth);
+    EXPECT_EQ(rig.lost(rig.target), static_cast<double>(kFollowupDepth + 1) * hurt);
+    EXPECT_EQ(rig.hurt().guard_stats().followup_trips, 1u);
+  }
+  {
+    SCOPED_TRACE("a hit execution naming its own hurt three times");
+    ChainRig rig(0);
+    HurtSpec spec;
+    spec.hitexec1 = spec.hitexec2 = spec.hitexec3 = 20001;
+    rig.add_hurt(spec);
+    rig.execute();
+    // The three of the first hurt are no re-entries; every later one is,
+    // up to the chain's budget.
+    EXPECT_EQ(rig.hurts, kReentries + 3);
+    EXPECT_EQ(rig.hurt().guard_stats().reentries, kReentries);
+    EXPECT_GT(rig.hurt().guard_stats().followup_trips, 0u);
   }
   {
     SCOPED_TRACE("a talent that starts the hurt again");
@@ -160,8 +262,9 @@ TEST(BoundedChainTest, EachKindOfChainEndsAtTheCap) {
     rig.execute();
     // The attacker's talent runs on the attacker: each hurt of the chain
     // after the first is the attacker's on itself.
-    EXPECT_EQ(rig.count("aicontext.execute_exec(20001, 901, 0, char 1, nil, char 1"), kChainSteps);
-    EXPECT_EQ(rig.hurts, kChainSteps);
+    EXPECT_EQ(rig.count("aicontext.execute_exec(20001, 901, 0, char 1, nil, char 1"),
+              kFollowupDepth);
+    EXPECT_EQ(rig.hurts, kFollowupDepth);
     EXPECT_EQ(rig.lost(rig.target), hurt);
   }
   {
@@ -171,9 +274,9 @@ TEST(BoundedChainTest, EachKindOfChainEndsAtTheCap) {
     for (TestCharacter* c : rig.line)
       c->state.attrs[AttrType::HP] = 1;
     rig.execute();
-    EXPECT_EQ(rig.count("aicontext.execute_exec(20001"), kChainSteps);
-    EXPECT_EQ(rig.deaths(), kChainSteps + 1);
-    EXPECT_EQ(rig.hp(rig.line[kChainSteps + 1]), 1);
+    EXPECT_EQ(rig.count("aicontext.execute_exec(20001"), kFollowupDepth);
+    EXPECT_EQ(rig.deaths(), kFollowupDepth + 1);
+    EXPECT_EQ(rig.hp(rig.line[kFollowupDepth + 1]), 1);
   }
 }
 
@@ -197,7 +300,7 @@ TEST(BoundedChainTest, TheLongestCombinedChainEnds) {
   rig.line[1]->state.attrs[AttrType::HP] = 500;
   rig.execute();
 
-  EXPECT_EQ(rig.steps(), kChainSteps);
+  EXPECT_GT(rig.hurt().guard_stats().followup_trips, 0u);
   EXPECT_GT(rig.count("eff180_trigger("), 0u);
   EXPECT_GT(rig.count("aicontext.execute_exec(50001, 901, 0, char 1,"), 0u);
   EXPECT_GT(rig.count("aicontext.execute_exec(50001, 901, 0, char 2,"), 0u);
@@ -207,15 +310,17 @@ TEST(BoundedChainTest, TheLongestCombinedChainEnds) {
   EXPECT_EQ(rig.line[1]->state.currentaction, DEAD_ACTION1);
   EXPECT_GT(rig.lost(rig.attacker), 0);  // the rebounds
   // Every host call of the chain is one of a bounded number per step.
-  EXPECT_LT(rig.host.log().entries().size(), kChainSteps * 200);
+  EXPECT_LT(rig.host.log().entries().size(), (kReentries + kFollowupDepth) * 400);
   for (TestCharacter* c : rig.line) {
     EXPECT_GE(rig.hp(c), 0);
     EXPECT_LE(rig.hp(c), kMuch);
   }
   // A new hit starts a new chain.
   rig.host.log().clear();
+  rig.hurt().clear_guard_stats();
   rig.execute();
-  EXPECT_EQ(rig.steps(), kChainSteps);
+  EXPECT_GT(rig.steps(), 0u);
+  EXPECT_GT(rig.hurt().guard_stats().followup_trips, 0u);
 }
 
 // The reference engine runs a hurt exec at once too. A hurt whose hit
@@ -253,6 +358,8 @@ TEST(BoundedChainTest, ASelfStartingHurtEndsInABattle) {
   const engine::BattleResult& result = battle.run();
   EXPECT_TRUE(battle.finished());
   EXPECT_EQ(result.fault, "");
+  EXPECT_GT(result.guards.followup_trips, 0u);
+  EXPECT_EQ(result.guards.followup_depth, kFollowupDepth);
 }
 
 }  // namespace

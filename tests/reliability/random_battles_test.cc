@@ -5,7 +5,9 @@
 // several threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -61,13 +63,25 @@ Scenario scenario_of(std::uint64_t index) {
   return parse_scenario(std::string(BATTLEAI_BATTLES_DIR) + "random.json", random_scenario(index));
 }
 
+// The largest figures the hurt guards saw over the battles played.
+void take_largest(HurtGuardStats& largest, const HurtGuardStats& s) {
+  largest.share_depth = std::max(largest.share_depth, s.share_depth);
+  largest.share_parts = std::max(largest.share_parts, s.share_parts);
+  largest.followup_depth = std::max(largest.followup_depth, s.followup_depth);
+  largest.reentries = std::max(largest.reentries, s.reentries);
+  largest.transfer_depth = std::max(largest.transfer_depth, s.transfer_depth);
+}
+
 // Plays one battle with the invariants; answers its digest.
-std::uint64_t play_checked(const Scenario& scenario, const SharedConfig& config) {
+std::uint64_t play_checked(const Scenario& scenario, const SharedConfig& config,
+                           HurtGuardStats& largest) {
   BattleOptions options;
   options.config = config;
   BattleResult result;
   EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
-  EXPECT_EQ(result.fault, "");  // the sample configuration raises none
+  EXPECT_EQ(result.fault, "");           // the sample configuration raises none
+  EXPECT_EQ(result.guards.trips(), 0u);  // nor trips a guard of the hurts
+  take_largest(largest, result.guards);
   return result.digest;
 }
 
@@ -82,16 +96,25 @@ TEST(RandomBattlesTest, InvariantsHoldAndBattlesReplay) {
   const SharedConfig config = load_config(std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/");
   const std::size_t n = battle_count();
   std::vector<std::uint64_t> digests;
+  HurtGuardStats largest;
   for (std::uint64_t i = 0; i < n; ++i) {
     SCOPED_TRACE("random battle " + std::to_string(i) + ": " + random_scenario(i));
     const Scenario scenario = scenario_of(i);
-    digests.push_back(play_checked(scenario, config));
+    digests.push_back(play_checked(scenario, config, largest));
     if (::testing::Test::HasFailure()) return;
     // Every tenth battle again, untraced: the trace changes nothing.
     if (i % 10 == 0) {
       EXPECT_EQ(play(scenario, config), digests.back());
     }
   }
+  std::printf(
+      "hurt guards, largest seen: shares %llu deep, %llu parts; follow-ups %llu deep, "
+      "%llu re-entries; transfers %llu deep\n",
+      static_cast<unsigned long long>(largest.share_depth),
+      static_cast<unsigned long long>(largest.share_parts),
+      static_cast<unsigned long long>(largest.followup_depth),
+      static_cast<unsigned long long>(largest.reentries),
+      static_cast<unsigned long long>(largest.transfer_depth));
   // Four threads on one configuration play the first battles again.
   const std::size_t shared = std::min<std::size_t>(n, 16);
   std::vector<std::uint64_t> threaded(shared);

@@ -306,7 +306,7 @@ TEST(ScenarioInputTest, FilesBeyondTheBoundCannotBeRead) {
                {text.size(), (dir / "config" / "units.json").string() + ": cannot be read"}};
   for (const auto& c : cases) {
     try {
-      load_scenario(file, c.bound);
+      load_scenario(file, "", c.bound);
       ADD_FAILURE() << "no error at " << c.bound;
     } catch (const ScenarioError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();

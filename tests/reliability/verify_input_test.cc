@@ -120,6 +120,11 @@ class VerifyRootTest : public ::testing::Test {
     write(root_ / "battles/escapes.json", duel(battles() + "../config_battle"));
     fs::create_symlink(base_ / "outside.json", root_ / "battles/link.json");
     mkfifo((root_ / "battles/pipe.json").c_str(), 0600);
+    // A configuration folder inside whose units table links out.
+    fs::copy(root_ / "config_battle", root_ / "config_linked");
+    fs::rename(root_ / "config_linked/units.json", base_ / "units.json");
+    fs::create_symlink(base_ / "units.json", root_ / "config_linked/units.json");
+    write(root_ / "battles/linked.json", duel("../config_linked"));
     options_.root = root_.string();
   }
   void TearDown() override { fs::remove_all(base_); }
@@ -172,6 +177,14 @@ TEST_F(VerifyRootTest, ScenariosAndConfigurationsOutsideTheRootAreRefused) {
     const std::string message = refusal(header(c.scenario), options_);
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }
+  // A file of the configuration that links out, a configuration the header
+  // names outside.
+  EXPECT_NE(refusal(header((root_ / "battles/linked.json").string()), options_)
+                .find("config_linked/units.json lies outside"),
+            std::string::npos);
+  EXPECT_NE(refusal(header(inside, ",\"config\":\"" + base_.string() + "/\""), options_)
+                .find("line 1: config: " + base_.string() + "/ lies outside"),
+            std::string::npos);
   // Without a root the same logs are read (a local log of local files).
   EXPECT_EQ(refusal(log_of((base_ / "outside.json").string())), "");
 }

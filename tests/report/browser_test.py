@@ -147,6 +147,9 @@ READ_PAGE = """
 const out = {title: document.title, svgs: {}, tables: {}};
 for (const svg of document.querySelectorAll('svg')) {
   out.svgs[svg.id] = {bars: svg.querySelectorAll('rect.bar').length,
+                      lines: svg.querySelectorAll('polyline').length,
+                      bands: svg.querySelectorAll('polygon.band').length,
+                      deaths: svg.querySelectorAll('circle.death').length,
                       width: svg.getBoundingClientRect().width,
                       ns: svg.namespaceURI};
 }
@@ -164,6 +167,8 @@ out.resources = performance.getEntriesByType('resource').map(e => e.name);
 out.linked = [...document.querySelectorAll('[src],[href]')].map(
     e => e.getAttribute('src') || e.getAttribute('href'));
 out.scripts = document.scripts.length;
+const verdict = document.getElementById('verdict');
+out.verdict = verdict ? verdict.textContent : '';
 out.bold = document.querySelectorAll('b').length;
 return out;
 """
@@ -233,13 +238,13 @@ def check_result(page, letter, r, name):
         check(near(row["low"], 100 * low, 2) and near(row["high"], 100 * high, 2),
               "%s: %s interval %s to %s, expected %.2f to %.2f"
               % (name, side, row["low"], row["high"], 100 * low, 100 * high))
-    # Durations: every seed in its bin, the mean and spread.
+    # Durations: every battle in its bin, the mean and spread.
     bins = t["durations"]
     counted = 0
     for key in bins["order"]:
         row = cells(bins, key)
         lo, hi = float(row["from"]), float(row["to"])
-        expected = sum(1 for o in r["outcomes"] if lo <= o[2] < hi)
+        expected = sum(d[1] for d in r["durations"] if lo <= d[0] < hi)
         check(row[letter] == str(expected),
               "%s: %s ticks holds %s battles, expected %d" % (name, row["bin"], row[letter], expected))
         counted += int(row[letter])
@@ -249,7 +254,7 @@ def check_result(page, letter, r, name):
     sd = math.sqrt(max(0.0, (r["ticks_sq_sum"] - n * mean * mean) / (n - 1))) if n > 1 else 0
     check(near(row["mean"], mean, 1) and near(row["sd"], sd, 1),
           "%s: duration mean %s sd %s, expected %.1f %.1f" % (name, row["mean"], row["sd"], mean, sd))
-    ticks = [o[2] for o in r["outcomes"]]
+    ticks = [d[0] for d in r["durations"]]
     check(float(row["min"]) == min(ticks) and float(row["max"]) == max(ticks),
           name + ": shortest and longest battle")
     # Characters: totals as the JSON has them, per battle rounded.
@@ -262,6 +267,9 @@ def check_result(page, letter, r, name):
                       "kills", "ultras", "deaths"):
             check(float(row[field]) == c[field],
                   "%s: %s %s is %s, the result says %s" % (name, key, field, row[field], c[field]))
+        if "alive_ticks" in c:
+            check(near(row["mean_alive"], c["alive_ticks"] / max(1, c["count"]), 1),
+                  "%s: %s mean ticks alive %s" % (name, key, row["mean_alive"]))
         for field in ("heals", "deaths", "ultras"):
             total = c["heals_given" if field == "heals" else field]
             check(near(row[field + "_per_battle"], total / per, 2),
@@ -297,9 +305,11 @@ def check_charts(page, results, name):
     characters = {character_key(c) for r in results for c in r["characters"]}
     skills = {s for r in results for s, _ in r["hurt_by_skill"]}
     bins = len(page["tables"]["durations"]["order"])
-    expected = {"chart-winrate": 3 * sources, "chart-duration": bins * sources,
-                "chart-heals": len(characters) * sources, "chart-deaths": len(characters) * sources,
-                "chart-ultras": len(characters) * sources, "chart-skills": len(skills) * sources}
+    expected = {"chart-winrate": 3 * sources, "chart-duration": bins * sources}
+    if sources == 1:
+        # Side by side these are in the comparison of every figure instead.
+        expected.update({"chart-heals": len(characters), "chart-deaths": len(characters),
+                         "chart-ultras": len(characters), "chart-skills": len(skills)})
     if sources == 2:
         expected["chart-change"] = 3
     for chart, bars in expected.items():
@@ -331,6 +341,135 @@ def check_change(page, a, b, name):
               % (name, side, row["low"], row["high"], 100 * low, 100 * high))
         verdict = "higher in B" if low > 0 else "lower in B" if high < 0 else "no clear change"
         check(row["verdict"] == verdict, "%s: %s verdict %r" % (name, side, row["verdict"]))
+
+
+SKILL_FIELDS = ["casts", "execs", "landings", "hits", "crits", "misses", "dodges", "blocked",
+                "hurt", "heals"]
+
+
+def mean95(total, squares, n):
+    mean = total / n if n else 0.0
+    if n < 2:
+        return mean, mean
+    var = max(0.0, (squares - n * mean * mean) / (n - 1))
+    half = Z95 * math.sqrt(var / n)
+    return mean - half, mean + half
+
+
+def check_abilities(page, letter, r, name):
+    """The per-skill table holds each skill's figures of the JSON, per battle."""
+    t = page["tables"].get("abilities")
+    if not check(t is not None, name + ": no abilities table"):
+        return
+    n = max(1, r["battles"])
+    side_hurt = {}
+    for c in r["characters"]:
+        for skill, sums, _ in c["skills"]:
+            side_hurt[c["side"]] = side_hurt.get(c["side"], 0) + sums[8]
+    rows = 0
+    for c in r["characters"]:
+        for skill, sums, squares in c["skills"]:
+            key = "%s:%s:%s" % (letter, character_key(c), exact(skill))
+            row = cells(t, key)
+            if not check(row is not None, "%s: no abilities row %s" % (name, key)):
+                continue
+            rows += 1
+            for i, field in enumerate(SKILL_FIELDS[:8]):
+                check(near(row[field], sums[i] / n, 2),
+                      "%s: %s %s per battle %s, the result says %s" % (name, key, field, row[field], sums[i] / n))
+            check(float(row["hurt"]) == sums[8], "%s: %s hurt %s" % (name, key, row["hurt"]))
+            low, high = mean95(sums[8], squares[8], r["battles"])
+            check(near(row["hurt_per_battle"], sums[8] / n, 1) and near(row["hurt_low"], low, 1)
+                  and near(row["hurt_high"], high, 1),
+                  "%s: %s hurt per battle %s (%s to %s), expected %.1f (%.1f to %.1f)"
+                  % (name, key, row["hurt_per_battle"], row["hurt_low"], row["hurt_high"],
+                     sums[8] / n, low, high))
+            low, high = mean95(sums[9], squares[9], r["battles"])
+            check(near(row["heals_per_battle"], sums[9] / n, 1) and near(row["heals_low"], low, 1),
+                  "%s: %s heals per battle" % (name, key))
+            share = sums[8] / side_hurt[c["side"]] if side_hurt[c["side"]] else 0
+            check(near(row["share"], 100 * share, 2), "%s: %s share %s" % (name, key, row["share"]))
+    check(rows > 10, "%s: only %d abilities rows" % (name, rows))
+
+
+def check_compare(page, a, b, name, flagged_key):
+    """A beside B for every per-skill figure, with Welch's interval of the change."""
+    t = page["tables"].get("compare")
+    if not check(t is not None, name + ": no compare table"):
+        return
+    na, nb = a["battles"], b["battles"]
+    def skills(r):
+        return {(character_key(c), s): (sums, sq) for c in r["characters"] for s, sums, sq in c["skills"]}
+    sa, sb = skills(a), skills(b)
+    zero = ([0] * 10, [0] * 10)
+    for key in set(sa) | set(sb):
+        (ua, qa), (ub, qb) = sa.get(key, zero), sb.get(key, zero)
+        for i, field in enumerate(SKILL_FIELDS):
+            if ua[i] == 0 and ub[i] == 0:
+                continue
+            row = cells(t, "%s:%s:%s" % (key[0], exact(key[1]), field))
+            if not check(row is not None, "%s: no compare row %s %s" % (name, key, field)):
+                continue
+            ma, mb = ua[i] / na, ub[i] / nb
+            va = max(0.0, (qa[i] - na * ma * ma) / (na - 1))
+            vb = max(0.0, (qb[i] - nb * mb * mb) / (nb - 1))
+            half = Z95 * math.sqrt(va / na + vb / nb)
+            ok = near(row["a"], ma, 2) and near(row["b"], mb, 2) and near(row["change"], mb - ma, 2) \
+                and near(row["low"], mb - ma - half, 2) and near(row["high"], mb - ma + half, 2)
+            check(ok, "%s: compare %s %s: %s" % (name, key, field, row))
+            flagged = mb - ma - half > 0 or mb - ma + half < 0
+            check((row["flag"] != "") == flagged, "%s: compare %s %s flag %r" % (name, key, field, row["flag"]))
+    row = cells(t, flagged_key)
+    check(row is not None and row["flag"] == "higher in B", "%s: %s not flagged higher" % (name, flagged_key))
+    diff = page["tables"].get("config-diff")
+    if check(diff is not None, name + ": no config-diff table"):
+        rows = [cells(diff, k) for k in diff["order"]]
+        check(len(rows) == 1 and rows[0]["field"] == "conf 10 baseapfactor" and rows[0]["record"] == "20014"
+              and rows[0]["before"] == "400" and rows[0]["after"] == "1600",
+              "%s: config diff %s" % (name, rows))
+
+
+def check_sweep(page, sweep, name):
+    svg = page["svgs"].get("chart-sweep")
+    if check(svg is not None, name + ": no chart-sweep"):
+        check(svg["lines"] == 1 and svg["bands"] == 1 and svg["ns"] == "http://www.w3.org/2000/svg",
+              "%s: chart-sweep has %d lines, %d bands" % (name, svg["lines"], svg["bands"]))
+    t = page["tables"].get("sweep")
+    if not check(t is not None, name + ": no sweep table"):
+        return
+    check(len(t["order"]) == len(sweep["points"]), name + ": sweep rows")
+    for i, p in enumerate(sweep["points"]):
+        r = p["result"]
+        row = cells(t, "p%d" % i)
+        low, high = wilson(r["wins_our"], r["battles"])
+        check(row is not None and row["value"] == exact(p["values"][0])
+              and near(row["rate"], 100 * r["wins_our"] / r["battles"], 2)
+              and near(row["low"], 100 * low, 2) and near(row["high"], 100 * high, 2),
+              "%s: sweep point %d %s" % (name, i, row))
+
+
+def check_battle(page, log_lines, name):
+    events = [json.loads(l) for l in log_lines[1:]]
+    hurt = {}
+    for e in events:
+        if e["event"] == "hurt" and e["source"] > 0 and e["lost"] > 0:
+            hurt[e["source"]] = hurt.get(e["source"], 0) + e["lost"]
+    deaths = {e["character"] for e in events if e["event"] == "death"}
+    t = page["tables"].get("battle-characters")
+    svg = page["svgs"].get("chart-hp")
+    if check(svg is not None and t is not None, name + ": no chart-hp or table"):
+        check(svg["lines"] == len(t["order"]), "%s: %d lines for %d characters" % (name, svg["lines"], len(t["order"])))
+        check(svg["deaths"] == len(deaths), "%s: %d deaths marked, %d died" % (name, svg["deaths"], len(deaths)))
+        for myid, amount in hurt.items():
+            row = cells(t, "c" + exact(myid))
+            check(row is not None and float(row["hurt"]) == amount, "%s: hurt of %s" % (name, myid))
+    listed = page["tables"].get("battle-events")
+    wanted = sum(1 for e in events if e["event"] in ("hurt", "death", "summon")
+                 or (e["event"] == "ultra" and e["skill"] > 0))
+    check(listed is not None and len(listed["order"]) == wanted, name + ": events listed")
+    draws = sum(1 for e in events if e["event"] == "draw" and e["hook"] != "order")
+    shown = sum(len([d for d in cells(listed, k)["draws"].split("; ") if d]) for k in listed["order"])
+    check(shown <= draws and shown > 0, "%s: %d draws shown of %d" % (name, shown, draws))
 
 
 def check_page_safety(page, console, name):
@@ -369,11 +508,46 @@ def main():
     run("batch", args.scenario, "--seeds", str(args.seeds), "--threads", "2",
         "--json", a_json, "--report", single)
     run("batch", args.changed, "--seeds", str(args.seeds), "--threads", "2", "--json", b_json)
-    run("report", a_json, b_json, "-o", both)
+    run("report", a_json, b_json, "-o", both, "--force")  # B is another scenario file
     with open(a_json) as f:
         a = json.load(f)
     with open(b_json) as f:
         b = json.load(f)
+    # A designer's change: the asymmetric 5v5 with the Archer's Piercing
+    # Shot (hurt exec 20014) at factor 1600 instead of 400, from a copied
+    # configuration folder; its A/B page, a sweep of the field, one battle.
+    battles = os.path.dirname(os.path.abspath(args.scenario))
+    asym = os.path.join(battles, "5v5_asym.json")
+    changed = os.path.join(args.out, "config_piercing")
+    shutil.rmtree(changed, ignore_errors=True)
+    shutil.copytree(os.path.join(battles, "..", "config_battle"), changed)
+    hurt_file = os.path.join(changed, "_skill_hurt.txt")
+    text = open(hurt_file).read()
+    text = text.replace('"20014": {"conf":[20014,1,0,0,0,8,5,0,0,400,', '"20014": {"conf":[20014,1,0,0,0,8,5,0,0,1600,')
+    open(hurt_file, "w").write(text)
+    ab_a, ab_b = os.path.join(args.out, "asym_a.json"), os.path.join(args.out, "asym_b.json")
+    ab = os.path.join(args.out, "report_ab.html")
+    run("batch", asym, "--seeds", "300", "--threads", "2", "--json", ab_a)
+    run("batch", asym, "--config", changed, "--seeds", "300", "--threads", "2", "--json", ab_b)
+    run("report", ab_a, ab_b, "-o", ab)
+    refused = subprocess.run([args.battleai, "report", ab_a, ab_a, "-o", os.path.join(args.out, "never.html")],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    check(refused.returncode == 1 and "same configuration" in refused.stderr, "A against itself: %r" % refused.stderr)
+    with open(ab_a) as f:
+        asym_a = json.load(f)
+    with open(ab_b) as f:
+        asym_b = json.load(f)
+    sweep_json, sweep_html = os.path.join(args.out, "sweep.json"), os.path.join(args.out, "report_sweep.html")
+    run("sweep", asym, "--set", "_skill_hurt/20014/baseapfactor=400:1600:400", "--seeds", "40",
+        "--threads", "2", "--json", sweep_json, "--report", sweep_html)
+    with open(sweep_json) as f:
+        sweep = json.load(f)
+    log = os.path.join(args.out, "battle.jsonl")
+    battle_html = os.path.join(args.out, "report_battle.html")
+    run("simulate", asym, "--log", log)
+    run("report", log, "-o", battle_html)
+    with open(log) as f:
+        log_lines = f.read().splitlines()
 
     workdir = tempfile.mkdtemp(prefix="battleai-browser-")
     try:
@@ -401,6 +575,7 @@ def main():
             check(page["title"] == "Battle report: " + a["scenario"], "single: title %r" % page["title"])
             check_charts(page, [a], "single")
             check_result(page, "A", a, "single")
+            check_abilities(page, "A", a, "single")
             check_page_safety(page, console, "single")
 
             driver.open(both)
@@ -414,6 +589,21 @@ def main():
             check_result(page, "B", b, "compare")
             check_change(page, a, b, "compare")
             check_page_safety(page, console, "compare")
+
+            for html, shot, label, checks in [
+                    (ab, "report_ab.png", "A/B", lambda p: (
+                        check_result(p, "A", asym_a, "A/B"), check_result(p, "B", asym_b, "A/B"),
+                        check_abilities(p, "A", asym_a, "A/B"), check_abilities(p, "B", asym_b, "A/B"),
+                        check_compare(p, asym_a, asym_b, "A/B", "c3:2014:hurt"),
+                        check("Piercing Shot (2014) deals" in p["verdict"], "A/B verdict %r" % p["verdict"]))),
+                    (sweep_html, "report_sweep.png", "sweep", lambda p: check_sweep(p, sweep, "sweep")),
+                    (battle_html, "report_battle.png", "battle", lambda p: check_battle(p, log_lines, "battle"))]:
+                driver.open(html)
+                page = driver.run(READ_PAGE)
+                console = driver.console()
+                driver.screenshot(os.path.join(args.out, shot))
+                checks(page)
+                check_page_safety(page, console, label)
         finally:
             driver.quit()
     finally:
@@ -423,7 +613,8 @@ def main():
         print("FAIL: " + f, file=sys.stderr)
     if failures:
         return 1
-    print("browser test passed: %s, %s (screenshots in %s)" % (single, both, args.out))
+    print("browser test passed: %s, %s, %s, %s, %s (screenshots in %s)"
+          % (single, both, ab, sweep_html, battle_html, args.out))
     return 0
 
 

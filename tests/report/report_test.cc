@@ -46,9 +46,8 @@ TEST(ReportTest, DifferenceIntervals) {
 
 BatchResult with_ticks(const std::vector<double>& ticks) {
   BatchResult r;
-  std::uint64_t seed = 1;
   for (double t : ticks)
-    r.outcomes.push_back({seed++, 0, t});
+    r.durations[t] += 1;
   r.battles = ticks.size();
   return r;
 }
@@ -90,7 +89,7 @@ TEST(ReportTest, DurationBinsHoldEveryBattleOnce) {
   ASSERT_EQ(both.counts.size(), 2u);
   EXPECT_EQ(both.counts[0].size(), both.counts[1].size());
   EXPECT_EQ(both.counts[1].back(), 1u);
-  // No outcomes, no bins.
+  // No durations, no bins.
   const BatchResult none;
   EXPECT_TRUE(duration_bins({&none}).counts.empty());
 }
@@ -100,6 +99,7 @@ BatchResult small_result() {
   r.scenario = "duel \"<x>\"";
   r.first_seed = 3;
   r.seeds = 2;
+  r.shards_done = {1};
   r.battles = 2;
   r.wins_our = 1;
   r.draws = 1;
@@ -124,11 +124,11 @@ BatchResult small_result() {
   wolf.count = 3;
   wolf.deaths = 3;
   r.characters = {blade, wolf};
-  r.outcomes = {{3, 1, 100}, {4, 0, 200}};
+  r.durations = {{100, 1}, {200, 1}};
   return r;
 }
 
-TEST(ReportTest, CharactersAndOutcomesTravelThroughJson) {
+TEST(ReportTest, CharactersAndDurationsTravelThroughJson) {
   const BatchResult r = small_result();
   const BatchResult back = batch_from_json("r.json", batch_to_json(r));
   EXPECT_EQ(batch_to_json(back), batch_to_json(r));
@@ -136,15 +136,20 @@ TEST(ReportTest, CharactersAndOutcomesTravelThroughJson) {
   EXPECT_EQ(back.characters[0].name, "Bl<a>de");
   EXPECT_TRUE(back.characters[1].summon);
   EXPECT_EQ(back.characters[0].hurt_by_skill.at(1001), 95);
-  ASSERT_EQ(back.outcomes.size(), 2u);
-  EXPECT_EQ(back.outcomes[1].ticks, 200);
-  // A result written before characters and outcomes were kept still reads.
+  EXPECT_EQ(back.durations, r.durations);
+  // A result written before characters and durations were kept still reads,
+  // and one with per-seed outcomes reads them as durations.
   const BatchResult old = batch_from_json(
       "old.json", R"({"scenario":"duel","first_seed":7,"seeds":1,"shards":1,"shards_done":[1],)"
                   R"("battles":1,"wins_our":1,"wins_enemy":0,"draws":0,"ticks_sum":10,)"
                   R"("ticks_sq_sum":100,"hurt_by_skill":[[1001,5]]})");
   EXPECT_TRUE(old.characters.empty());
-  EXPECT_TRUE(old.outcomes.empty());
+  EXPECT_TRUE(old.durations.empty());
+  const BatchResult seeds = batch_from_json(
+      "seeds.json", R"({"scenario":"duel","first_seed":7,"seeds":2,"shards":1,"shards_done":[1],)"
+                    R"("battles":2,"wins_our":1,"wins_enemy":0,"draws":1,"ticks_sum":300,)"
+                    R"("ticks_sq_sum":50000,"hurt_by_skill":[],"outcomes":[[7,1,100],[8,0,200]]})");
+  EXPECT_EQ(seeds.durations, (std::map<double, std::uint64_t>{{100, 1}, {200, 1}}));
   EXPECT_THROW(batch_from_json("bad.json", R"({"scenario":"duel","first_seed":7,"seeds":1,)"
                                            R"("shards":1,"shards_done":[1],"battles":1,)"
                                            R"("wins_our":1,"wins_enemy":0,"draws":0,)"
@@ -153,18 +158,17 @@ TEST(ReportTest, CharactersAndOutcomesTravelThroughJson) {
                ScenarioError);
 }
 
-TEST(ReportTest, MergedShardsKeepEveryOutcomeInSeedOrder) {
+TEST(ReportTest, MergedShardsAddTheirDurations) {
   BatchResult a = small_result();
   a.shards = 2;
   a.shards_done = {2};
-  a.outcomes = {{4, 0, 200}};
+  a.durations = {{200, 1}, {300, 1}};
   BatchResult b = small_result();
   b.shards = 2;
   b.shards_done = {1};
-  b.outcomes = {{3, 1, 100}};
+  b.durations = {{100, 1}, {200, 1}};
   const BatchResult merged = merge_batches({a, b});
-  ASSERT_EQ(merged.outcomes.size(), 2u);
-  EXPECT_EQ(merged.outcomes[0].seed, 3u);
+  EXPECT_EQ(merged.durations, (std::map<double, std::uint64_t>{{100, 1}, {200, 2}, {300, 1}}));
   ASSERT_EQ(merged.characters.size(), 2u);
   EXPECT_EQ(merged.characters[0].count, 4);
   EXPECT_EQ(merged.characters[1].deaths, 6);
@@ -203,11 +207,47 @@ TEST(ReportTest, PageEscapesInputAndHoldsEveryChart) {
   EXPECT_THROW(report_html({{"a", b}, {"b", b}, {"c", b}}), ScenarioError);
 }
 
+// Results from elsewhere: control characters never reach the page or the
+// terminal, and ticks at the ends of what a double holds make no bin count
+// that is not a number.
+TEST(ReportTest, ControlCharactersAndExtremeTicksAreHarmless) {
+  BatchResult r = small_result();
+  r.scenario = std::string("duel\0\x1b[31m", 10);
+  r.characters[0].name = std::string("Bl\0de", 5);
+  r.faulted = 1;
+  r.faults = {{9, 120, "stop\x07ped"}};
+  const std::string page = report_html({{"r.json", r}});
+  EXPECT_EQ(page.find('\0'), std::string::npos);
+  EXPECT_EQ(page.find('\x1b'), std::string::npos);
+  EXPECT_NE(page.find("Bl\xEF\xBF\xBD"
+                      "de"),
+            std::string::npos);
+  const std::string text = format_batch(r);
+  EXPECT_NE(text.find("batch duel\\x00\\x1b[31m:"), std::string::npos) << text;
+  EXPECT_NE(text.find("stop\\x07ped"), std::string::npos) << text;
+
+  for (const std::map<double, std::uint64_t>& durations :
+       std::vector<std::map<double, std::uint64_t>>{
+           {{0, 1}, {10000000, 1}}, {{-1.7e308, 1}, {1.7e308, 1}}, {{1e308, 2}}}) {
+    BatchResult extreme = small_result();
+    extreme.durations = durations;
+    const DurationBins bins = duration_bins({&extreme});
+    std::uint64_t held = 0;
+    for (const auto& counts : bins.counts) {
+      EXPECT_LE(counts.size(), 64u);
+      for (std::uint64_t c : counts)
+        held += c;
+    }
+    EXPECT_TRUE(held == 2 || bins.counts.empty());
+    EXPECT_NE(report_html({{"x.json", extreme}}).find("</html>"), std::string::npos);
+  }
+}
+
 TEST(ReportTest, ResultsWithoutOutcomesOrBattlesStillMakeAPage) {
   BatchResult empty;
   empty.scenario = "nothing";
   const std::string page = report_html({{"empty.json", empty}});
-  EXPECT_NE(page.find("no per-seed outcomes"), std::string::npos);
+  EXPECT_NE(page.find("no battle durations"), std::string::npos);
   EXPECT_EQ(page.find("nan"), std::string::npos);
   EXPECT_EQ(page.find("inf"), std::string::npos);
 }

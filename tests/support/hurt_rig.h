@@ -21,6 +21,7 @@
 #include "battleai/hurt/hurthelper.h"
 #include "battleai/layer.h"
 #include "hurt/hurteffects.h"
+#include "hurt/standins.h"
 #include "support/config_test_host.h"
 #include "support/example_files.h"
 #include "support/test_host.h"
@@ -185,7 +186,7 @@ inline void AddHurt(TestHost& host, const HurtSpec& spec) {
 // points through update_hp, unless bypassed or blocked, and answers the
 // given results.
 inline void UseHurtTargetStandIn(HurtHelper& hurt, HurtTargetScript script = {}) {
-  hurt.standins().hurttarget = [script](Character*, Character* t, HurtParam& param) {
+  internal::hurt_standins(hurt).hurttarget = [script](Character*, Character* t, HurtParam& param) {
     const double amount = script.amount.value_or(param.hpdelta);
     if (script.hitresult != HitResult::HIT_BYPASS && script.blockresult != HitResult::HIT_BLOCKED) {
       const double hp = t->get_attr(AttrType::HP);

@@ -8,6 +8,7 @@
 
 #include "battleai/bridges/hitlabelhelper.h"
 #include "hurt/layereffects.h"
+#include "hurt/standins.h"
 #include "support/hurt_rig.h"
 
 namespace battleai {
@@ -23,7 +24,7 @@ namespace battleai::testing {
 class TargetRig : public HurtRig {
  public:
   explicit TargetRig(bool legacy_results = false) : HurtRig(FightTable::typical(), legacy_results) {
-    hurt().standins().hurttarget = nullptr;
+    internal::hurt_standins(hurt()).hurttarget = nullptr;
     for (TestCharacter* c : {attacker, target}) {
       SetAttrs(*c, {{AttrType::BARepel, 0}, {AttrType::MARepel, 0}});
     }

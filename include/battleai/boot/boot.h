@@ -38,8 +38,9 @@ struct BootOptions {
   DebuggerClient* debugger = nullptr;       // optional; started on desktop platforms
   Console* console = nullptr;               // nullptr: standard output
   FileReader* file_reader = nullptr;        // nullptr: the plain file system
-  // When set, the configuration is loaded from this folder (ending in a
-  // slash) instead of the platform's; for tools that check a folder.
+  // When set, the configuration is loaded from this folder (with or without
+  // its trailing slash) instead of the platform's; for tools that check a
+  // folder.
   std::optional<std::string> configfolder;
   // When set, the layer boots on this configuration instead of loading its
   // own (see load_config below): its preload finds the data already loaded
@@ -64,7 +65,7 @@ struct BootInfo {
   std::string platform;
   std::optional<std::string> mainfilepath;  // after boot: nil on "IOS" and "ANDROID"
   std::optional<std::string> root;          // the root cut from the main file path, if cut
-  std::string configfolder;
+  std::string configfolder;                 // ending in a slash
   // The module search path; nullopt where it is left as the host set it.
   std::optional<std::string> module_search_path;
   bool debugger_started = false;

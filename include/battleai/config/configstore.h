@@ -36,7 +36,8 @@ class ConfigStore {
   // True in per-record mode.
   bool has_configdata_hotfix() const { return hotfix_; }
 
-  // Loads the tables of the mode from `configfolder` (which ends in a slash).
+  // Loads the tables of the mode from `configfolder` (with or without its
+  // trailing slash).
   // A second call prints "data already loaded" and returns the first data.
   // Raises ConfigError on a missing or malformed table; nothing is stored then.
   const ConfigData& preload_allconfigdata(const std::string& configfolder);

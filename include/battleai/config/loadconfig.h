@@ -22,8 +22,8 @@ class FileReader;
 // A configuration shared by layers; never null once loaded.
 using SharedConfig = std::shared_ptr<const ConfigData>;
 
-// Loads the eleven tables of `folder` (ending in a slash) in file mode,
-// through `file_reader` (nullptr: the plain file system). Prints
+// Loads the eleven tables of `folder` (with or without its trailing slash)
+// in file mode, through `file_reader` (nullptr: the plain file system). Prints
 // "preloadconfig start" and "preloadconfig finish" on `console` (nullptr:
 // standard output), as a layer's preload does. Raises ConfigError on a
 // missing or malformed table.

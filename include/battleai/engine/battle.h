@@ -49,6 +49,7 @@
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
 #include "battleai/host/host.h"
+#include "battleai/hurt/hurthelper.h"
 
 namespace battleai {
 class Console;
@@ -111,6 +112,26 @@ struct BattleOptions {
   std::function<HostServices(const HostServices& engine)> wrap_host;
 };
 
+// What one character's skill did in a battle (or, summed, in many). A
+// landing is one hurt exec reaching one target: a hit, a critical hit, a
+// miss, a dodge, or stopped otherwise (a target out of reach, a bypass);
+// `blocked` counts hits and critical hits that took no hit points (a
+// block, a shield or an absorb took it all, or a heal on a full target).
+// Hurt and heals are hit points lost and gained by its targets, over time
+// included (inner effects of the skill).
+struct SkillFigures {
+  double casts = 0;       // attacks started with the skill
+  double execs = 0;       // its executions run
+  double landings = 0;
+  double hits = 0;        // normal hits
+  double crits = 0;       // critical hits
+  double misses = 0;
+  double dodges = 0;
+  double blocked = 0;
+  double hurt = 0;
+  double heals = 0;
+};
+
 // One character's share of a battle.
 struct CharacterResult {
   double myid = 0;
@@ -130,6 +151,12 @@ struct CharacterResult {
   double hptop = 0;
   // Hurt dealt per skill id (0: effects); skills that dealt none are absent.
   std::map<double, double> hurt_by_skill;
+  // Per skill id (0: hurt and heals of no skill): every skill that was cast,
+  // ran an execution, landed, hurt or healed.
+  std::map<double, SkillFigures> skills;
+  // Ticks in the battle: from the start (a summon: from its awakening) to
+  // its death, its sleep or the end.
+  double alive_ticks = 0;
 };
 
 struct BattleResult {
@@ -141,6 +168,9 @@ struct BattleResult {
   std::map<double, double> hurt_by_skill;   // hurt dealt per skill id (0: effects)
   double effects_running = 0;               // inner effects still running at the end
   std::uint64_t digest = 0;
+  // What the layer's guards against hurts without end saw in this battle; a
+  // battle of sound configuration trips none (guards.trips() is 0).
+  HurtGuardStats guards;
   // The assertion that stopped the battle (AssertionError::what()), empty
   // when it played to its end. A stopped battle has no winner, `ticks` is
   // the tick it stopped in, `characters` is empty and `digest` covers the

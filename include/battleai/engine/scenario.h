@@ -25,7 +25,13 @@
 // The units table is the file "units.json" in the configuration folder:
 //
 //   { "units": [ { "id": 101, "name": "Blade", "level": 10, "sex": 0,
-//                  "attrs": { "HPTop": 5000, "PHY": 120, ... } }, ... ] }
+//                  "attrs": { "HPTop": 5000, "PHY": 120, ... } }, ... ],
+//     "skills": { "2014": "Piercing Shot", ... },     optional names of skills
+//     "execs":  { "20014": "Piercing Shot hurt", ... } optional names of exec records
+//   }
+//
+// The names only label reports ("Archer · Piercing Shot (2014)"); a key is
+// a whole number of at least 1, a name a text, each key once.
 //
 // A unit's attributes are its defaults; a character's "attrs" replace single
 // ones (not ID, Lv, X and Y, which the id, level, x and y fields set). HP
@@ -87,6 +93,8 @@ struct Unit {
 
 struct UnitTable {
   std::map<double, Unit> units;
+  std::map<double, std::string> skill_names;  // by skill id
+  std::map<double, std::string> exec_names;   // by exec id
   // The unit of `id`, or nullptr.
   const Unit* find(double id) const;
 };
@@ -122,12 +130,16 @@ int attr_of_name(std::string_view name);
 std::string_view attr_name(int attr);
 
 // Reads and checks a scenario file and the units table of its configuration.
-// Either must be a regular file of at most `max_file_bytes` (a folder, a
-// FIFO or a device "cannot be read", and so does a larger file).
-Scenario load_scenario(const std::string& path, std::uint64_t max_file_bytes = kMaxFileBytes);
+// A `configfolder` that is not empty is the configuration folder instead of
+// the one the file names ("config" must still be given). The file and the
+// units table must each be a regular file of at most `max_file_bytes` (a
+// folder, a FIFO or a device "cannot be read", and so does a larger file).
+Scenario load_scenario(const std::string& path, const std::string& configfolder = "",
+                       std::uint64_t max_file_bytes = kMaxFileBytes);
 // The same from text; `path` names the file in messages and anchors the
 // configuration folder.
 Scenario parse_scenario(const std::string& path, const std::string& text,
+                        const std::string& configfolder = "",
                         std::uint64_t max_file_bytes = kMaxFileBytes);
 
 }  // namespace battleai::engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battleai/engine/scenario.h"
 
@@ -23,10 +24,15 @@ struct ScenarioSource {
 // be read.
 ScenarioSource scenario_source(const Scenario& scenario);
 
-// XXH64 (seed 0) over the regular files directly in `folder`, in byte order
-// of their names: for each, its name, a zero byte, its size as 8
-// little-endian bytes and its bytes. Throws ScenarioError when the folder
-// or a file cannot be read.
+// The names of the files a configuration folder holds for a battle: the
+// eleven tables ("_skill_list.txt", ...) and the units table
+// ("units.json"), in byte order.
+std::vector<std::string> config_files();
+
+// XXH64 (seed 0) over those of config_files() that `folder` holds, in that
+// order: for each, its name, a zero byte, its size as 8 little-endian bytes
+// and its bytes. No other file of the folder counts. Throws ScenarioError
+// when the folder or one of the files cannot be read.
 std::uint64_t config_hash(const std::string& folder);
 
 // XXH64 (seed 0) of `bytes`.

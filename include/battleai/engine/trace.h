@@ -108,8 +108,11 @@ class EventLog : public TraceSink {
 // The battle digest: XXH64 (seed 0) over a fixed binary encoding of every
 // event: the kind as one byte, then tick, actor, other, id, a and b as the
 // little-endian bytes of their IEEE-754 doubles, code as 4 little-endian
-// bytes, the text's length as 4 little-endian bytes and its bytes. Battle
-// adds its final state through add_number before it reads value().
+// bytes, the text's length as 4 little-endian bytes and its bytes. Every NaN
+// is hashed as the one pattern 0x7ff8000000000000: processors differ in the
+// sign and payload of the NaN an operation makes (x86 gives a negative one,
+// ARM a positive one). Battle adds its final state through add_number before
+// it reads value().
 class DigestSink : public TraceSink {
  public:
   DigestSink();

@@ -7,10 +7,10 @@
 // All entries run on the battle thread and are re-entrant: talents, hit
 // executions, transfers, shares and rebounds call back into them while an
 // outer call runs. The helper keeps no state between calls beyond leased
-// scratch lists.
+// scratch lists and what its guards have seen (HurtGuardStats).
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +26,9 @@ class Projectile;
 struct HurtRecord;
 struct InnerEffectRecord;
 struct SearchParams;
+namespace internal {
+struct HurtHelperAccess;
+}
 
 // The three results of hurttarget. On return the record's hpdelta holds
 // `amount` as well.
@@ -34,6 +37,28 @@ struct HurtResult {
   int blockresult = HitResult::HIT_UNBLOCKED;  // HitResult::BlockType
   double amount = 0;                           // hpdeltaresult
   bool operator==(const HurtResult&) const = default;
+};
+
+// What the guards that end hurts starting further hurts without end have
+// seen since boot or clear_guard_stats(). Each guard has limits that no
+// share halving as it should, and no follow-up that does not re-enter
+// itself, ever reaches (HurtHelper below); a trip is one step a guard
+// refused. The other figures are the largest seen, to check how far a
+// battle stays from the limits.
+struct HurtGuardStats {
+  std::uint64_t share_trips = 0;     // shared parts refused
+  std::uint64_t followup_trips = 0;  // follow-up executions refused
+  std::uint64_t transfer_trips = 0;  // transfers refused for depth
+  std::uint64_t resist_trips = 0;    // resisted rebounds refused for depth
+  std::uint64_t share_depth = 0;     // deepest nesting of shared parts
+  std::uint64_t share_parts = 0;     // most parts dealt by one outermost share
+  std::uint64_t followup_depth = 0;  // deepest nesting of follow-up executions
+  std::uint64_t reentries = 0;       // most re-entering follow-ups in one chain
+  std::uint64_t transfer_depth = 0;  // deepest nesting of transfers
+  std::uint64_t trips() const {
+    return share_trips + followup_trips + transfer_trips + resist_trips;
+  }
+  bool operator==(const HurtGuardStats&) const = default;
 };
 
 // The hit round table: miss, dodge and critical probabilities in percent,
@@ -67,14 +92,29 @@ class HurtHelper {
   // Scratch lists of characters hold `characters` without allocating.
   void make_room(std::size_t characters);
 
+  // --- Guards. Hurts start further hurts: shared parts, transfers and
+  // rebounds inside the layer, follow-up executions (hit executions, death
+  // follow-ups, talents) through the host. Each kind has its own guard, and
+  // none changes a battle that stays within its limits:
+  // - Shares: parts nest at most 64 deep and one outermost share (with every
+  //   hurt dealt inside its parts) deals at most 2^24 parts. A share of
+  //   amount a nests at most floor(log2 a) + 1 deep and deals at most
+  //   ceil(a) - 1 parts, however many characters share, so neither limit is
+  //   reached below an amount of 2^24 + 1 unless effects raise the parts on
+  //   their way. Past a limit the rest stays with the character sharing it.
+  // - Follow-ups: one call of an entry with every hurt nested in it
+  //   (through the host or not) is a chain. A follow-up whose exec id is
+  //   already running as a follow-up further out re-enters it; a chain runs
+  //   at most 4096 re-entries, and follow-ups nest at most 256 deep. A refused
+  //   follow-up is not run; the next of its list is.
+  // - Transfers never hand a hurt back to a character passing that very
+  //   hurt on, and nest at most 64 deep; a refused transfer leaves the hurt
+  //   with the character holding it.
+  // - A resisted rebound nests at most 8 deep; a rebound is not rebounded.
+  const HurtGuardStats& guard_stats() const;
+  void clear_guard_stats();
+
   // --- The ten entries of g_hurthelper.
-  //
-  // One call of an entry, with every hurt nested in it (through the host or
-  // not), is one chain. A chain takes at most 256 steps that start further
-  // hurts: a shared part dealt, a hit execution, a death follow-up, a talent
-  // execution. Past the last, a part stays with the character sharing it and
-  // an execution is not run, so that a hurt whose hit execution is itself,
-  // or friends sharing onto each other, end.
 
   // One landing of hurt exec `hurtid` of skill `skillid` on `target`.
   // Returns NORMAL_HIT or CRITICAL_HIT for a hit that landed (heals too), 0
@@ -158,35 +198,26 @@ class HurtHelper {
   // Hands the very record to the receiver of `transfer`'s valid transfer
   // (effect 172), which takes it through hurttarget; the receiver dies at 0
   // hit points. True when the hurt was transferred (in a simulation: would
-  // be); false when no transfer is valid now, or when the receiver is
-  // already passing this hurt on (a transfer never carries a hurt back
-  // along its own chain, so chains of transfers end).
+  // be); false when no transfer is valid now, when the receiver is the
+  // transfer itself or is passing this very record on further out (a
+  // transfer never hands the same hurt back, so rings of transfers end), or
+  // past the transfer guard's depth (above).
   bool transferhurt(Character* source, Character* transfer, HurtParam& param);
   // Shares param.hpdelta equally between `target` and its living friends
   // that hold a valid share effect (effect 180); each friend takes its part
   // as a raw hurt. Returns the part the target keeps, floored. A share never
   // exceeds half of the amount (for amounts of 2 or more) and an amount of
-  // 1 is never shared further; past a chain's last step (above) the rest
-  // stays with the target.
+  // 1 is never shared further; past a limit of the share guard (above) the
+  // rest stays with the target.
   double sharehurt(Character* source, Character* target, HurtParam& param);
   // True when the hurt caused by exec `casterid` (with `innereffect` for an
   // effect exec) is a single strike rather than a periodic hurt.
   bool is_onetimehurt(double casterid, InnerEffect* innereffect);
 
-  // --- Stand-ins for tests that drive one stage of the pipeline alone.
-  // While one is set, its entry calls it instead of the layer's own stage.
-  struct StandIns {
-    std::function<HurtResult(Character* source, Character* target, HurtParam& param)> hurttarget;
-    std::function<double(Character* source, Character* target, double originhealvalue,
-                         double hitlabel, double skillid, bool is_simu, double markid)>
-        healtarget;
-    std::function<void(Character* target, Character* source, double skillid, double skill_level,
-                       double hurtid, double innereffid, const InnerEffectRecord* innereffdata)>
-        characterdeadbyhurt;
-  };
-  StandIns& standins() { return standins_; }
-
  private:
+  // Reaches the stage stand-ins of the layer's own tests (in the sources,
+  // not installed).
+  friend struct internal::HurtHelperAccess;
   struct Scratch;
 
   // The layer's own stages behind the entries of the same name: hurttarget
@@ -212,7 +243,6 @@ class HurtHelper {
 
   Layer& layer_;
   RoundTable roundtable_;
-  StandIns standins_;
   std::unique_ptr<Scratch> scratch_;
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace battleai {
@@ -67,7 +68,7 @@ inline constexpr TypeFlags kTypeFlags[] = {
 constexpr std::array<bool, kTypeSlots> make_typeset(bool TypeFlags::*flag) {
   std::array<bool, kTypeSlots> set{};
   for (const TypeFlags& row : kTypeFlags)
-    set[row.type] = row.*flag;
+    set[static_cast<std::size_t>(row.type)] = row.*flag;
   return set;
 }
 
@@ -84,7 +85,7 @@ constexpr int type_slot(double realtype) {
 
 constexpr bool in_typeset(const std::array<bool, kTypeSlots>& set, double realtype) {
   const int slot = type_slot(realtype);
-  return slot >= 0 && set[slot];
+  return slot >= 0 && set[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace searchtype_detail
