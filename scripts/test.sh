@@ -6,9 +6,10 @@
 #   asan     GCC with the address and undefined behaviour sanitizers
 #            (float-cast-overflow included)
 #   clang    Clang, warnings as errors (the phone clients' compiler)
-#   clang-asan Clang with the same sanitizers: float-cast-overflow (a
+#   clang-asan Clang -O2 with the same sanitizers: float-cast-overflow (a
 #            double out of an integer's range converted to it), which
-#            -fsanitize=undefined leaves out, fails the suite here too
+#            -fsanitize=undefined leaves out, fails the suite here too;
+#            optimized, so the sanitized chain tests stay within the limit
 #   tsan     GCC with the thread sanitizer
 #   consumer the host projects (tests/consumer, examples/host_subdirectory,
 #            host_package, tool_package) through add_subdirectory (Clang),
@@ -25,8 +26,8 @@
 #   fuzz     the libFuzzer targets (Clang, address and undefined behaviour
 #            sanitizers), each run for a short bounded time from the seeds
 #   digests  the sample battles at several seeds played by each build made
-#            above (GCC -O2, GCC -O0 with sanitizers, Clang, thread
-#            sanitizer): every build must give the same digests
+#            above (GCC -O2, GCC -O0 with sanitizers, Clang, Clang -O2
+#            with sanitizers, thread sanitizer): every build must give the same digests
 #   arm64    the library, the engine and the program cross-built for aarch64
 #            (Debian's cross compiler, installed when missing, with the
 #            dependencies' arm64 packages unpacked into build-arm64/sysroot)
@@ -76,7 +77,8 @@ step_clang() {
 step_clang-asan() {
   local skip_label=browser
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    configure_build_test build-clang-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    configure_build_test build-clang-asan -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
