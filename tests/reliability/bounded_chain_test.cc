@@ -159,20 +159,28 @@ void read_share(double amount, std::size_t who, ShareReading& r) {
 // eight).
 class SharesInFull : public ::testing::TestWithParam<std::size_t> {};
 
-// Under the address sanitizer (unoptimised) a part costs some fifty times
-// as much: there the ten-million rows of five sharers and more (1.4 to 3.4
-// million parts, minutes each) are left to the other builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kMostSharersAtTenMillion = 4;
+// Under a sanitizer a part costs some fifty times as much: there the rows
+// above a few hundred thousand (up to 3.4 million parts, minutes each) are
+// left to the optimised builds, which play the whole table.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BATTLEAI_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BATTLEAI_TEST_SANITIZED 1
+#endif
+#if defined(BATTLEAI_TEST_SANITIZED)
+constexpr double kLargestSharedAmount = 2e5;
 #else
-constexpr std::size_t kMostSharersAtTenMillion = 8;
+constexpr double kLargestSharedAmount = 1e7;
 #endif
 
 TEST_P(SharesInFull, AtEverySize) {
   const std::size_t k = GetParam();
   const double amounts[] = {1, 2, 3, 7, 100, 500, 768, 4374, 1e4, 123457, 1e6, 1e7};
   for (const double amount : amounts) {
-    if (amount == 1e7 && k > kMostSharersAtTenMillion) continue;
+    if (amount > kLargestSharedAmount) continue;
     SCOPED_TRACE(std::to_string(k) + " sharers, " + std::to_string(amount));
     ChainRig rig(static_cast<int>(k) - 1);
     for (TestCharacter* c : rig.line)
