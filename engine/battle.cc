@@ -46,16 +46,19 @@ LayerSlot::~LayerSlot() = default;
 
 World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
-      slot(options.slot),
+      slot(options.wrap_host ? nullptr : options.slot),  // a wrapped host is the caller's
       rng(options.seed.value_or(s.seed)),
       trace(options.trace) {
   result.seed = options.seed.value_or(s.seed);
   max_execs_per_tick = options.max_execs_per_tick;
+  max_characters = options.max_characters;
   search_out.reserve(list_room);
   for (Roster& r : rosters) {
     r.present.reserve(list_room);
     r.living.reserve(list_room);
   }
+  for (std::vector<Character*>& list : handed)
+    list.reserve(list_room);
   casters.reserve(256);
   // A kept layer serves only a battle of its own results mode.
   if (slot != nullptr && !slot->empty() && slot->layer_->legacy_results() == s.legacy_results) {
@@ -71,6 +74,7 @@ World::World(const Scenario& s, const BattleOptions& options)
     boot_options.platform = "SERVER";
     boot_options.mainfilepath = "/battleai/battleai/ai/main.mod";
     boot_options.host = services->services();
+    if (options.wrap_host) boot_options.host = options.wrap_host(boot_options.host);
     boot_options.console = console;
     boot_options.configfolder = scenario.configfolder;
     boot_options.config = options.config;
@@ -183,17 +187,16 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   }
   characters.push_back(std::move(owned));
   roster_changed();
+  c->make_room();
   if (characters.size() > list_room) {
     list_room = std::max(2 * list_room, characters.size());
-    for (const auto& each : characters)
-      each->make_room(list_room);
+    for (std::vector<Character*>& list : handed)
+      list.reserve(list_room);
     search_out.reserve(list_room);
     for (Roster& r : rosters) {
       r.present.reserve(list_room);
       r.living.reserve(list_room);
     }
-  } else {
-    c->make_room(list_room);
   }
   if (!is_summon) {
     const double cluster = c->clusternum();
@@ -479,7 +482,8 @@ bool World::step() {
   tick_effects();
   advance_moves();
 
-  // 8. The end of the update; nobody stays alive at 0 hit points.
+  // 8. The end of the update; nobody stays alive below 1 hit point (the
+  // layer's hurt passes such a character by).
   {
     HookScope scope(*this, "on_update_end", nullptr);
     layer->g_aihelper().on_update_end();
@@ -488,7 +492,7 @@ bool World::step() {
   advance_freezes();
   for (std::size_t i = 0; i < characters.size(); ++i) {
     EngineCharacter* c = characters[i].get();
-    if (c->out() || c->attrs[AttrType::HP] > 0) continue;
+    if (c->out() || c->attrs[AttrType::HP] >= 1) continue;
     if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
     HookScope scope(*this, "force_enter_deadaction", c);
     actions.force_enter_deadaction(c);

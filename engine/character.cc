@@ -442,14 +442,14 @@ CharacterList EngineCharacter::fill(bool friends, bool living_only) {
     return living_only ? r.living : r.present;
   }
   // A side of neither team: nobody is on it but, perhaps, itself.
-  list_.clear();
+  std::vector<Character*>& out = world_.hand_out_list();
   const double cluster = world_.current_cluster(wanted);
   for (const auto& c : world_.characters) {
     if (c->asleep || c->teamside_ != wanted || c->cluster_ != cluster) continue;
     if (living_only && c->dead()) continue;
-    list_.push_back(c.get());
+    out.push_back(c.get());
   }
-  return list_;
+  return out;
 }
 
 CharacterList EngineCharacter::get_currentfriendlist() {
@@ -466,19 +466,19 @@ CharacterList EngineCharacter::get_tmp_rivals() {
 }
 
 CharacterList EngineCharacter::get_summons() {
-  list_.clear();
+  std::vector<Character*>& out = world_.hand_out_list();
   for (const auto& c : world_.characters) {
-    if (c->summon && c->summoner == myid_ && !c->asleep) list_.push_back(c.get());
+    if (c->summon && c->summoner == myid_ && !c->asleep) out.push_back(c.get());
   }
-  return list_;
+  return out;
 }
 
 bool EngineCharacter::canbeattack(Character*, bool) {
-  return !out() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] >= 1;
 }
 
 bool EngineCharacter::is_findabletoattacker(Character*, bool) {
-  return !out() && attrs[AttrType::HP] > 0;
+  return !out() && attrs[AttrType::HP] >= 1;
 }
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {

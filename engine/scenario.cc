@@ -1,5 +1,6 @@
 // Reading scenarios and units tables.
 #include "battleai/engine/scenario.h"
+#include "battleai/platform.h"
 
 #include <simdjson.h>
 
@@ -7,11 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <set>
-#include <sstream>
 
 namespace battleai::engine {
 
@@ -112,15 +111,10 @@ std::string number_text(double v) {
   return std::string(text, written.ptr);
 }
 
-std::optional<std::string> read_text(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+// A regular file's text (not a folder, a FIFO or a device), at most
+// `max_bytes` long.
+std::optional<std::string> read_text(const std::string& path, std::uint64_t max_bytes) {
+  return read_regular_file(path, max_bytes);
 }
 
 // How deep the lists and objects of `text` nest (outside texts), and the
@@ -387,9 +381,9 @@ void read_names(const Reader& reader, simdjson::dom::element root, std::string_v
   }
 }
 
-UnitTable load_units(const std::string& path) {
+UnitTable load_units(const std::string& path, std::uint64_t max_bytes) {
   Reader reader(path);
-  const std::optional<std::string> text = read_text(path);
+  const std::optional<std::string> text = read_text(path, max_bytes);
   if (!text) reader.fail("", "cannot be read (the units table of the configuration)");
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, *text);
@@ -504,7 +498,7 @@ std::string_view attr_name(int attr) {
 }
 
 Scenario parse_scenario(const std::string& path, const std::string& text,
-                        const std::string& configfolder) {
+                        const std::string& configfolder, std::uint64_t max_file_bytes) {
   Reader reader(path);
   simdjson::dom::parser parser;
   const simdjson::dom::element root = reader.parse(parser, text);
@@ -557,16 +551,17 @@ Scenario parse_scenario(const std::string& path, const std::string& text,
   if (const auto legacy = Reader::field(root, "legacy_results")) {
     s.legacy_results = reader.flag(*legacy, "legacy_results");
   }
-  s.units = load_units(resolved + "units.json");
+  s.units = load_units(resolved + "units.json", max_file_bytes);
   s.our = read_side(reader, root, "our", s.units);
   s.enemy = read_side(reader, root, "enemy", s.units);
   return s;
 }
 
-Scenario load_scenario(const std::string& path, const std::string& configfolder) {
-  const std::optional<std::string> text = read_text(path);
+Scenario load_scenario(const std::string& path, const std::string& configfolder,
+                       std::uint64_t max_file_bytes) {
+  const std::optional<std::string> text = read_text(path, max_file_bytes);
   if (!text) throw ScenarioError(path + ": cannot be read");
-  return parse_scenario(path, *text, configfolder);
+  return parse_scenario(path, *text, configfolder, max_file_bytes);
 }
 
 }  // namespace battleai::engine

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "battleai/actions/actionhelper.h"
 #include "battleai/actions/attackaction.h"
@@ -12,6 +10,7 @@
 #include "battleai/config/records.h"
 #include "battleai/hurt/hurtenums.h"
 #include "battleai/layer.h"
+#include "battleai/platform.h"
 #include "battleai/targets/targethelper.h"
 
 namespace battleai::engine {
@@ -19,11 +18,7 @@ namespace battleai::engine {
 // --- EngineContext
 
 std::optional<std::string> EngineContext::get_string_from_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return read_regular_file(path);
 }
 
 bool EngineContext::is_characterinbattlefield(Character* c) {

@@ -1,5 +1,6 @@
 // Scenario sources: paths and content hashes.
 #include "battleai/engine/source.h"
+#include "battleai/platform.h"
 
 #include <xxhash.h>
 
@@ -7,8 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -19,11 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError(path.string() + ": cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ScenarioError(path.string() + ": cannot be read");
-  return text;
+  std::optional<std::string> text = read_regular_file(path.string());
+  if (!text) throw ScenarioError(path.string() + ": cannot be read");
+  return std::move(*text);
 }
 
 std::string absolute_of(const std::string& path) {

@@ -32,9 +32,11 @@
 #include "battleai/config/records.h"
 #include "battleai/context/aicontexthelper.h"
 #include "battleai/datadefs/teamlisttype.h"
+#include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/skills/summonhelper.h"
 #include "common/fpconv.h"
+#include "battleai/targets/searchtype.h"
 #include "services.h"
 
 namespace battleai::engine {
@@ -141,6 +143,7 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
     if (s != nullptr && !s->out() && s->unitid == summonid) alive += 1;
   }
   if (alive >= max) return;
+  check_living_bound();
 
   CharacterSpec spec;
   spec.id = summonid;
@@ -175,6 +178,18 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
   }
   layer->g_summonhelper().on_finish_awake_summon(caster->myid, s);
   check_group(caster, summoner);
+}
+
+void World::check_living_bound() const {
+  double living = 0;
+  for (const auto& c : characters) {
+    if (!c->out()) living += 1;
+  }
+  if (living + 1 > max_characters) {
+    throw AssertionError("tick " + shortest_decimal(tick) + ": more than " +
+                         shortest_decimal(max_characters) +
+                         " living characters (summons that summon more of themselves?)");
+  }
 }
 
 double World::group_count(double summoner, double groupid) const {

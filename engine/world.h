@@ -489,19 +489,16 @@ class EngineCharacter final : public NullCharacter {
   std::vector<EngineInnerEffect*> effects;         // running, in order of entry
   CharacterStats stats;
 
-  // Room in the lists the character hands out for `characters` characters
-  // and in its inner effect lists for kEffectRoom, so that ticks do not
+  // Room in its inner effect lists for kEffectRoom, so that ticks do not
   // grow them (World::add_character).
   static constexpr std::size_t kEffectRoom = 16;
-  void make_room(std::size_t characters) {
-    list_.reserve(characters);
+  void make_room() {
     effect_list_.reserve(kEffectRoom);
     effects.reserve(kEffectRoom);
   }
 
  private:
   CharacterList fill(bool friends, bool living_only);
-  std::vector<Character*> list_;
   std::vector<InnerEffect*> effect_list_;
   double cluster_ = 0;
   int teamside_ = 0;
@@ -613,6 +610,8 @@ class World {
   void summon(double execid, double skillid, double level, Character* source);
   void awake_due_summons();
   void awake_summon(EngineSummonCaster* caster, std::size_t block, double index);
+  // Throws AssertionError when one more character would pass max_characters.
+  void check_living_bound() const;
   void check_group(EngineSummonCaster* caster, EngineCharacter* summoner);
   double group_count(double summoner, double groupid) const;
   void sleep_group(double groupid, double weight, Character* summoner, double spare, double count);
@@ -683,6 +682,7 @@ class World {
   std::string_view hook = "battle";
   double hook_myid = 0;
   double max_execs_per_tick = 10000;  // BattleOptions::max_execs_per_tick
+  double max_characters = 4096;       // BattleOptions::max_characters
   double execs_in_tick = 0;           // executions run in this tick so far
   double current_skillid = 0;         // skill of the execution running, 0 outside
   double avoid_label = 0;  // a miss or dodge label shown since the last hurt landed
@@ -730,6 +730,19 @@ class World {
   // Scratch lists, reused.
   std::vector<Character*> found;
   std::vector<Character*> search_out;
+  // The lists of characters that characters hand out (friends, rivals,
+  // summons), taken in turn: a list is valid until the layer's next call
+  // into the host, and the turn keeps each valid for kHandedLists - 1 more
+  // lists besides. Memory grows with the characters, not with their square.
+  static constexpr std::size_t kHandedLists = 8;
+  std::array<std::vector<Character*>, kHandedLists> handed;
+  std::size_t next_handed = 0;
+  std::vector<Character*>& hand_out_list() {
+    std::vector<Character*>& list = handed[next_handed];
+    next_handed = (next_handed + 1) % kHandedLists;
+    list.clear();
+    return list;
+  }
   // The characters the lists of characters have room for; grown to twice
   // the characters there are when a character joins beyond it.
   std::size_t list_room = 64;

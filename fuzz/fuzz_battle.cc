@@ -478,6 +478,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A tick of these battles runs a few dozen executions; executions that
   // start more of themselves stop the battle soon (a fault like any other).
   options.max_execs_per_tick = 300;
+  // Summons that summon again stop at a bound the sanitizers play fast.
+  options.max_characters = 200;
   try {
     options.config = load_config(fuzzing::kFolder, &reader, &console);
   } catch (const ConfigError&) {

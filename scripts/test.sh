@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The project's test command (CI runs it through .ci/run). Each step builds
-# in its own folder; the first four run the whole suite:
+# in its own folder; the first five run the whole suite:
 #   gcc      GCC, warnings as errors; with the browser test of the HTML
 #            report (installs chromium and chromium-driver when missing)
 #   asan     GCC with the address and undefined behaviour sanitizers
+#            (float-cast-overflow included)
 #   clang    Clang, warnings as errors (the phone clients' compiler)
+#   clang-asan Clang -O2 with the same sanitizers: float-cast-overflow (a
+#            double out of an integer's range converted to it), which
+#            -fsanitize=undefined leaves out, fails the suite here too;
+#            optimized, so the sanitized chain tests stay within the limit
 #   tsan     GCC with the thread sanitizer
 #   consumer the host projects (tests/consumer, examples/host_subdirectory,
 #            host_package, tool_package) through add_subdirectory (Clang),
@@ -21,8 +26,8 @@
 #   fuzz     the libFuzzer targets (Clang, address and undefined behaviour
 #            sanitizers), each run for a short bounded time from the seeds
 #   digests  the sample battles at several seeds played by each build made
-#            above (GCC -O2, GCC -O0 with sanitizers, Clang, thread
-#            sanitizer): every build must give the same digests
+#            above (GCC -O2, GCC -O0 with sanitizers, Clang, Clang -O2
+#            with sanitizers, thread sanitizer): every build must give the same digests
 #   arm64    the library, the engine and the program cross-built for aarch64
 #            (Debian's cross compiler, installed when missing, with the
 #            dependencies' arm64 packages unpacked into build-arm64/sysroot)
@@ -34,7 +39,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer slurm fuzz digests arm64)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang clang-asan tsan consumer slurm fuzz digests arm64)
 
 # A test that hangs fails instead of stopping the run. Tests labelled
 # "browser" (the HTML report in headless Chromium) run in the gcc step only:
@@ -67,6 +72,14 @@ step_asan() {
 step_clang() {
   local skip_label=browser
   configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+step_clang-asan() {
+  local skip_label=browser
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    configure_build_test build-clang-asan -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
 step_tsan() {
@@ -358,7 +371,7 @@ step_fuzz() {
 # two, run gcc and clang first), digest by digest.
 step_digests() {
   local builds=() b s seed out ref="" first=""
-  for b in build-test build-asan build-clang build-tsan; do
+  for b in build-test build-asan build-clang build-clang-asan build-tsan; do
     [ -x "$b/apps/battleai" ] && builds+=("$b")
   done
   if [ ${#builds[@]} -lt 2 ]; then
@@ -466,7 +479,7 @@ step_arm64() {
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang tsan consumer slurm fuzz digests arm64)" >&2
+    echo "unknown step: $s (steps: gcc asan clang clang-asan tsan consumer slurm fuzz digests arm64)" >&2
     exit 2
   fi
   echo "=== $s"

@@ -5,7 +5,10 @@
 // field; load and warn in the check; or load and read on as documented (a
 // missing record is nil). Never a crash, a hang or another exception.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/error.h"
 #include "support/config_test_host.h"
+#include "support/scratch.h"
 
 namespace battleai::testing {
 namespace {
@@ -66,7 +70,17 @@ bool contains_all(const std::string& line, const std::string& head,
 
 std::vector<FileCase> file_cases() {
   const std::string deep = repeat("[", 100000) + repeat("]", 100000);
+  // Summon exec 60002 of skill 1030 summons character 105, whose skill 1030
+  // it is: each summon summons again.
+  std::string summoning = sample_files().at(path_of("_skill_summon"));
+  summoning.replace(summoning.find("7003"), 4, "105");
   return {
+      {"a summon that summons itself again",
+       "_skill_summon",
+       summoning,
+       Outcome::kWarning,
+       {"record 60002, field exec element 7: its summon 105 casts it again",
+        "a group or a cap bounds one summoner's summons"}},
       {"missing file", "_skill_hurt", "<missing>", Outcome::kError, {"cannot be read"}},
       {"empty file", "_skill_list", "", Outcome::kError, {"malformed JSON"}},
       {"blank file", "_system_config", " \n\t ", Outcome::kError, {"malformed JSON"}},
@@ -464,6 +478,52 @@ TEST(BadInputTest, PerRecordCatalogue) {
     c.reads(*rig.store);  // from the cache, or from the not-found set
     EXPECT_LE(rig.host.asks.size(), 1u);
   }
+}
+
+// The platform's file reader over a real folder: a table that is not a
+// regular file, or is larger than the reader's bound, cannot be read, like a
+// missing one, without waiting on a FIFO, reading a device or aborting on a
+// folder; the strict load stops and the check lists it among its problems.
+TEST(BadInputTest, TablesThatAreNotRegularFilesOrTooLargeCannotBeRead) {
+  namespace fs = std::filesystem;
+  int row = 0;
+  for (const std::string kind : {"folder", "fifo", "device", "larger than the bound"}) {
+    SCOPED_TRACE(kind);
+    const fs::path folder = engine::scratch_folder("bad_table_" + std::to_string(row++));
+    fs::copy(kSampleFolder, folder);
+    const fs::path table = folder / "_skill_hurt.txt";
+    // The bound: the largest table but this one, which is made larger.
+    std::uint64_t bound = kMaxFileBytes;
+    if (kind == "larger than the bound") {
+      bound = 0;
+      for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+        if (e.path() != table) bound = std::max<std::uint64_t>(bound, e.file_size());
+      }
+      engine::write_file_text(table, engine::read_file_text(table) +
+                                         std::string(static_cast<std::size_t>(bound), ' '));
+    } else {
+      fs::remove(table);
+    }
+    if (kind == "folder") fs::create_directories(table);
+    if (kind == "fifo") {
+      ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+    }
+    if (kind == "device") fs::create_symlink("/dev/zero", table);
+    const std::string dir = folder.string() + "/";
+    const std::string says = "configuration file \"" + dir + "_skill_hurt.txt\" cannot be read";
+    PlainFileReader reader(bound);
+    const ConfigCheck check = check_config(dir, &reader);
+    ASSERT_FALSE(check.problems.empty());
+    EXPECT_EQ(check.problems.front(), says);
+    try {
+      load_config(dir, &reader);
+      ADD_FAILURE() << "no error";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(e.what(), says);
+    }
+  }
+  // Within the bound the same reader reads the sample.
+  EXPECT_TRUE(check_config(kSampleFolder).problems.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "support/hurt_rig.h"
 #include "support/wrappers.h"

@@ -38,7 +38,7 @@ class TallyTest : public ::testing::Test {
     return ie;
   }
 
-  std::optional<std::map<double, std::map<double, HurtTally>>>& tallies() {
+  std::optional<NumberMap<NumberMap<HurtTally>>>& tallies() {
     return rig.layer->g_cachehelper().cache().eff288;
   }
   const HurtTally& tally(double mid) { return tallies()->at(2).at(mid); }

@@ -3,6 +3,7 @@
 // may pass their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,10 +34,28 @@ class FileReader {
   virtual std::optional<std::string> read_file(const std::string& path) = 0;
 };
 
-// FileReader over the process's file system (the default).
+// The most bytes a file read whole may hold unless the reader is given
+// another bound: 1 GiB, some thirty times the largest configuration
+// generated for the benchmarks (a table of 34 MB).
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+
+// The whole text of the regular file `path`, or nullopt when it cannot be
+// read: missing, unreadable, not a regular file (a folder, a FIFO, a device
+// such as /dev/zero), larger than `max_bytes`, or a read error. Never waits
+// on a FIFO: the file is opened without blocking and tested before a byte is
+// read. The text has room for 64 more bytes without reallocating.
+std::optional<std::string> read_regular_file(const std::string& path,
+                                             std::uint64_t max_bytes = kMaxFileBytes);
+
+// FileReader over the process's file system (the default): read_regular_file
+// with a bound of `max_bytes`.
 class PlainFileReader : public FileReader {
  public:
+  explicit PlainFileReader(std::uint64_t max_bytes = kMaxFileBytes) : max_bytes_(max_bytes) {}
   std::optional<std::string> read_file(const std::string& path) override;
+
+ private:
+  std::uint64_t max_bytes_;
 };
 
 // The remote debugger client. Boot starts it on desktop platforms with its

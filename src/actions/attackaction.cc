@@ -367,7 +367,7 @@ bool AttackAction::force_end_accu(Character* character) {
 const RepeatSkillEnding& AttackAction::repeatskillending(double skillid) {
   BattleCache& cache = layer_.g_cachehelper().cache();
   if (!cache.repeatskillending) cache.repeatskillending.emplace();
-  std::map<double, RepeatSkillEnding>& endings = *cache.repeatskillending;
+  NumberMap<RepeatSkillEnding>& endings = *cache.repeatskillending;
   if (auto it = endings.find(skillid); it != endings.end()) return it->second;
 
   RepeatSkillEnding ending;

@@ -113,7 +113,7 @@ SkillPick SkillPicker::pick_special(Character* character, bool is_blocker) {
 SkillPick SkillPicker::pick_rangeskill(Character* character, bool is_blocker, bool is_useseq2) {
   const double skillindex =
       layer_.g_effecthelper().get_eff<eEFFECT_PICK_RANGE_SKILL>().get_rangeskillindex(character);
-  if (skillindex < 0) return SkillPick::nothing();
+  if (!(skillindex >= 0)) return SkillPick::nothing();  // NaN too: none
   if (is_blocker && is_blocked(character, skillindex)) return SkillPick::nothing();
   const CharacterRecord* record = character_record(layer_, character);
   const double position = find_position(record_sequence(record, is_useseq2), skillindex);

@@ -55,9 +55,12 @@ struct ConfigStore::Caches {
 
   // Per-record lookup: floored id, cache, not-found set, then one host call.
   // Characters keep no not-found set: a host that cannot supply one is a
-  // configuration error.
+  // configuration error. An id that is not finite (a NaN or an infinity
+  // from the host) names no record: nil, without asking, so that the
+  // not-found set (where NaN never equals itself) does not grow with it.
   template <typename R>
   const R* fetch(AiContext& aicontext, RecordCache<R>& cache, RecordKind kind, double id) {
+    if (!std::isfinite(id)) return nullptr;
     id = std::floor(id);
     if (auto it = cache.records.find(id); it != cache.records.end()) return &it->second;
     const bool remembers_absence = kind != RecordKind::kCharacter;

@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "battleai/effects/efftype.h"
 #include "battleai/skills/execid.h"
@@ -49,6 +52,7 @@ class Walk {
     lookups(data_.summonexecs, "_skill_summon", false);
     lookups(data_.summonprops, "_skill_summon_attr", false);
     lookups(data_.projectiles, "_skill_projectile", false);
+    summon_loops();
     out_.insert(out_.end(), found_.begin(), found_.end());
   }
 
@@ -103,10 +107,82 @@ class Walk {
       projectile(*r);
     } else if (!is_moveexec(id)) {
       if (const SummonExecRecord* r = data_.summonexecs.find(id)) {
+        if (summoned_) {
+          summoned_->push_back(r);
+          return;
+        }
         mark(r);
         summonexec(*r);
       }
     }
+  }
+
+  // --- Summons that summon again.
+  //
+  // A summon's character record has its summon id (element 7 of a block of
+  // the summon exec, as the engine plays it). A summon exec that one of its
+  // summons casts again, directly or through the summons of further summon
+  // execs, doubles its summons with every round without end: a group or a
+  // cap (maxsummonnum) bounds the summons of one summoner, not those of its
+  // summons.
+
+  // The summon execs the character of `summonid` reaches without passing
+  // through another summon exec (memoized).
+  const std::vector<const SummonExecRecord*>& cast_by(double summonid) {
+    auto [it, fresh] = cast_by_.try_emplace(summonid);
+    if (!fresh) return it->second;
+    if (const CharacterRecord* c = data_.characters.find(summonid)) {
+      std::vector<std::string> ignored;
+      Walk reach(data_, folder_, ignored);
+      reach.marking_ = false;
+      reach.summoned_ = &it->second;
+      reach.character(*c);
+    }
+    return it->second;
+  }
+
+  // The summon ids of a summon exec's blocks, with the element that names each.
+  static std::vector<std::pair<double, std::size_t>> summon_ids(const SummonExecRecord& r) {
+    std::vector<std::pair<double, std::size_t>> ids;
+    for (std::size_t block = 0; block < 3; ++block) {
+      const std::size_t pos = block * 14 + 7;
+      const double id = r.exec.num(pos).value_or(0);
+      if (id > 0) ids.emplace_back(id, pos);
+    }
+    return ids;
+  }
+
+  // Whether the summons of `summonid` lead back to `root`.
+  bool leads_back(double summonid, const SummonExecRecord* root) {
+    std::set<const SummonExecRecord*> seen;
+    std::vector<double> todo = {summonid};
+    std::set<double> done;
+    while (!todo.empty()) {
+      const double id = todo.back();
+      todo.pop_back();
+      if (!done.insert(id).second) continue;
+      for (const SummonExecRecord* next : cast_by(id)) {
+        if (next == root) return true;
+        if (!seen.insert(next).second) continue;
+        for (const auto& [more, pos] : summon_ids(*next))
+          todo.push_back(more);
+      }
+    }
+    return false;
+  }
+
+  void summon_loops() {
+    data_.summonexecs.for_each([&](const SummonExecRecord& r) {
+      for (const auto& [id, pos] : summon_ids(r)) {
+        if (!leads_back(id, &r)) continue;
+        warn({"_skill_summon", r.id, "exec element " + std::to_string(pos)},
+             "its summon " + number_text(id) +
+                 " casts it again (directly or through further summons): every summon summons "
+                 "more, without end (a group or a cap bounds one summoner's summons, not its "
+                 "summons')");
+        break;
+      }
+    });
   }
 
   void mark(const void* r) {
@@ -246,6 +322,9 @@ class Walk {
   std::set<const void*> visited_;  // records whose references were checked
   std::set<const void*> reached_;  // records reached from a root
   bool marking_ = true;            // walking from the roots
+  // Set: summon execs reached are collected here instead of followed.
+  std::vector<const SummonExecRecord*>* summoned_ = nullptr;
+  std::map<double, std::vector<const SummonExecRecord*>> cast_by_;
 };
 
 }  // namespace

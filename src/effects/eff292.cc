@@ -76,14 +76,14 @@ bool is_same_character(Character* a, Character* b) {
 }
 
 DelayRecord& delay_record(Layer& layer, double uid) {
-  std::optional<std::map<double, DelayRecord>>& table = layer.g_cachehelper().cache().eff292;
+  std::optional<NumberMap<DelayRecord>>& table = layer.g_cachehelper().cache().eff292;
   if (!table) table.emplace();
   return (*table)[uid];
 }
 
 // Takes the delay record of `uid` out of the cache; empty when it has none.
 DelayRecord take_delay_record(Layer& layer, double uid) {
-  std::optional<std::map<double, DelayRecord>>& table = layer.g_cachehelper().cache().eff292;
+  std::optional<NumberMap<DelayRecord>>& table = layer.g_cachehelper().cache().eff292;
   if (!table) return {};
   auto it = table->find(uid);
   if (it == table->end()) return {};

@@ -1,4 +1,5 @@
 // Talents by trigger moment, and the random pick among follow-up executions.
+#include <algorithm>
 #include <cmath>
 
 #include "battleai/config/configdatahelper.h"

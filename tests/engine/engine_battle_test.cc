@@ -2,6 +2,7 @@
 // the invariants every battle keeps, over many seeds.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "battleai/engine/battle.h"
 #include "battleai/engine/rng.h"
 #include "battleai/engine/scenario.h"
+#include "support/wrappers.h"
 
 namespace battleai::engine {
 namespace {
@@ -242,6 +244,52 @@ TEST(EngineBattleTest, TheTickLimitEndsABattleWithoutAWinner) {
   EXPECT_EQ(result.winner, 0);
   EXPECT_EQ(result.ticks, 50);
   EXPECT_FALSE(battle.step());
+}
+
+// The layer deals no hurt to a character below 1 hit point, so the engine
+// counts one below 1 as dead: it goes into the dead action at the end of
+// the tick instead of fighting on untouchable.
+TEST(EngineBattleTest, ACharacterBelowOneHitPointDies) {
+  for (const double hp : {0.5, 0.999}) {
+    SCOPED_TRACE(hp);
+    Scenario scenario = load_scenario(battle_path("duel"));
+    scenario.enemy[0].attrs.put(AttrType::HP, hp);
+    Battle battle(scenario);
+    battle.step();
+    const std::vector<CharacterView> now = battle.characters();
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_TRUE(now[1].dead);
+    EXPECT_FALSE(now[0].dead);
+    const BattleResult& result = battle.run();
+    EXPECT_EQ(result.winner, kOur);
+    EXPECT_EQ(result.ticks, 1);
+  }
+}
+
+// A host put between the layer and the engine (BattleOptions::wrap_host)
+// sees the layer's calls; one that forwards them plays the same battle.
+TEST(EngineBattleTest, AWrappedHostThatForwardsPlaysTheSameBattle) {
+  class CountingDraws : public testing::AiContextWrapper {
+   public:
+    using AiContextWrapper::AiContextWrapper;
+    double get_randomnumber() override {
+      draws += 1;
+      return target()->get_randomnumber();
+    }
+    int draws = 0;
+  };
+  const Scenario scenario = load_scenario(battle_path("duel"));
+  std::optional<CountingDraws> counting;
+  BattleOptions options;
+  options.wrap_host = [&counting](const HostServices& engine) {
+    counting.emplace(engine.aicontext);
+    HostServices wrapped = engine;
+    wrapped.aicontext = &*counting;
+    return wrapped;
+  };
+  Battle wrapped(scenario, options);
+  EXPECT_EQ(wrapped.run().digest, Battle(scenario).run().digest);
+  EXPECT_GT(counting->draws, 0);
 }
 
 TEST(EngineBattleTest, WavesMoveTheBattleThroughTheClusters) {

@@ -11,14 +11,22 @@
 //   running on without end;
 // - an effect lowering the maximum hit points below the hit points (or
 //   below 0): the hit points now follow the maximum down, and the maximum
-//   stays at least 1.
+//   stays at least 1;
+// - summons whose summons summon again, without a group: they double with
+//   every cast and took all the memory there was (every character had list
+//   room for every character); the battle now stops at its bound on living
+//   characters (BattleOptions::max_characters), within a 2 GB address space.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/battle.h"
@@ -30,28 +38,31 @@
 namespace battleai::engine {
 namespace {
 
-// The sample battle configuration with one record's line replaced.
+// The sample battle configuration with records' lines replaced.
 class RecordReader : public FileReader {
  public:
+  struct Line {
+    std::string table, id, line;
+  };
   RecordReader(std::string table, std::string id, std::string line)
-      : table_(std::move(table)), id_(std::move(id)), line_(std::move(line)) {}
+      : lines_{{std::move(table), std::move(id), std::move(line)}} {}
+  explicit RecordReader(std::vector<Line> lines) : lines_(std::move(lines)) {}
   std::optional<std::string> read_file(const std::string& path) override {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
     std::string file = text.str();
-    if (path.find(table_ + ".txt") != std::string::npos) {
-      const std::size_t at = file.find("\"" + id_ + "\"");
-      file.replace(at, file.find('\n', at) - at, line_);
+    for (const Line& l : lines_) {
+      if (path.find(l.table + ".txt") == std::string::npos) continue;
+      const std::size_t at = file.find("\"" + l.id + "\"");
+      file.replace(at, file.find('\n', at) - at, l.line);
     }
     return file;
   }
 
  private:
-  std::string table_;
-  std::string id_;
-  std::string line_;
+  std::vector<Line> lines_;
 };
 
 // Hurt 20001 (the Blade's basic attack) naming itself at positions 16 to
@@ -160,6 +171,90 @@ TEST(BattleFindsTest, AnEffectLoweringTheMaximumTakesTheHitPointsDown) {
   BattleResult result;
   EXPECT_EQ(play_with_invariants(scenario, options, &result), "");
   EXPECT_GT(entered.count, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BATTLEAI_NO_ADDRESS_LIMIT 1  // the sanitizers reserve terabytes of address space
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BATTLEAI_NO_ADDRESS_LIMIT 1
+#endif
+#endif
+
+#if !defined(BATTLEAI_NO_ADDRESS_LIMIT)
+// The Summoner's normal attack and the Wolf's summon wolves (summon exec
+// 60101 without its group): every wolf summons two more every few ticks.
+RecordReader runaway_summons() {
+  return RecordReader(std::vector<RecordReader::Line>{
+      {"_character_list", "205", R"("205": {"sk":[2051,2042],"seq":[0],"label":[4]},)"},
+      {"_character_list", "7101", R"("7101": {"sk":[2051],"seq":[0],"label":[5]},)"},
+      {"_skill_list", "2051",
+       R"("2051": {"conf":[2051,1,1,0,0,0,0,0,0,0,0,1,0,900,0,1,[],1],"exe":[60101,0,4,0]},)"},
+      {"_skill_summon", "60101",
+       R"("60101": {"conf":[60101,0,0,0,0,0,0,0,0],"exec":[1,100,4,2,2,0,7101,2,0,0,0,0,0,0]})"},
+  });
+}
+
+// Plays the runaway battle in a child process whose address space is
+// limited to 2 GB; answers its fault, or what went wrong.
+std::string play_runaway_within_2gb(const BattleOptions& base) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child < 0) return "no child";
+  if (child == 0) {
+    close(pipe_ends[0]);
+    const rlimit limit{2147483648, 2147483648};
+    std::string out;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+      out = "no limit";
+    } else {
+      try {
+        RecordReader reader = runaway_summons();
+        const std::string folder = std::string(BATTLEAI_BATTLES_DIR) + "../config_battle/";
+        Scenario scenario = load_scenario(std::string(BATTLEAI_BATTLES_DIR) + "duel.json");
+        scenario.our[0].id = 205;
+        scenario.our[0].attrs = scenario.units.find(205)->attrs;
+        scenario.enemy[0].attrs.put(AttrType::HPTop, 1e12);  // never falls
+        scenario.enemy[0].attrs.put(AttrType::HP, 1e12);
+        scenario.ultra_policy = UltraPolicy::kNever;
+        BattleOptions options = base;
+        options.config = load_config(folder, &reader);
+        out = Battle(scenario, options).run().fault;
+      } catch (const std::exception& e) {
+        out = std::string("exception: ") + e.what();
+      }
+    }
+    const ssize_t written = write(pipe_ends[1], out.data(), out.size());
+    _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  std::string got;
+  char block[256];
+  for (ssize_t n; (n = read(pipe_ends[0], block, sizeof block)) > 0;)
+    got.append(block, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child died: " + got;
+  return got;
+}
+#endif
+
+TEST(BattleFindsTest, SummonsThatSummonStopTheBattleAtTheBoundWithin2Gb) {
+#if defined(BATTLEAI_NO_ADDRESS_LIMIT)
+  GTEST_SKIP() << "sanitizer builds cannot run under an address-space limit";
+#else
+  for (const double bound : {4096.0, 100.0}) {
+    SCOPED_TRACE(bound);
+    BattleOptions options;
+    options.max_characters = bound;
+    const std::string fault = play_runaway_within_2gb(options);
+    EXPECT_NE(fault.find(": more than " + number_text(bound) + " living characters"),
+              std::string::npos)
+        << fault;
+  }
+#endif
 }
 
 }  // namespace

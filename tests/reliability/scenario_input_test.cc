@@ -3,6 +3,7 @@
 // field (or the line and column of text that is not JSON). Never a crash,
 // a hang, another exception or a battle other than the one written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 const std::string kMissing = "<missing>";  // no file at all
 const std::string kFolder = "<folder>";    // a folder where the file should be
+const std::string kFifo = "<fifo>";        // a FIFO where the file should be
+const std::string kDevice = "<device>";    // /dev/zero (through a link) where the file should be
 
 // A scenario over the scratch configuration folder with `top` among its
 // fields (top-level), `our` as our side's only character's fields and
@@ -53,6 +56,8 @@ std::vector<Case> cases() {
       // The file itself.
       {"missing file", kMissing, "", false, "cannot be read"},
       {"a folder in place of the file", kFolder, "", false, "cannot be read"},
+      {"a FIFO in place of the file", kFifo, "", false, "cannot be read"},
+      {"a device in place of the file", kDevice, "", false, "cannot be read"},
       {"empty file", "", "", false, "empty file"},
       {"blank file", " \n\t\r\n", "", false, "empty file"},
       {"malformed JSON", R"({"config": "config",, "our": []})", "", false,
@@ -182,6 +187,8 @@ std::vector<Case> cases() {
       {"units table missing", good, kMissing, true,
        "cannot be read (the units table of the configuration)"},
       {"units table a folder", good, kFolder, true, "cannot be read"},
+      {"units table a FIFO", good, kFifo, true, "cannot be read"},
+      {"units table a device", good, kDevice, true, "cannot be read"},
       {"empty units table", good, "", true, "empty file"},
       {"malformed units table", good, R"({"units": [{"id": 201,}]})", true,
        "not valid JSON at line 1, column "},
@@ -238,6 +245,10 @@ TEST(ScenarioInputTest, BadScenariosAndUnitTablesNameTheirFileAndField) {
     for (const auto& [path, text] : {std::pair{file, c.scenario}, std::pair{units_file, c.units}}) {
       if (text == kFolder) {
         fs::create_directories(path);
+      } else if (text == kFifo) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      } else if (text == kDevice) {
+        fs::create_symlink("/dev/zero", path);
       } else if (text != kMissing) {
         write_file_text(path,
                         text.empty() && path == units_file && !c.in_units ? sample_units : text);
@@ -275,6 +286,32 @@ TEST(ScenarioInputTest, TheSoundFilesTheRowsStartFromRead) {
   EXPECT_EQ(s.our[0].x, -9007199254740992.0);
   ASSERT_EQ(s.enemy.size(), 3u);
   EXPECT_EQ(s.enemy[2].cluster, 2);
+}
+
+// A scenario or units table longer than the reader's bound cannot be read.
+TEST(ScenarioInputTest, FilesBeyondTheBoundCannotBeRead) {
+  const fs::path dir = scratch_folder("scenario_bound");
+  fs::create_directories(dir / "config");
+  write_file_text(dir / "config" / "units.json",
+                  units(R"({"id": 201, "name": "a unit with a long name", "attrs": {"HPTop": 100}},)"
+                        R"( {"id": 301, "name": "another unit with a long name", "attrs": {"HPTop": 50}})"));
+  const std::string text = scenario();  // shorter than the units table
+  write_file_text(dir / "s.json", text);
+  const std::string file = (dir / "s.json").string();
+  EXPECT_EQ(load_scenario(file).our.size(), 1u);
+  const struct {
+    std::uint64_t bound;
+    std::string says;
+  } cases[] = {{text.size() - 1, file + ": cannot be read"},
+               {text.size(), (dir / "config" / "units.json").string() + ": cannot be read"}};
+  for (const auto& c : cases) {
+    try {
+      load_scenario(file, "", c.bound);
+      ADD_FAILURE() << "no error at " << c.bound;
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

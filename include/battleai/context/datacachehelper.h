@@ -17,6 +17,17 @@ namespace battleai {
 class Character;
 class Layer;
 
+// The order of the cache's number keys (myids, uids, skill ids, cluster
+// numbers, all host answers): as < orders numbers, with NaN after every
+// other number and equal to itself, so that a NaN from the host is one key
+// like any other instead of breaking the maps' order.
+struct NumberOrder {
+  bool operator()(double a, double b) const { return a < b || (b != b && a == a); }
+};
+template <typename V>
+using NumberMap = std::map<double, V, NumberOrder>;
+using NumberSet = std::set<double, NumberOrder>;
+
 // Whether a repeat skill has an ending, and the tick at which it is over.
 struct RepeatSkillEnding {
   bool has_ending = false;
@@ -40,7 +51,7 @@ struct HurtTally {
 
 // The record of one running delaying inner effect.
 struct DelayRecord {
-  std::set<double> invalidateeffs;  // uids of the inner effects it suspended
+  NumberSet invalidateeffs;  // uids of the inner effects it suspended
   // Held-back inner effects in order of arrival: (effect caster myid,
   // position of the inner effect within its effect exec record from 0).
   std::vector<std::pair<double, int>> delayedeff;
@@ -48,17 +59,17 @@ struct DelayRecord {
 
 // Summons that fight for the side opposite to their summoner, by the
 // summoner's team side, then the summoner's cluster number: summon myids.
-using SummonDifferentSide = std::map<int, std::map<double, std::vector<double>>>;
+using SummonDifferentSide = std::map<int, NumberMap<std::vector<double>>>;
 
 struct BattleCache {
   // "repeatskillending": skill id to its ending.
-  std::optional<std::map<double, RepeatSkillEnding>> repeatskillending;
+  std::optional<NumberMap<RepeatSkillEnding>> repeatskillending;
   // "summon_different_side".
   std::optional<SummonDifferentSide> summon_different_side;
   // "eff288": counting character's myid to group id to its tally.
-  std::optional<std::map<double, std::map<double, HurtTally>>> eff288;
+  std::optional<NumberMap<NumberMap<HurtTally>>> eff288;
   // "eff292": uid of a running delaying inner effect to its record.
-  std::optional<std::map<double, DelayRecord>> eff292;
+  std::optional<NumberMap<DelayRecord>> eff292;
 };
 
 class DataCacheHelper {

@@ -21,8 +21,10 @@
 //   6. inner effects tick (periodic hit-point changes) and expire;
 //   7. moves advance;
 //   8. the layer's on_update_end; the running ultra freeze counts down;
-//      characters left at 0 hit points outside a dead action and not
-//      casting a dead skill are put in the dead action;
+//      characters left below 1 hit point outside a dead action and not
+//      casting a dead skill are put in the dead action (the layer deals
+//      no hurt to a character below 1 hit point, so one left at 0.5 would
+//      fight on untouchable);
 //   9. the end: a side without living characters in the current cluster
 //      loses; when the enemy side has a further wave the battle moves to the
 //      next cluster instead. At the tick limit nobody wins.
@@ -36,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +48,7 @@
 #include "battleai/config/loadconfig.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
+#include "battleai/host/host.h"
 #include "battleai/hurt/hurthelper.h"
 
 namespace battleai {
@@ -93,6 +97,19 @@ struct BattleOptions {
   // again twice) grows without end; the execution past the budget stops the
   // battle as a fault ("tick T: more than N executions in one tick").
   double max_execs_per_tick = 10000;
+  // The living characters (not dead, not put to sleep) one battle may hold,
+  // the scenario's own included. Summons whose summons summon again double
+  // with every cast; the summon that would pass the bound stops the battle
+  // as a fault ("tick T: more than N living characters ..."). The sample
+  // battles hold some thirty characters in all, summons included; the
+  // runaway battle stopped at 4096 stays within some 25 MB.
+  double max_characters = 4096;
+  // What the layer is booted with instead of the engine's own host
+  // services, given them: a test or a fuzzer puts a host of its own in
+  // between (forwarding to the engine's, answering what it likes). The
+  // services it answers must outlive the battle. A battle with one boots
+  // its own layer and leaves `slot` alone.
+  std::function<HostServices(const HostServices& engine)> wrap_host;
 };
 
 // What one character's skill did in a battle (or, summed, in many). A

@@ -36,7 +36,9 @@
 // A unit's attributes are its defaults; a character's "attrs" replace single
 // ones (not ID, Lv, X and Y, which the id, level, x and y fields set). HP
 // starts at HPTop unless "HP" is given; Energy at 0 unless given. Summons
-// take their unit by summon id.
+// take their unit by summon id. A character below 1 hit point counts as
+// dead (the layer deals no hurt below 1 hit point): one that starts with
+// "HP": 0.5 dies at the end of the first tick.
 //
 // What a file must keep, beyond the kinds above: no field but those shown,
 // none given twice; every number within -2^53 and 2^53 (and so finite),
@@ -58,6 +60,7 @@
 #include <vector>
 
 #include "battleai/datadefs/attrtype.h"
+#include "battleai/platform.h"
 
 namespace battleai::engine {
 
@@ -128,11 +131,15 @@ std::string_view attr_name(int attr);
 
 // Reads and checks a scenario file and the units table of its configuration.
 // A `configfolder` that is not empty is the configuration folder instead of
-// the one the file names ("config" must still be given).
-Scenario load_scenario(const std::string& path, const std::string& configfolder = "");
+// the one the file names ("config" must still be given). The file and the
+// units table must each be a regular file of at most `max_file_bytes` (a
+// folder, a FIFO or a device "cannot be read", and so does a larger file).
+Scenario load_scenario(const std::string& path, const std::string& configfolder = "",
+                       std::uint64_t max_file_bytes = kMaxFileBytes);
 // The same from text; `path` names the file in messages and anchors the
 // configuration folder.
 Scenario parse_scenario(const std::string& path, const std::string& text,
-                        const std::string& configfolder = "");
+                        const std::string& configfolder = "",
+                        std::uint64_t max_file_bytes = kMaxFileBytes);
 
 }  // namespace battleai::engine

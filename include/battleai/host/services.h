@@ -17,6 +17,19 @@
 // - The layer makes its calls in the order its algorithms give: it reads
 //   each answer into a named local before it passes it on, never two host
 //   calls as arguments of one call or operands of one expression.
+//
+// Answers a sound host never gives leave the layer defined. Where a number
+// the host answers (a draw, a position, a level, a count, an id, an
+// attribute) becomes an index, a count or a loop bound, NaN reads as 0, a
+// value below the range as its lower end and one beyond it (infinities
+// included) as its upper end, as the conversions of common/fpconv.h do;
+// a position that is not whole names no entry; an identifier that is not
+// finite names no record (nil, the host is not asked); a number key of the
+// per-battle cache that is NaN is one key like any other. A draw of
+// get_randomnumber_within_range (n) that is not a whole number from 0 to
+// n - 1 picks the nearest end in the follow-up exec pick (NaN and below 0
+// the first id, n or more the last) and stops a random target pick with an
+// AssertionError naming the draw.
 #pragma once
 
 #include <optional>
@@ -71,7 +84,8 @@ class AiContext {
   // Chance: the layer's only sources of random numbers.
   // A draw on the percent scale, compared with percentages.
   virtual double get_randomnumber() = 0;
-  // A whole number from 0 to n - 1.
+  // A whole number from 0 to n - 1 (for other answers see the top of this
+  // file).
   virtual double get_randomnumber_within_range(double n) = 0;
 
   // Battle state.
@@ -362,7 +376,7 @@ class AiEffectCaster {
   // Effect 181: the hit was critical (`param`) or not.
   virtual void trigger_181(Character* character, bool param) = 0;
   // Effect 183: the range skill index; below 0 (-1) for none, also for a
-  // character without the effect.
+  // character without the effect; NaN reads as none.
   virtual double get_eff_183_rangeskillindex(Character* character) = 0;
   // Effect 202: `character` missed.
   virtual void trigger_202(Character* character) = 0;
