@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "battleai/engine/numbertext.h"
+#include "jsontext.h"
 
 namespace battleai::engine {
 
@@ -17,23 +18,6 @@ double grid(double v) {
 
 void append_number(std::string& out, double v) {
   append_json_number_text(out, v);
-}
-
-void append_text(std::string& out, const std::string& text) {
-  out += '"';
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 void append_figures(std::string& out, const SkillFigures& f) {
@@ -64,7 +48,7 @@ void append_name_list(std::string& out, const std::map<double, std::string>& nam
     out += first ? "[" : ",[";
     append_number(out, id);
     out += ',';
-    append_text(out, name);
+    append_json_string(out, name);
     out += ']';
     first = false;
   }

@@ -19,13 +19,14 @@
 #include <sstream>
 #include <thread>
 
+#include "abilities.h"
 #include "battleai/config/loadconfig.h"
 #include "battleai/datadefs/teamside.h"
 #include "battleai/engine/battle.h"
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/source.h"
 #include "battleai/error.h"
-#include "abilities.h"
+#include "jsontext.h"
 #include "world.h"
 
 namespace battleai::engine {
@@ -149,24 +150,6 @@ std::string printable(const std::string& text) {
     }
   }
   return out;
-}
-
-// A JSON string: quotes, backslashes and control characters escaped.
-void append_string(std::string& out, const std::string& text) {
-  out += '"';
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 // Adds one battle to the totals; battles are folded in seed order.
@@ -652,11 +635,11 @@ std::string format_batch(const BatchResult& r) {
 
 std::string batch_to_json(const BatchResult& r) {
   std::string out = "{\"format\":\"battleai-batch\",\"version\":2,\"scenario\":";
-  append_string(out, r.scenario);
+  append_json_string(out, r.scenario);
   out += ",\"scenario_hash\":\"" + DigestSink::hex(r.scenario_hash) + "\"";
   out += ",\"config_hash\":\"" + DigestSink::hex(r.config_hash) + "\"";
   out += ",\"config_folder\":";
-  append_string(out, r.config_folder);
+  append_json_string(out, r.config_folder);
   out += ",\"names\":";
   append_names_json(out, r);
   out += ",\"legacy_results\":" + std::string(r.legacy_results ? "true" : "false");
@@ -683,7 +666,7 @@ std::string batch_to_json(const BatchResult& r) {
     const BatchCharacter& c = r.characters[i];
     out += i > 0 ? ",{" : "{";
     out += "\"myid\":" + number(c.myid) + ",\"id\":" + number(c.id) + ",\"name\":";
-    append_string(out, c.name);
+    append_json_string(out, c.name);
     out += ",\"side\":" + std::to_string(c.side);
     out += ",\"summon\":" + std::string(c.summon ? "true" : "false");
     const struct {
@@ -721,7 +704,7 @@ std::string batch_to_json(const BatchResult& r) {
   for (std::size_t i = 0; i < r.faults.size(); ++i) {
     const BatchFault& f = r.faults[i];
     out += (i > 0 ? ",[" : "[") + std::to_string(f.seed) + "," + number(f.tick) + ",";
-    append_string(out, f.message);
+    append_json_string(out, f.message);
     out += "]";
   }
   out += "]}\n";

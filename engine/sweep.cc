@@ -3,8 +3,8 @@
 
 #include <simdjson.h>
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +16,7 @@
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/report.h"
 #include "battleai/platform.h"
+#include "jsontext.h"
 #include "report_svg.h"
 #include "world.h"
 
@@ -96,7 +97,8 @@ void write(simdjson::dom::element e, std::string& out, const SweepSetting& s, do
 void check_place(simdjson::dom::element root, const SweepSetting& s) {
   const std::string at = "--set " + s.text + ": ";
   simdjson::dom::element record, value;
-  if (root[s.record].get(record)) throw ScenarioError(at + "no record " + s.record + " in " + s.table);
+  if (root[s.record].get(record))
+    throw ScenarioError(at + "no record " + s.record + " in " + s.table);
   if (record[s.key].get(value)) throw ScenarioError(at + "record " + s.record + " has no " + s.key);
   if (s.position > 0) {
     simdjson::dom::array list;
@@ -126,21 +128,9 @@ class ChangedFiles : public FileReader {
 };
 
 std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScenarioError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string json_text(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    out += c;
-  }
-  return out + "\"";
+  std::optional<std::string> text = read_regular_file(path);
+  if (!text) throw ScenarioError(path + ": cannot be read");
+  return std::move(*text);
 }
 
 std::string percent_text(double p) {
@@ -214,8 +204,7 @@ SweepResult run_sweep(const Scenario& scenario, const std::vector<SweepSetting>&
   std::map<std::string, simdjson::dom::parser> parsers;
   std::map<std::string, simdjson::dom::element> roots;
   for (const auto& [path, text] : originals) {
-    if (parsers[path].parse(text).get(roots[path]))
-      throw ScenarioError(path + ": not JSON");
+    if (parsers[path].parse(text).get(roots[path])) throw ScenarioError(path + ": not JSON");
   }
   for (const SweepSetting& s : settings)
     check_place(roots.at(scenario.configfolder + s.table + ".txt"), s);
@@ -237,7 +226,8 @@ SweepResult run_sweep(const Scenario& scenario, const std::vector<SweepSetting>&
       write(root, changed, s, s.values[i], 0, true);
       texts[path] = changed;
       point.values.push_back(s.values[i]);
-      assignments += s.table + "/" + s.record + "/" + s.field + "=" + number_text(s.values[i]) + ";";
+      assignments +=
+          s.table + "/" + s.record + "/" + s.field + "=" + number_text(s.values[i]) + ";";
     }
     ChangedFiles reader(texts);
     BatchOptions o = options;
@@ -298,10 +288,11 @@ std::string format_sweep(const SweepResult& sweep) {
 }
 
 std::string sweep_to_json(const SweepResult& sweep) {
-  std::string out = "{\"format\":\"battleai-sweep\",\"version\":1,\"scenario\":" +
-                    json_text(sweep.scenario) + ",\"settings\":[";
+  std::string out =
+      "{\"format\":\"battleai-sweep\",\"version\":1,\"scenario\":" + json_string(sweep.scenario) +
+      ",\"settings\":[";
   for (std::size_t i = 0; i < sweep.settings.size(); ++i)
-    out += (i > 0 ? "," : "") + json_text(sweep.settings[i].text);
+    out += (i > 0 ? "," : "") + json_string(sweep.settings[i].text);
   out += "],\"points\":[";
   for (std::size_t i = 0; i < sweep.points.size(); ++i) {
     const SweepPoint& p = sweep.points[i];
@@ -387,8 +378,8 @@ std::string sweep_html(const std::string& label, const SweepResult& sweep) {
   LineChart chart;
   chart.id = "chart-sweep";
   chart.title = "Our side's win rate against " + sweep.settings[0].field + " (95% band)";
-  chart.x_title = sweep.settings[0].table + "/" + sweep.settings[0].record + "/" +
-                  sweep.settings[0].field;
+  chart.x_title =
+      sweep.settings[0].table + "/" + sweep.settings[0].record + "/" + sweep.settings[0].field;
   chart.percent = true;
   chart.levels = {0.5};
   LineSeries our{"our side wins", "#4878a8", {}, {}, {}, {}, {}, true};
@@ -406,10 +397,11 @@ std::string sweep_html(const std::string& label, const SweepResult& sweep) {
     std::string values;
     for (double v : p.values)
       values += (values.empty() ? "" : ", ") + number_text(v);
-    rows += "<tr data-key=\"p" + std::to_string(k++) + "\"><th scope=\"row\">" + html_escape(values) +
-            "</th><td>" + std::to_string(r.wins_our) + "</td><td>" + std::to_string(r.battles) +
-            "</td><td>" + percent_text(rate) + "</td><td>" + percent_text(ci.low) + "</td><td>" +
-            percent_text(ci.high) + "</td><td>" + fixed(r.ticks_sum / n, 1) + "</td></tr>";
+    rows += "<tr data-key=\"p" + std::to_string(k++) + "\"><th scope=\"row\">" +
+            html_escape(values) + "</th><td>" + std::to_string(r.wins_our) + "</td><td>" +
+            std::to_string(r.battles) + "</td><td>" + percent_text(rate) + "</td><td>" +
+            percent_text(ci.low) + "</td><td>" + percent_text(ci.high) + "</td><td>" +
+            fixed(r.ticks_sum / n, 1) + "</td></tr>";
   }
   // The axis around the band and 50%, in steps of 10%.
   double lo = 0.5, hi = 0.5;

@@ -21,6 +21,7 @@
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 #include "battleai/engine/trace.h"
+#include "jsontext.h"
 
 namespace battleai::engine {
 
@@ -186,24 +187,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-// A JSON string: quotes, backslashes and control characters escaped.
-std::string json_text(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string json_number(double v) {
   std::string out;
   append_json_number_text(out, v);
@@ -336,18 +319,18 @@ std::optional<std::uint64_t> header_hash(const std::string& name, simdjson::dom:
 
 std::string log_header(const std::string& scenario_path, std::uint64_t seed) {
   const std::string path = std::filesystem::absolute(scenario_path).lexically_normal().string();
-  return "{\"event\":\"battle\",\"scenario\":" + json_text(path) +
+  return "{\"event\":\"battle\",\"scenario\":" + json_string(path) +
          ",\"seed\":" + std::to_string(seed) + "}";
 }
 
 std::string log_header(const Scenario& scenario, std::uint64_t seed, const std::string& log_path) {
   const ScenarioSource source = scenario_source(scenario);
   std::string header =
-      "{\"event\":\"battle\",\"scenario\":" + json_text(relative_to_log(scenario.path, log_path));
+      "{\"event\":\"battle\",\"scenario\":" + json_string(relative_to_log(scenario.path, log_path));
   if (!log_path.empty()) {
     std::string config = relative_to_log(scenario.configfolder, log_path);
     if (config.empty() || config.back() != '/') config += '/';
-    header += ",\"config\":" + json_text(config);
+    header += ",\"config\":" + json_string(config);
   }
   return header + ",\"seed\":" + std::to_string(seed) + ",\"scenario_hash\":\"" +
          DigestSink::hex(source.hash) + "\",\"config_hash\":\"" +
@@ -484,17 +467,18 @@ VerifyResult verify_log(const std::string& log_path, const VerifyOptions& option
 
 std::string verdict_json(const std::string& log, const VerifyResult& r) {
   std::string out = std::string("{\"verdict\":\"") + (r.agree ? "agree" : "differ") +
-                    "\",\"log\":" + json_text(log) + ",\"events\":" + std::to_string(r.events) +
+                    "\",\"log\":" + json_string(log) + ",\"events\":" + std::to_string(r.events) +
                     ",\"config_changed\":" + (r.config_changed ? "true" : "false");
   if (!r.agree) {
     out += ",\"line\":" + std::to_string(r.line) + ",\"tick\":" + json_number(r.tick) +
-           ",\"character\":" + json_number(r.character) + ",\"event\":" + json_text(r.event) +
-           ",\"logged\":" + json_text(r.logged) + ",\"replayed\":" + json_text(r.replayed) +
+           ",\"character\":" + json_number(r.character) + ",\"event\":" + json_string(r.event) +
+           ",\"logged\":" + json_string(r.logged) + ",\"replayed\":" + json_string(r.replayed) +
            ",\"differences\":[";
     for (std::size_t i = 0; i < r.differences.size(); ++i) {
       const FieldDifference& d = r.differences[i];
-      out += (i > 0 ? ",{\"field\":" : "{\"field\":") + json_text(d.field) +
-             ",\"logged\":" + json_text(d.logged) + ",\"replayed\":" + json_text(d.replayed) + "}";
+      out += (i > 0 ? ",{\"field\":" : "{\"field\":") + json_string(d.field) +
+             ",\"logged\":" + json_string(d.logged) + ",\"replayed\":" + json_string(d.replayed) +
+             "}";
     }
     out += "]";
   }
@@ -502,8 +486,8 @@ std::string verdict_json(const std::string& log, const VerifyResult& r) {
 }
 
 std::string error_json(const std::string& log, const std::string& message) {
-  return "{\"verdict\":\"error\",\"log\":" + json_text(log) + ",\"message\":" + json_text(message) +
-         "}";
+  return "{\"verdict\":\"error\",\"log\":" + json_string(log) +
+         ",\"message\":" + json_string(message) + "}";
 }
 
 }  // namespace battleai::engine
