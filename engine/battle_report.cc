@@ -84,7 +84,8 @@ std::string battle_report_html(const std::string& label, const std::string& log)
     if (text.empty()) continue;
     simdjson::dom::element line;
     if (parser.parse(text).get(line) || !line.is_object())
-      throw ScenarioError(label + ": line " + std::to_string(number) + ": not an event (JSON object)");
+      throw ScenarioError(label + ": line " + std::to_string(number) +
+                          ": not an event (JSON object)");
     const std::string event = text_of(line, "event");
     const double tick = num(line, "tick");
     if (event == "battle") {
@@ -114,8 +115,8 @@ std::string battle_report_html(const std::string& label, const std::string& log)
       const std::string hook = text_of(line, "hook");
       if (hook == "order") continue;  // a tick's direction
       pending_draws += (pending_draws.empty() ? "" : "; ") + hook + " for " +
-                       name_of(all, num(line, "character")) + ": " + number_text(num(line, "value")) +
-                       " of " + number_text(num(line, "n"));
+                       name_of(all, num(line, "character")) + ": " +
+                       number_text(num(line, "value")) + " of " + number_text(num(line, "n"));
     } else if (event == "hurt") {
       const double source = num(line, "source"), target = num(line, "target");
       const double lost = num(line, "lost"), left = num(line, "left");
@@ -136,7 +137,9 @@ std::string battle_report_html(const std::string& label, const std::string& log)
       const double hit = num(line, "hit");
       std::string what = name_of(all, source) + (lost < 0 ? " heals " : " hurts ") +
                          name_of(all, target) + " by " + number_text(lost < 0 ? -lost : lost) +
-                         (hit == 100001 ? " (critical)" : hit == 0 ? " (nothing landed)" : "") +
+                         (hit == 100001 ? " (critical)"
+                          : hit == 0    ? " (nothing landed)"
+                                        : "") +
                          ", " + number_text(left) + " left";
       const double exec = num(line, "hurt");
       const auto named = units.exec_names.find(exec);
@@ -148,11 +151,11 @@ std::string battle_report_html(const std::string& label, const std::string& log)
     } else if (event == "death") {
       Seen& c = seen(all, num(line, "character"));
       if (c.died < 0) c.died = tick;
-      listed.push_back({tick,
-                        name_of(all, c.myid) + " dies" +
-                            (num(line, "killer") > 0 ? ", killed by " + name_of(all, num(line, "killer"))
-                                                     : ""),
-                        pending_draws});
+      listed.push_back(
+          {tick,
+           name_of(all, c.myid) + " dies" +
+               (num(line, "killer") > 0 ? ", killed by " + name_of(all, num(line, "killer")) : ""),
+           pending_draws});
       pending_draws.clear();
     } else if (event == "ultra" && num(line, "skill") > 0) {
       Seen& c = seen(all, num(line, "character"));
@@ -172,7 +175,8 @@ std::string battle_report_html(const std::string& label, const std::string& log)
         const Unit* unit = units.find(num(line, "summonid"));
         s.name = unit != nullptr && !unit->name.empty() ? unit->name : "summon";
         s.side = seen(all, summoner).side;
-        if (unit != nullptr && unit->attrs.set[AttrType::HPTop]) s.hptop = unit->attrs.value[AttrType::HPTop];
+        if (unit != nullptr && unit->attrs.set[AttrType::HPTop])
+          s.hptop = unit->attrs.value[AttrType::HPTop];
       }
       if (s.hp.empty() && s.hptop > 0) s.hp.emplace_back(tick, s.hptop);
       listed.push_back({tick,
@@ -188,18 +192,23 @@ std::string battle_report_html(const std::string& label, const std::string& log)
   }
   if (all.empty() && listed.empty()) throw ScenarioError(label + ": no events");
 
-  LineChart hp{"chart-hp", "Hit points over the ticks (x: death, dot: ultra)", "tick",
-               0, 1, true, 320, {}, {}, {}};
-  LineChart dealt{"chart-dealt", "Hurt dealt so far, per character", "tick", 0, 1, false, 220,
-                  {}, {}, {}};
-  LineChart healed{"chart-healed", "Heals given so far, per character", "tick", 0, 1, false, 160,
-                   {}, {}, {}};
+  LineChart hp{"chart-hp", "Hit points over the ticks (x: death, dot: ultra)",
+               "tick",     0,
+               1,          true,
+               320,        {},
+               {},         {}};
+  LineChart dealt{
+      "chart-dealt", "Hurt dealt so far, per character", "tick", 0, 1, false, 220, {}, {}, {}};
+  LineChart healed{
+      "chart-healed", "Heals given so far, per character", "tick", 0, 1, false, 160, {}, {}, {}};
   std::size_t i = 0;
   double top_hurt = 0, top_heal = 0;
   std::string rows;
   for (const auto& [myid, c] : all) {
     const std::string colour = series_colour(i++, all.size());
-    const std::string name = (c.side == kOur ? "our " : c.side == kEnemy ? "enemy " : "") +
+    const std::string name = (c.side == kOur     ? "our "
+                              : c.side == kEnemy ? "enemy "
+                                                 : "") +
                              (c.name.empty() ? "myid" : c.name) + " " + number_text(myid);
     const double top = c.hptop > 0 ? c.hptop : 1;
     LineSeries s{name, colour, {}, {}, {}, {}, {}, false};
@@ -218,7 +227,8 @@ std::string battle_report_html(const std::string& label, const std::string& log)
       s.x.push_back(end);
       s.y.push_back(last / top);
     }
-    if (c.died >= 0) s.marks.push_back({c.died, 0, name + " dies at tick " + number_text(c.died), 'x'});
+    if (c.died >= 0)
+      s.marks.push_back({c.died, 0, name + " dies at tick " + number_text(c.died), 'x'});
     for (double u : c.ultras) {
       double at = c.hp.empty() ? 1 : c.hp.front().second / top;
       for (const auto& [t, v] : c.hp) {
@@ -245,8 +255,9 @@ std::string battle_report_html(const std::string& label, const std::string& log)
     for (double u : c.ultras)
       ultras += (ultras.empty() ? "" : " ") + number_text(u);
     rows += "<tr data-key=\"c" + number_text(myid) + "\"><th scope=\"row\">" + html_escape(name) +
-            "</th>" + td(number_text(c.hptop)) + td(number_text(c.hurt)) + td(number_text(c.heals)) +
-            td(c.died >= 0 ? number_text(c.died) : "-") + td(ultras) + "</tr>";
+            "</th>" + td(number_text(c.hptop)) + td(number_text(c.hurt)) +
+            td(number_text(c.heals)) + td(c.died >= 0 ? number_text(c.died) : "-") + td(ultras) +
+            "</tr>";
   }
   hp.y_max = 1.05;
   dealt.y_max = top_hurt > 0 ? top_hurt * 1.05 : 1;
@@ -259,19 +270,17 @@ std::string battle_report_html(const std::string& label, const std::string& log)
               number_text(e.tick) + "</th>" + td(e.what) + td(e.draws) + "</tr>";
 
   const std::string title = "Battle: " + scenario_name + ", seed " + std::to_string(seed);
-  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-         "style-src 'unsafe-inline'; img-src data:\">"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-         "<meta name=\"generator\" content=\"battleai report\"><title>" +
-         html_escape(title) + "</title><style>" + report_style() + "</style></head><body><h1>" +
-         html_escape(title) + "</h1><p class=\"meta\">From " + html_escape(label) + "</p>" +
+  return page_head(title) + "<p class=\"meta\">From " + html_escape(label) + "</p>" +
          "<p id=\"verdict\" class=\"verdict\">" +
-         html_escape(std::string(winner == kOur ? "Our side" : winner == kEnemy ? "The enemy side" : "Nobody") +
+         html_escape(std::string(winner == kOur     ? "Our side"
+                                 : winner == kEnemy ? "The enemy side"
+                                                    : "Nobody") +
                      " won after " + number_text(ticks) + " ticks.") +
-         "</p>" + draw_lines(hp) + draw_lines(dealt) + (healed.series.empty() ? "" : draw_lines(healed)) +
+         "</p>" + draw_lines(hp) + draw_lines(dealt) +
+         (healed.series.empty() ? "" : draw_lines(healed)) +
          "<section id=\"tables\"><h2>Tables</h2><details><summary>Per character, and every hurt, "
-         "heal, death, ultra and summon with its draws (open)</summary><table id=\"battle-characters\"><caption>Per "
+         "heal, death, ultra and summon with its draws (open)</summary><table "
+         "id=\"battle-characters\"><caption>Per "
          "character</caption><thead><tr><th scope=\"col\" data-col=\"character\">character</th>"
          "<th scope=\"col\" data-col=\"hptop\">HPTop</th><th scope=\"col\" "
          "data-col=\"hurt\">hurt dealt</th><th scope=\"col\" data-col=\"heals\">heals "

@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "battleai/datadefs/teamside.h"
 #include "abilities.h"
+#include "battleai/datadefs/teamside.h"
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/source.h"
 #include "common/fpconv.h"
@@ -139,7 +139,8 @@ const BatchCharacter* find_character(const BatchResult& r, const std::string& ke
 // chart says where it is.
 std::string table_note(std::string& tables, const Table& t) {
   tables += t.html();
-  return "<p class=\"key\">The numbers: table \u201c" + html_escape(t.caption) + "\u201d below.</p>";
+  return "<p class=\"key\">The numbers: table \u201c" + html_escape(t.caption) +
+         "\u201d below.</p>";
 }
 
 std::string section(std::string_view id, std::string_view heading, std::string_view intro,
@@ -392,8 +393,9 @@ std::string hurt_section(const std::vector<Shown>& shown, std::string& tables) {
           bar.segments.push_back({hurt / s.battles(), colours.at(skill),
                                   who + ", " + skill_name(shown, skill) + ": " +
                                       fixed(hurt / s.battles(), 1) + " per battle"});
-          t.rows.push_back({s.letter + ":" + key + ":" + exact(skill),
-                            {who, skill_name(shown, skill), exact(hurt), fixed(hurt / s.battles(), 1)}});
+          t.rows.push_back(
+              {s.letter + ":" + key + ":" + exact(skill),
+               {who, skill_name(shown, skill), exact(hurt), fixed(hurt / s.battles(), 1)}});
         }
         const double rest = c->hurt_dealt - listed;
         if (rest > 0.5 || c->hurt_by_skill.empty()) {
@@ -517,8 +519,8 @@ std::string skills_section(const std::vector<Shown>& shown, std::string& tables)
       top = std::max(top, v);
       Bar bar;
       bar.segments.push_back({v, shown.size() > 1 ? kSourceColours[i] : colour,
-                              (shown.size() > 1 ? s.letter + " " : "") + skill_name(shown, skill) + ": " +
-                                  fixed(v, 1) + " per battle"});
+                              (shown.size() > 1 ? s.letter + " " : "") + skill_name(shown, skill) +
+                                  ": " + fixed(v, 1) + " per battle"});
       bar.note = (shown.size() > 1 ? s.letter + " " : "") + fixed(v, 0);
       row.bars.push_back(bar);
       if (it != s.r().hurt_by_skill.end())
@@ -560,8 +562,13 @@ std::string abilities_section(const std::vector<Shown>& shown, std::string& tabl
            {"heals_low", "95% low"},
            {"heals_high", "95% high"}})
     t.cols.emplace_back(col.first, col.second);
-  BarChart chart{"chart-abilities", "Hurt per battle by character and skill, with its 95% interval",
-                 0, 1, false, {}, {}};
+  BarChart chart{"chart-abilities",
+                 "Hurt per battle by character and skill, with its 95% interval",
+                 0,
+                 1,
+                 false,
+                 {},
+                 {}};
   double top = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const Shown& s = shown[i];
@@ -600,7 +607,8 @@ std::string abilities_section(const std::vector<Shown>& shown, std::string& tabl
           bar.high = h.high;
           bar.note = fixed(f.hurt / s.battles(), 0);
           top = std::max(top, h.high);
-          chart.rows.push_back({character_label(s.r(), c) + " \u00b7 " + skill_text(s.r(), skill), {bar}});
+          chart.rows.push_back(
+              {character_label(s.r(), c) + " \u00b7 " + skill_text(s.r(), skill), {bar}});
         }
       }
     }
@@ -633,16 +641,20 @@ std::string compare_section(const std::vector<Shown>& shown, std::string& tables
           {}};
   BarChart chart{"chart-ability-change",
                  "Change in hurt per battle from A to B, by character and skill (95% interval)",
-                 -1, 1, true, {}, {}};
+                 -1,
+                 1,
+                 true,
+                 {},
+                 {}};
   double extent = 0.05;
   for (const ChangeRow& r : rows) {
     const bool rate = r.key.rfind("win:", 0) == 0;
     const auto value = [&](double v) { return rate ? percent(v) : fixed(v, 2); };
-    t.rows.push_back({r.key,
-                      {r.what, value(r.a), value(r.b), change_text(r, rate),
-                       r.has_interval ? value(r.change.low) : "-",
-                       r.has_interval ? value(r.change.high) : "-",
-                       r.flagged() ? (r.change.low > 0 ? "higher in B" : "lower in B") : ""}});
+    t.rows.push_back(
+        {r.key,
+         {r.what, value(r.a), value(r.b), change_text(r, rate),
+          r.has_interval ? value(r.change.low) : "-", r.has_interval ? value(r.change.high) : "-",
+          r.flagged() ? (r.change.low > 0 ? "higher in B" : "lower in B") : ""}});
     const bool hurt = r.key.size() > 5 && r.key.compare(r.key.size() - 5, 5, ":hurt") == 0;
     if (!hurt || !(r.a > 0)) continue;
     Bar bar;
@@ -670,7 +682,9 @@ std::string compare_section(const std::vector<Shown>& shown, std::string& tables
 std::string config_section(const std::vector<Shown>& shown) {
   Table hashes{"config-hashes",
                "The configurations",
-               {{"source", "result"}, {"folder", "folder"}, {"hash", "hash (as played)"},
+               {{"source", "result"},
+                {"folder", "folder"},
+                {"hash", "hash (as played)"},
                 {"now", "folder now"}},
                {}};
   bool readable = true;
@@ -685,9 +699,10 @@ std::string config_section(const std::vector<Shown>& shown) {
       readable = false;
     }
     if (s.r().config_folder.empty()) readable = false;
-    hashes.rows.push_back({s.letter,
-                           {s.letter, s.r().config_folder.empty() ? "(not recorded)" : s.r().config_folder,
-                            DigestSink::hex(s.r().config_hash), now}});
+    hashes.rows.push_back(
+        {s.letter,
+         {s.letter, s.r().config_folder.empty() ? "(not recorded)" : s.r().config_folder,
+          DigestSink::hex(s.r().config_hash), now}});
   }
   std::string body = hashes.html();
   if (!readable) {
@@ -696,15 +711,20 @@ std::string config_section(const std::vector<Shown>& shown) {
   }
   Table diff{"config-diff",
              "Records and fields added, removed or changed from A's folder to B's",
-             {{"change", "change"}, {"file", "file"}, {"record", "record"}, {"field", "field"},
-              {"before", "A"}, {"after", "B"}},
+             {{"change", "change"},
+              {"file", "file"},
+              {"record", "record"},
+              {"field", "field"},
+              {"before", "A"},
+              {"after", "B"}},
              {}};
   std::size_t i = 0;
-  for (const ConfigChange& c : config_diff(shown[0].r().config_folder, shown[1].r().config_folder)) {
+  for (const ConfigChange& c :
+       config_diff(shown[0].r().config_folder, shown[1].r().config_folder)) {
     const std::string kind = c.before.empty() ? "added" : c.after.empty() ? "removed" : "changed";
-    diff.rows.push_back({"d" + std::to_string(i++),
-                         {kind, c.file, c.record, c.field.empty() ? "(record)" : c.field, c.before,
-                          c.after}});
+    diff.rows.push_back(
+        {"d" + std::to_string(i++),
+         {kind, c.file, c.record, c.field.empty() ? "(record)" : c.field, c.before, c.after}});
   }
   if (diff.rows.empty()) body += "<p>The two folders hold the same records and fields.</p>";
   body += diff.html();
@@ -747,8 +767,14 @@ const char kStyle[] =
 
 }  // namespace
 
-std::string report_style() {
-  return kStyle;
+std::string page_head(std::string_view title) {
+  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+         "style-src 'unsafe-inline'; img-src data:\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+         "<meta name=\"generator\" content=\"battleai report\"><title>" +
+         html_escape(title) + "</title><style>" + kStyle + "</style></head><body><h1>" +
+         html_escape(title) + "</h1>";
 }
 
 std::string html_escape(std::string_view text) {
@@ -849,14 +875,7 @@ std::string report_html(const std::vector<ReportSource>& sources) {
   std::string title = "Battle report: " + a.scenario;
   if (sources.size() > 1) title += " (A) against " + sources[1].result.scenario + " (B)";
 
-  std::string out =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'; img-src data:\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<meta name=\"generator\" content=\"battleai report\"><title>" +
-      html_escape(title) + "</title><style>" + kStyle + "</style></head><body><h1>" +
-      html_escape(title) + "</h1>";
+  std::string out = page_head(title);
   for (const Shown& s : shown) {
     out += "<p class=\"meta\">" + (sources.size() > 1 ? s.letter + ": " : std::string()) +
            html_escape(s.r().scenario) + ", seeds " + seeds_text(s.r()) + " (" +
@@ -879,9 +898,10 @@ std::string report_html(const std::vector<ReportSource>& sources) {
   out += skills_section(shown, tables);
   out += faults_section(shown);
   // The tables fold away under their heading (no script: a details element).
-  out += "<section id=\"tables\"><h2>Tables</h2><details><summary>Every number of the charts "
-         "above, and more (open)</summary>" +
-         runs_section(shown) + tables + "</details></section>";
+  out +=
+      "<section id=\"tables\"><h2>Tables</h2><details><summary>Every number of the charts "
+      "above, and more (open)</summary>" +
+      runs_section(shown) + tables + "</details></section>";
   out += "</body></html>\n";
   return out;
 }

@@ -102,7 +102,7 @@ struct LineChart {
   bool percent = false;
   double height = 260;  // of the plot
   std::vector<LineSeries> series;
-  std::vector<double> levels;           // dashed lines at these y values
+  std::vector<double> levels;                         // dashed lines at these y values
   std::vector<std::pair<double, std::string>> marks;  // vertical marks at x with a label
 };
 std::string draw_lines(const LineChart& chart);
@@ -111,8 +111,10 @@ std::string draw_lines(const LineChart& chart);
 // lasts, then evenly spaced hues in two lightnesses.
 std::string series_colour(std::size_t i, std::size_t n);
 
-// The style sheet of every page the report writes.
-std::string report_style();
+// The opening of every page the report writes, up to and including its
+// heading: the Content-Security-Policy that forbids scripts and fetches, the
+// style sheet, and `title` (escaped) as the page's title and <h1>.
+std::string page_head(std::string_view title);
 
 // A number as the page prints it: fixed decimals, no grouping.
 std::string fixed(double value, int decimals);

@@ -427,13 +427,7 @@ std::string sweep_html(const std::string& label, const SweepResult& sweep) {
   const std::string title = "Sweep: " + sweep.scenario;
   const BatchResult* first = sweep.points.empty() ? nullptr : &sweep.points[0].result;
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'; img-src data:\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<meta name=\"generator\" content=\"battleai report\"><title>" +
-      html_escape(title) + "</title><style>" + report_style() + "</style></head><body><h1>" +
-      html_escape(title) + "</h1><p class=\"meta\">" + html_escape(settings) +
+      page_head(title) + "<p class=\"meta\">" + html_escape(settings) +
       (first != nullptr ? ", seeds " + std::to_string(first->first_seed) + " to " +
                               std::to_string(first->first_seed + first->seeds - 1)
                         : std::string()) +
