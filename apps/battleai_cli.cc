@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   CLI::App app{"battleai: tools for the battle-logic layer"};
   app.require_subcommand(1);
   const std::vector<cli::Command> commands = {
-      cli::add_check(app), cli::add_simulate(app), cli::add_batch(app),
-      cli::add_merge(app), cli::add_report(app),   cli::add_verify(app), cli::add_sweep(app),
+      cli::add_check(app),  cli::add_simulate(app), cli::add_batch(app), cli::add_merge(app),
+      cli::add_report(app), cli::add_verify(app),   cli::add_sweep(app),
   };
   try {
     app.parse(argc, argv);

@@ -10,10 +10,10 @@
 #include "battleai/boot/boot.h"
 #include "battleai/config/configdatahelper.h"
 #include "battleai/config/loadconfig.h"
+#include "battleai/engine/fields.h"
 #include "battleai/error.h"
 #include "battleai/host/nullhost.h"
 #include "battleai/layer.h"
-#include "battleai/engine/fields.h"
 #include "cli.h"
 
 namespace battleai::cli {

@@ -67,8 +67,9 @@ int report(const ReportArgs& args) {
 Command add_report(CLI::App& app) {
   auto args = std::make_shared<ReportArgs>();
   CLI::App* cmd = app.add_subcommand(
-      "report", "Write the HTML report of a batch result, of two side by side, of a sweep, or of "
-                "one battle's event log");
+      "report",
+      "Write the HTML report of a batch result, of two side by side, of a sweep, or of "
+      "one battle's event log");
   cmd->add_option("results", args->files,
                   "One or two results (JSON, from batch --json), a sweep result, or an event log "
                   "(.jsonl, from simulate --log)")

@@ -106,9 +106,9 @@ void BM_Battle(benchmark::State& state, const char* name) {
   state.counters["ticks_per_battle"] = size.ticks / kSeeds;
   state.counters["living_per_tick"] = size.living_ticks / size.ticks;
   // Seconds per iteration over the living ticks of an iteration, in µs.
-  state.counters["us_per_char_tick"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * size.living_ticks / 1e6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_char_tick"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * size.living_ticks / 1e6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_Battle, 1v1, "duel")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Battle, 5v5, "5v5")->Unit(benchmark::kMillisecond);

@@ -261,7 +261,8 @@ class Effects : public NullAiEffectCaster {
     for (Fighter* f : fighters) {
       f->present = EffectSet();
       for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n) {
-        if (f->effects.test(static_cast<std::size_t>(n)) || special[static_cast<std::size_t>(n)] != 0)
+        if (f->effects.test(static_cast<std::size_t>(n)) ||
+            special[static_cast<std::size_t>(n)] != 0)
           f->present.add(n);
       }
     }

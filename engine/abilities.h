@@ -18,11 +18,11 @@ struct SkillField {
   double SkillFigures::*member;
 };
 inline constexpr SkillField kSkillFields[] = {
-    {"casts", &SkillFigures::casts},     {"execs", &SkillFigures::execs},
+    {"casts", &SkillFigures::casts},       {"execs", &SkillFigures::execs},
     {"landings", &SkillFigures::landings}, {"hits", &SkillFigures::hits},
-    {"crits", &SkillFigures::crits},     {"misses", &SkillFigures::misses},
-    {"dodges", &SkillFigures::dodges},   {"blocked", &SkillFigures::blocked},
-    {"hurt", &SkillFigures::hurt},       {"heals", &SkillFigures::heals},
+    {"crits", &SkillFigures::crits},       {"misses", &SkillFigures::misses},
+    {"dodges", &SkillFigures::dodges},     {"blocked", &SkillFigures::blocked},
+    {"hurt", &SkillFigures::hurt},         {"heals", &SkillFigures::heals},
 };
 
 void add_figures(SkillFigures& into, const SkillFigures& f);

@@ -104,7 +104,8 @@ void diff_record(const std::string& file, const std::string& table, const std::s
                  std::vector<ConfigChange>& out) {
   simdjson::dom::object oa, ob;
   if (a.get(oa) || b.get(ob)) {
-    if (json_text(a) != json_text(b)) out.push_back({file, id, "record", json_text(a), json_text(b)});
+    if (json_text(a) != json_text(b))
+      out.push_back({file, id, "record", json_text(a), json_text(b)});
     return;
   }
   std::set<std::string> keys;
@@ -176,8 +177,8 @@ std::vector<ChangeRow> comparison_rows(const BatchResult& a, const BatchResult& 
     row.a = per(a.ticks_sum, a.battles);
     row.b = per(b.ticks_sum, b.battles);
     row.has_interval = true;
-    row.change =
-        mean_change95(a.ticks_sum, a.ticks_sq_sum, a.battles, b.ticks_sum, b.ticks_sq_sum, b.battles);
+    row.change = mean_change95(a.ticks_sum, a.ticks_sq_sum, a.battles, b.ticks_sum, b.ticks_sq_sum,
+                               b.battles);
     rows.push_back(row);
   }
   // Every (character, skill) of either result, A's order first.
@@ -216,8 +217,8 @@ std::vector<ChangeRow> comparison_rows(const BatchResult& a, const BatchResult& 
       row.a = per(sa, a.battles);
       row.b = per(sb, b.battles);
       row.has_interval = true;
-      row.change = mean_change95(sa, ta.sq.*field.member, a.battles, sb, tb.sq.*field.member,
-                                 b.battles);
+      row.change =
+          mean_change95(sa, ta.sq.*field.member, a.battles, sb, tb.sq.*field.member, b.battles);
       rows.push_back(row);
     }
     if (ta.sum.casts > 0 || tb.sum.casts > 0) {
@@ -257,8 +258,8 @@ std::string comparison_verdict(const ReportSource& a, const ReportSource& b) {
   for (const ChangeRow& r : rows) {
     if (r.key != "win:our" && r.key != "win:enemy") continue;
     const double half = (r.change.high - r.change.low) / 2;
-    parts.push_back(std::string(r.key == "win:our" ? "our" : "the enemy") +
-                    " side's win rate " + signed_text(100 * (r.b - r.a), 1) + " points (\u00b1" +
+    parts.push_back(std::string(r.key == "win:our" ? "our" : "the enemy") + " side's win rate " +
+                    signed_text(100 * (r.b - r.a), 1) + " points (\u00b1" +
                     fixed_text(100 * half, 1) + ")" + (r.flagged() ? "" : ", no clear change"));
     if (r.key == "win:our") break;  // the enemy's is its mirror but for draws
   }
@@ -343,8 +344,10 @@ void write_csv_tables(const std::string& folder, const BatchResult& r, const std
   std::string win = "side,wins,battles,rate,low,high\n";
   for (int side : {static_cast<int>(kOur), static_cast<int>(kEnemy), 0}) {
     const Interval ci = wilson95(wins_of(r, side), r.battles);
-    win += std::string(side == kOur ? "our" : side == kEnemy ? "enemy" : "none") + "," +
-           std::to_string(wins_of(r, side)) + "," + std::to_string(r.battles) + "," +
+    win += std::string(side == kOur     ? "our"
+                       : side == kEnemy ? "enemy"
+                                        : "none") +
+           "," + std::to_string(wins_of(r, side)) + "," + std::to_string(r.battles) + "," +
            number_text(per(static_cast<double>(wins_of(r, side)), r.battles)) + "," +
            number_text(ci.low) + "," + number_text(ci.high) + "\n";
   }
@@ -359,8 +362,9 @@ void write_csv_tables(const std::string& folder, const BatchResult& r, const std
   std::string skills = "key,character,skill,label";
   for (const SkillField& f : kSkillFields)
     skills += "," + std::string(f.name);
-  skills += ",hurt_per_battle,hurt_low,hurt_high,heals_per_battle,heals_low,heals_high,"
-            "hurt_per_cast,share_of_side_hurt\n";
+  skills +=
+      ",hurt_per_battle,hurt_low,hurt_high,heals_per_battle,heals_low,heals_high,"
+      "hurt_per_cast,share_of_side_hurt\n";
   std::map<int, double> side_hurt;
   for (const BatchCharacter& c : r.characters) {
     for (const auto& [skill, t] : c.skills)
@@ -371,9 +375,8 @@ void write_csv_tables(const std::string& folder, const BatchResult& r, const std
                   (c.summon ? "1" : "0") + "," + number_text(c.count) + "," +
                   number_text(c.hurt_dealt) + "," + number_text(c.hurt_taken) + "," +
                   number_text(c.heals_given) + "," + number_text(c.heals_received) + "," +
-                  number_text(c.kills) + "," + number_text(c.ultras) + "," +
-                  number_text(c.deaths) + "," +
-                  number_text(c.count > 0 ? c.alive_ticks / c.count : 0) + "\n";
+                  number_text(c.kills) + "," + number_text(c.ultras) + "," + number_text(c.deaths) +
+                  "," + number_text(c.count > 0 ? c.alive_ticks / c.count : 0) + "\n";
     for (const auto& [skill, t] : c.skills) {
       skills += character_key(c) + "," + quoted(c.name) + "," + number_text(skill) + "," +
                 quoted(skill_label(r, skill));

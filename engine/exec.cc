@@ -168,7 +168,8 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
                             Character* target) {
   if (source->out()) return;
   const int slot = source->slot_of(skillid);
-  const SkillRecord* s = slot >= 0 ? source->records[static_cast<std::size_t>(slot)] : skill(skillid);
+  const SkillRecord* s =
+      slot >= 0 ? source->records[static_cast<std::size_t>(slot)] : skill(skillid);
   if (s == nullptr) return;
   const double speed = source->attackspeed;
   const bool scaled = speed > 0 && speed != 100;

@@ -69,11 +69,25 @@ constexpr Field kFields[] = {
 };
 
 // Elements of one 19-element inner effect block of an effect exec's `exec`.
-constexpr std::string_view kInnerEffect[] = {
-    "ID",          "type",       "label",     "",           "changetype",
-    "targetattribute", "valuebase", "changevalue", "levelup", "limitonoff",
-    "limitvallowerbase", "limitvallowergrowth", "limitvalupperbase", "limitvaluppergrowth", "",
-    "exitclear",   "interval",   "",          "hurttype"};
+constexpr std::string_view kInnerEffect[] = {"ID",
+                                             "type",
+                                             "label",
+                                             "",
+                                             "changetype",
+                                             "targetattribute",
+                                             "valuebase",
+                                             "changevalue",
+                                             "levelup",
+                                             "limitonoff",
+                                             "limitvallowerbase",
+                                             "limitvallowergrowth",
+                                             "limitvalupperbase",
+                                             "limitvaluppergrowth",
+                                             "",
+                                             "exitclear",
+                                             "interval",
+                                             "",
+                                             "hurttype"};
 
 }  // namespace
 

@@ -185,8 +185,9 @@ std::string draw_lines(const LineChart& chart) {
       std::string tip = s.name + " at " + axis_label(s.x[i], false) + ": " +
                         (chart.percent ? fixed(100 * s.y[i], 2) + "%" : fixed(s.y[i], 2));
       if (!s.low.empty())
-        tip += chart.percent ? " (" + fixed(100 * s.low[i], 2) + "% to " + fixed(100 * s.high[i], 2) + "%)"
-                             : " (" + fixed(s.low[i], 2) + " to " + fixed(s.high[i], 2) + ")";
+        tip += chart.percent
+                   ? " (" + fixed(100 * s.low[i], 2) + "% to " + fixed(100 * s.high[i], 2) + "%)"
+                   : " (" + fixed(s.low[i], 2) + " to " + fixed(s.high[i], 2) + ")";
       svg.dot(X(s.x[i]), Y(s.y[i]), 3.5, s.colour, tip);
     }
   }
@@ -253,7 +254,9 @@ std::string draw_bars(const BarChart& chart) {
   for (const BarRow& row : chart.rows) {
     const double row_height = static_cast<double>(row.bars.size()) * (kBarHeight + kBarGap);
     // A long label in a smaller size, so that it stays inside the margin.
-    const double size = row.label.size() > 30 ? std::max(8.0, 12 * 30.0 / static_cast<double>(row.label.size())) : 12;
+    const double size = row.label.size() > 30
+                            ? std::max(8.0, 12 * 30.0 / static_cast<double>(row.label.size()))
+                            : 12;
     svg.text(plot_left - 8, y + row_height / 2 + 4, row.label, "end", size);
     for (const Bar& bar : row.bars) {
       double at = 0;

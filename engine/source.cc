@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace battleai::engine {

@@ -35,8 +35,8 @@
 #include "battleai/error.h"
 #include "battleai/layer.h"
 #include "battleai/skills/summonhelper.h"
-#include "common/fpconv.h"
 #include "battleai/targets/searchtype.h"
+#include "common/fpconv.h"
 #include "services.h"
 
 namespace battleai::engine {

@@ -278,8 +278,8 @@ struct CharacterStats {
     }
     return tallies.emplace_back(Tally{skill, {}}).figures;
   }
-  double entered = 0;   // tick it entered the battle
-  double left = -1;     // tick it died or slept, -1 while in the battle
+  double entered = 0;  // tick it entered the battle
+  double left = -1;    // tick it died or slept, -1 while in the battle
 };
 
 class EngineCharacter final : public NullCharacter {
@@ -685,7 +685,7 @@ class World {
   double max_characters = 4096;       // BattleOptions::max_characters
   double execs_in_tick = 0;           // executions run in this tick so far
   double current_skillid = 0;         // skill of the execution running, 0 outside
-  double avoid_label = 0;  // a miss or dodge label shown since the last hurt landed
+  double avoid_label = 0;             // a miss or dodge label shown since the last hurt landed
   // Counts what an event says of a skill (SkillFigures) before the sinks see it.
   void tally_event(const Event& event);
 

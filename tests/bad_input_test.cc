@@ -499,8 +499,8 @@ TEST(BadInputTest, TablesThatAreNotRegularFilesOrTooLargeCannotBeRead) {
       for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
         if (e.path() != table) bound = std::max<std::uint64_t>(bound, e.file_size());
       }
-      engine::write_file_text(table, engine::read_file_text(table) +
-                                         std::string(static_cast<std::size_t>(bound), ' '));
+      engine::write_file_text(
+          table, engine::read_file_text(table) + std::string(static_cast<std::size_t>(bound), ' '));
     } else {
       fs::remove(table);
     }

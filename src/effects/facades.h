@@ -17,8 +17,8 @@
 #include "battleai/effects/effectmodule.h"
 #include "battleai/host/services.h"
 #include "battleai/layer.h"
-#include "effects/presence.h"
 #include "common/services.h"
+#include "effects/presence.h"
 
 namespace battleai {
 

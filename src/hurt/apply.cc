@@ -110,7 +110,8 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       if (resistfatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           resistfatal.trigger(target);
-          hurteff::paused(layer_, [&] { effects.clean_eff(target, eEFFECT_RESIST_FATAL_HURT_NCAST); });
+          hurteff::paused(layer_,
+                          [&] { effects.clean_eff(target, eEFFECT_RESIST_FATAL_HURT_NCAST); });
         }
         hpdelta = 0;
         if (!(fatal.check_do(target, 0) > 0)) {

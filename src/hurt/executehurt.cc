@@ -102,12 +102,14 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       hurteff::force_crit_on_holder(layer_, target, source) > 0) {
     roll.force_critical();
   }
-  if (!roll.missed && !roll.escaped && roll.normal && hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
+  if (!roll.missed && !roll.escaped && roll.normal &&
+      hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
       hurteff::bama_crit(layer_, source, hurttype) > 0) {
     roll.force_critical();
   }
   bool is_eff_181_firstrun = false;
-  if (hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) && hurteff::crit_nofail(layer_, source) > 0 &&
+  if (hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) &&
+      hurteff::crit_nofail(layer_, source) > 0 &&
       !is_true(source->get_data(CD_IS_EFF_181_RUNNING))) {
     source->set_data(CD_IS_EFF_181_RUNNING, true);
     is_eff_181_firstrun = true;
@@ -119,7 +121,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       }
     }
   }
-  if ((hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) && hurteff::crit_on_attr(layer_, source, target)) ||
+  if ((hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) &&
+       hurteff::crit_on_attr(layer_, source, target)) ||
       (hurteff::has(layer_, source, eEFFECT_290) &&
        hurteff::force_crit_on_target(layer_, source, target) > 0)) {
     roll.force_critical();

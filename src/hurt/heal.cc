@@ -78,7 +78,8 @@ double HurtHelper::gethealvalue(Character* character, double originvalue, double
     healvalue = healvalue * treatrate / 100;
   }
   if (effects.get_eff<eEFFECT_ALLOW_NEGTIVE_HEAL>().check_do(character, 0) > 0) {
-    if (healvalue < 0 && markid > 0 && hurteff::has(layer_, character, eEFFECT_HURT_DOWN_FROM_MARK)) {
+    if (healvalue < 0 && markid > 0 &&
+        hurteff::has(layer_, character, eEFFECT_HURT_DOWN_FROM_MARK)) {
       healvalue = healvalue + effects.get_eff<eEFFECT_HURT_DOWN_FROM_MARK>().check_do(
                                   character, markid, -healvalue);
     }

@@ -62,7 +62,8 @@ double RoundTable::calc_missprob(Character* source, Character* target, double hu
 double RoundTable::calc_escprob(Character* source, Character* target, double hurttype) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
-  const double escp2 = hurteff::attr(layer_, target, physical ? AttrType::BADodge : AttrType::MADodge);
+  const double escp2 =
+      hurteff::attr(layer_, target, physical ? AttrType::BADodge : AttrType::MADodge);
   const FightParams p = fightparams(layer_, physical ? 5 : 6);
   const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
@@ -106,8 +107,10 @@ double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, 
   if (hurttype < 0) return basehurtvalue;
   const bool physical = is_physical(hurttype);
   const FightParams p = fightparams(layer_, physical ? 1 : 2);
-  const double repel = hurteff::attr(layer_, target, physical ? AttrType::BARepel : AttrType::MARepel);
-  const double brk = hurteff::attr(layer_, source, physical ? AttrType::BABreak : AttrType::MABreak);
+  const double repel =
+      hurteff::attr(layer_, target, physical ? AttrType::BARepel : AttrType::MARepel);
+  const double brk =
+      hurteff::attr(layer_, source, physical ? AttrType::BABreak : AttrType::MABreak);
   double basedp = std::floor(repel - brk);
   if (basedp < 0) basedp = 0;
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);

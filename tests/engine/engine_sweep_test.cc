@@ -91,7 +91,8 @@ TEST(EngineSweepTest, APointPlaysAsTheWrittenChangeOnAnyThreadsAndShardsMerge) {
   options.shards = 3;
   for (std::uint64_t k = 1; k <= 3; ++k) {
     options.shard = k;
-    parts.push_back(sweep_from_json("part.json", sweep_to_json(run_sweep(scenario, settings, options))));
+    parts.push_back(
+        sweep_from_json("part.json", sweep_to_json(run_sweep(scenario, settings, options))));
   }
   EXPECT_EQ(sweep_to_json(merge_sweeps(parts)), sweep_to_json(one));
 
@@ -100,9 +101,11 @@ TEST(EngineSweepTest, APointPlaysAsTheWrittenChangeOnAnyThreadsAndShardsMerge) {
   const ReportSource a{"a.json", run_batch(scenario, batch)};
   const ReportSource b{"b.json", r};
   EXPECT_EQ(comparison_refusal(a, b), "");
-  EXPECT_NE(comparison_refusal(a, a).find("a.json and a.json are results of the same configuration"),
-            std::string::npos);
-  const std::vector<ConfigChange> diff = config_diff(a.result.config_folder, b.result.config_folder);
+  EXPECT_NE(
+      comparison_refusal(a, a).find("a.json and a.json are results of the same configuration"),
+      std::string::npos);
+  const std::vector<ConfigChange> diff =
+      config_diff(a.result.config_folder, b.result.config_folder);
   ASSERT_EQ(diff.size(), 1u);
   EXPECT_EQ(diff[0].file, "_skill_hurt.txt");
   EXPECT_EQ(diff[0].record, "20014");

@@ -292,9 +292,10 @@ TEST(ScenarioInputTest, TheSoundFilesTheRowsStartFromRead) {
 TEST(ScenarioInputTest, FilesBeyondTheBoundCannotBeRead) {
   const fs::path dir = scratch_folder("scenario_bound");
   fs::create_directories(dir / "config");
-  write_file_text(dir / "config" / "units.json",
-                  units(R"({"id": 201, "name": "a unit with a long name", "attrs": {"HPTop": 100}},)"
-                        R"( {"id": 301, "name": "another unit with a long name", "attrs": {"HPTop": 50}})"));
+  write_file_text(
+      dir / "config" / "units.json",
+      units(R"({"id": 201, "name": "a unit with a long name", "attrs": {"HPTop": 100}},)"
+            R"( {"id": 301, "name": "another unit with a long name", "attrs": {"HPTop": 50}})"));
   const std::string text = scenario();  // shorter than the units table
   write_file_text(dir / "s.json", text);
   const std::string file = (dir / "s.json").string();

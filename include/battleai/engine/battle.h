@@ -120,11 +120,11 @@ struct BattleOptions {
 // Hurt and heals are hit points lost and gained by its targets, over time
 // included (inner effects of the skill).
 struct SkillFigures {
-  double casts = 0;       // attacks started with the skill
-  double execs = 0;       // its executions run
+  double casts = 0;  // attacks started with the skill
+  double execs = 0;  // its executions run
   double landings = 0;
-  double hits = 0;        // normal hits
-  double crits = 0;       // critical hits
+  double hits = 0;   // normal hits
+  double crits = 0;  // critical hits
   double misses = 0;
   double dodges = 0;
   double blocked = 0;

@@ -44,12 +44,12 @@ std::string comparison_verdict(const ReportSource& a, const ReportSource& b);
 // One line of the comparison: a figure of A and of B, B - A and the 95%
 // interval of the change (no interval where `has_interval` is false).
 struct ChangeRow {
-  std::string key;    // data-key
-  std::string what;   // "our side win rate", "Archer · Piercing Shot (2014): hurt per battle"
+  std::string key;   // data-key
+  std::string what;  // "our side win rate", "Archer · Piercing Shot (2014): hurt per battle"
   double a = 0;
   double b = 0;
   bool has_interval = false;
-  Interval change;    // of b - a
+  Interval change;  // of b - a
   bool flagged() const { return has_interval && (change.low > 0 || change.high < 0); }
 };
 // Win rates, duration and every per-skill figure per battle, A beside B.
@@ -61,9 +61,9 @@ std::vector<ChangeRow> comparison_rows(const BatchResult& a, const BatchResult& 
 struct ConfigChange {
   std::string file;
   std::string record;
-  std::string field;  // empty: the whole record added or removed
-  std::string before; // empty: added
-  std::string after;  // empty: removed
+  std::string field;   // empty: the whole record added or removed
+  std::string before;  // empty: added
+  std::string after;   // empty: removed
 };
 // Throws ScenarioError when a folder cannot be read.
 std::vector<ConfigChange> config_diff(const std::string& folder_a, const std::string& folder_b);
