@@ -1,0 +1,35 @@
+// JSON strings in the engine's outputs (batch and sweep results, verify's
+// verdict): quotes and backslashes escaped, control characters as \u00XX,
+// every other byte as it is (the texts are UTF-8 already).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace battleai::engine {
+
+inline void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+inline std::string json_string(std::string_view text) {
+  std::string out;
+  append_json_string(out, text);
+  return out;
+}
+
+}  // namespace battleai::engine
