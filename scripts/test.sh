@@ -335,7 +335,7 @@ CONF
 # BATTLEAI_FUZZ_DIR (default build-fuzz), from the seeds of the sample
 # configuration plus what earlier runs in that folder found. A crash, a
 # sanitizer report or a hang (-timeout) fails the step and leaves the input
-# in <folder>/artifacts/. The README says how to run them long.
+# in <folder>/artifacts/. docs/reliability.md says how to run them long.
 step_fuzz() {
   local dir=${BATTLEAI_FUZZ_DIR:-build-fuzz} seconds=${BATTLEAI_FUZZ_SECONDS:-20}
   cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
