@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # The project's test command (CI runs it through .ci/run). Each step builds
-# in its own folder; the first five run the whole suite:
+# in its own folder; the first four run the whole suite:
 #   gcc      GCC, warnings as errors; with the browser test of the HTML
 #            report (installs chromium and chromium-driver when missing)
-#   asan     GCC with the address and undefined behaviour sanitizers
-#            (float-cast-overflow included)
+#   asan     Clang, -O0, with the address and undefined behaviour
+#            sanitizers and float-cast-overflow (a double out of an
+#            integer's range converted to it, which GCC's undefined
+#            behaviour sanitizer leaves out)
 #   clang    Clang, warnings as errors (the phone clients' compiler)
-#   clang-asan Clang -O2 with the same sanitizers: float-cast-overflow (a
-#            double out of an integer's range converted to it), which
-#            -fsanitize=undefined leaves out, fails the suite here too;
-#            optimized, so the sanitized chain tests stay within the limit
 #   tsan     GCC with the thread sanitizer
 #   consumer the host projects (tests/consumer, examples/host_subdirectory,
 #            host_package, tool_package) through add_subdirectory (Clang),
@@ -26,8 +24,9 @@
 #   fuzz     the libFuzzer targets (Clang, address and undefined behaviour
 #            sanitizers), each run for a short bounded time from the seeds
 #   digests  the sample battles at several seeds played by each build made
-#            above (GCC -O2, GCC -O0 with sanitizers, Clang, Clang -O2
-#            with sanitizers, thread sanitizer): every build must give the same digests
+#            above (GCC -O2, Clang -O0 with sanitizers, Clang -O2, GCC -O2
+#            with the thread sanitizer): every build must give the same
+#            digests
 #   arm64    the library, the engine and the program cross-built for aarch64
 #            (Debian's cross compiler, installed when missing, with the
 #            dependencies' arm64 packages unpacked into build-arm64/sysroot)
@@ -39,7 +38,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=${BATTLEAI_JOBS:-$(nproc)}  # parallel build and test jobs
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang clang-asan tsan consumer slurm fuzz digests arm64)
+[ ${#steps[@]} -eq 0 ] && steps=(gcc asan clang tsan consumer slurm fuzz digests arm64)
 
 # A test that hangs fails instead of stopping the run. Tests labelled
 # "browser" (the HTML report in headless Chromium) run in the gcc step only:
@@ -57,35 +56,33 @@ configure_build_test() {
   ctest_run "$dir"
 }
 
+# The optimised suites keep line tables only (-g1): full debug information
+# costs a quarter of the build, and a failure still names file and line.
+optimised=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 step_gcc() {
   scripts/deps.sh browser  # Chromium and chromedriver for the browser test
-  configure_build_test build-test -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  configure_build_test build-test -DCMAKE_CXX_COMPILER=g++ "${optimised[@]}"
 }
 
 step_asan() {
   local skip_label=browser
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    configure_build_test build-asan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Debug \
+    configure_build_test build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
 step_clang() {
   local skip_label=browser
-  configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-}
-
-step_clang-asan() {
-  local skip_label=browser
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    configure_build_test build-clang-asan -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBATTLEAI_SANITIZE=ON -DBATTLEAI_BUILD_BENCH=OFF
+  # The benchmarks build in the gcc step.
+  configure_build_test build-clang -DCMAKE_CXX_COMPILER=clang++ "${optimised[@]}" \
+    -DBATTLEAI_BUILD_BENCH=OFF
 }
 
 step_tsan() {
   local skip_label=browser
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    configure_build_test build-tsan -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    configure_build_test build-tsan -DCMAKE_CXX_COMPILER=g++ "${optimised[@]}" \
     -DBATTLEAI_SANITIZE_THREAD=ON -DBATTLEAI_BUILD_BENCH=OFF
 }
 
@@ -149,10 +146,7 @@ step_consumer() {
   # The Debian package of the same build, unpacked into a temporary root.
   (cd build-install && cpack -G DEB)
   dpkg -x build-install/libbattleai-dev_*.deb "$root"
-  consumer_project build-consumer-deb tests/consumer -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_PREFIX_PATH="$root/usr"
-  ctest_run build-consumer-deb
-  consumer_project build-example-deb examples/host_package -DCMAKE_CXX_COMPILER=g++ \
+  consumer_project build-example-deb examples/host_package -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_PREFIX_PATH="$root/usr"
   consumer_project build-example-deb-tool examples/tool_package -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_PREFIX_PATH="$root/usr"
@@ -222,11 +216,16 @@ step_slurm() {
       return 0
     fi
   fi
-  # The program the tasks run.
-  cmake -S . -B build-slurm -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF \
-    -DBATTLEAI_INSTALL=OFF
-  cmake --build build-slurm -j"$jobs" --target battleai_cli
+  # The program the tasks run: the gcc step's, brought up to date, or a
+  # build of its own when that step has not run.
+  local bin=build-test
+  if [ ! -f build-test/CMakeCache.txt ]; then
+    bin=build-slurm
+    cmake -S . -B build-slurm -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF \
+      -DBATTLEAI_INSTALL=OFF
+  fi
+  cmake --build "$bin" -j"$jobs" --target battleai_cli
 
   local dir host user cpus node
   dir=$(mktemp -d)
@@ -300,7 +299,7 @@ CONF
   local top=$PWD scenario=$PWD/examples/battles/5v5.json seeds=200 job
   (
     cd "$dir/work"
-    PATH="$top/build-slurm/apps:$PATH" "$top/examples/cluster/slurm_shards.sh" "$scenario" \
+    PATH="$top/$bin/apps:$PATH" "$top/examples/cluster/slurm_shards.sh" "$scenario" \
       "$seeds" 4 "$threads" --output="$dir/work/task-%a.out" >"$dir/job"
   )
   job=$(cat "$dir/job")
@@ -318,9 +317,9 @@ CONF
       return 1
     fi
   done
-  build-slurm/apps/battleai merge "$dir/work"/part{1,2,3,4}.json --json "$dir/merged.json" \
+  "$bin"/apps/battleai merge "$dir/work"/part{1,2,3,4}.json --json "$dir/merged.json" \
     >"$dir/merged.txt"
-  build-slurm/apps/battleai batch "$scenario" --seeds "$seeds" --threads "$threads" \
+  "$bin"/apps/battleai batch "$scenario" --seeds "$seeds" --threads "$threads" \
     --json "$dir/single.json" >"$dir/single.txt"
   if ! cmp -s "$dir/merged.json" "$dir/single.json" || ! cmp -s "$dir/merged.txt" "$dir/single.txt"; then
     diff "$dir/single.txt" "$dir/merged.txt" >&2 || true
@@ -371,7 +370,7 @@ step_fuzz() {
 # two, run gcc and clang first), digest by digest.
 step_digests() {
   local builds=() b s seed out ref="" first=""
-  for b in build-test build-asan build-clang build-clang-asan build-tsan; do
+  for b in build-test build-asan build-clang build-tsan; do
     [ -x "$b/apps/battleai" ] && builds+=("$b")
   done
   if [ ${#builds[@]} -lt 2 ]; then
@@ -479,7 +478,7 @@ step_arm64() {
 start=$SECONDS
 for s in "${steps[@]}"; do
   if ! declare -F "step_$s" >/dev/null; then
-    echo "unknown step: $s (steps: gcc asan clang clang-asan tsan consumer slurm fuzz digests arm64)" >&2
+    echo "unknown step: $s (steps: gcc asan clang tsan consumer slurm fuzz digests arm64)" >&2
     exit 2
   fi
   echo "=== $s"
