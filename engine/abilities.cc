@@ -186,7 +186,7 @@ std::string format_abilities(const BatchResult& r) {
       const SkillFigures& f = t.sum;
       const Interval ci = mean95(f.hurt, t.sq.hurt, r.battles);
       const std::string who = (c.side == 1 ? "our " : "enemy ") + number_text(c.myid) +
-                              (c.summon ? "+" : " ") + skill_label(r, skill);
+                              (c.summon ? "+" : " ") + printable(skill_label(r, skill));
       std::snprintf(line, sizeof line,
                     "    %-44s casts %6.2f  landings %7.2f  crits %6.2f  misses %5.2f  dodges "
                     "%5.2f  hurt %9.1f (%.1f to %.1f)  heals %8.1f\n",

@@ -135,23 +135,6 @@ BatchCharacter totals_of(const std::vector<CharacterResult>& all, const Characte
   return t;
 }
 
-// `text` for a terminal: control characters (an escape sequence, a zero
-// byte) as \xHH.
-std::string printable(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(u));
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // Adds one battle to the totals; battles are folded in seed order.
 void fold(BatchResult& into, const BattleStats& o) {
   if (!o.fault.empty()) {
@@ -613,8 +596,9 @@ std::string format_batch(const BatchResult& r) {
     total += hurt;
   out += "  hurt by skill (share of all hurt dealt)\n";
   for (const auto& [skill, hurt] : r.hurt_by_skill) {
-    std::snprintf(line, sizeof line, "    %-40s %14.0f  %6.2f%%\n", skill_label(r, skill).c_str(),
-                  hurt, total > 0 ? 100 * hurt / total : 0);
+    std::snprintf(line, sizeof line, "    %-40s %14.0f  %6.2f%%\n",
+                  printable(skill_label(r, skill)).c_str(), hurt,
+                  total > 0 ? 100 * hurt / total : 0);
     out += line;
   }
   out += format_abilities(r);

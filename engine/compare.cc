@@ -15,6 +15,7 @@
 #include "battleai/engine/fields.h"
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/report.h"
+#include "jsontext.h"
 
 namespace battleai::engine {
 
@@ -274,7 +275,7 @@ std::string comparison_verdict(const ReportSource& a, const ReportSource& b) {
   std::string out;
   for (const std::string& p : parts)
     out += (out.empty() ? "" : "; ") + p;
-  return out;
+  return printable(out);  // names from the result files, printed on a terminal too
 }
 
 std::vector<ConfigChange> config_diff(const std::string& folder_a, const std::string& folder_b) {

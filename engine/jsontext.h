@@ -1,6 +1,8 @@
-// JSON strings in the engine's outputs (batch and sweep results, verify's
-// verdict): quotes and backslashes escaped, control characters as \u00XX,
-// every other byte as it is (the texts are UTF-8 already).
+// Names and messages in the engine's outputs. In JSON (batch and sweep
+// results, verify's verdict): quotes and backslashes escaped, control
+// characters as \u00XX, every other byte as it is (the texts are UTF-8
+// already). On a terminal (the text results): control characters as \xHH,
+// so that a name from a result file cannot move the cursor or end a line.
 #pragma once
 
 #include <cstdio>
@@ -24,6 +26,21 @@ inline void append_json_string(std::string& out, std::string_view text) {
     }
   }
   out += '"';
+}
+
+inline std::string printable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(u));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 inline std::string json_string(std::string_view text) {

@@ -256,7 +256,7 @@ std::optional<double> crossing50(const SweepResult& sweep) {
 }
 
 std::string format_sweep(const SweepResult& sweep) {
-  std::string out = "sweep " + sweep.scenario + ":";
+  std::string out = "sweep " + printable(sweep.scenario) + ":";
   for (const SweepSetting& s : sweep.settings)
     out += " " + s.text;
   out += "\n";

@@ -214,6 +214,9 @@ TEST(ReportTest, ControlCharactersAndExtremeTicksAreHarmless) {
   BatchResult r = small_result();
   r.scenario = std::string("duel\0\x1b[31m", 10);
   r.characters[0].name = std::string("Bl\0de", 5);
+  r.characters[1].name = "W\x1b[2Jolf";
+  r.characters[1].hurt_by_skill = {{2001, 10}};
+  r.hurt_by_skill[2001] = 10;
   r.faulted = 1;
   r.faults = {{9, 120, "stop\x07ped"}};
   const std::string page = report_html({{"r.json", r}});
@@ -225,6 +228,9 @@ TEST(ReportTest, ControlCharactersAndExtremeTicksAreHarmless) {
   const std::string text = format_batch(r);
   EXPECT_NE(text.find("batch duel\\x00\\x1b[31m:"), std::string::npos) << text;
   EXPECT_NE(text.find("stop\\x07ped"), std::string::npos) << text;
+  // Names reach the text through the skill tables too.
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_NE(text.find("W\\x1b[2Jolf"), std::string::npos) << text;
 
   for (const std::map<double, std::uint64_t>& durations :
        std::vector<std::map<double, std::uint64_t>>{
