@@ -56,7 +56,7 @@ configure_build_test() {
   ctest_run "$dir"
 }
 
-# The optimised suites keep line tables only (-g1): full debug information
+# The optimised builds keep line tables only (-g1): full debug information
 # costs a quarter of the build, and a failure still names file and line.
 optimised=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
@@ -102,7 +102,7 @@ consumer_project() {
   local dir=$1 source=$2
   shift 2
   rm -rf "$dir"
-  cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$source" -B "$dir" "${optimised[@]}" "$@"
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -130,7 +130,7 @@ step_consumer() {
   # Through find_package: install the library and the engine into a fresh
   # prefix; the consumer links both and plays a battle, the example host
   # and tool build on the installed (system) headers.
-  cmake -S . -B build-install -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-install -DCMAKE_CXX_COMPILER=g++ "${optimised[@]}" \
     -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_APPS=OFF \
     -DBATTLEAI_BUILD_ENGINE=ON -DBATTLEAI_BUILD_EXAMPLES=OFF
   cmake --build build-install -j"$jobs"
@@ -153,7 +153,7 @@ step_consumer() {
   run_examples build-example-deb build-example-deb-tool
   # A package without the engine has no engine headers, and asking for the
   # engine fails with a message that names the option.
-  cmake -S . -B build-install-bare -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-install-bare -DCMAKE_CXX_COMPILER=g++ "${optimised[@]}" \
     -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF -DBATTLEAI_BUILD_APPS=OFF \
     -DBATTLEAI_BUILD_ENGINE=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF
   cmake --build build-install-bare -j"$jobs"
@@ -337,7 +337,7 @@ CONF
 # in <folder>/artifacts/. docs/reliability.md says how to run them long.
 step_fuzz() {
   local dir=${BATTLEAI_FUZZ_DIR:-build-fuzz} seconds=${BATTLEAI_FUZZ_SECONDS:-20}
-  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ "${optimised[@]}" \
     -DBATTLEAI_WERROR=ON -DBATTLEAI_FUZZ=ON -DBATTLEAI_BUILD_TESTS=OFF -DBATTLEAI_BUILD_BENCH=OFF \
     -DBATTLEAI_BUILD_APPS=OFF -DBATTLEAI_BUILD_EXAMPLES=OFF -DBATTLEAI_INSTALL=OFF
   cmake --build "$dir" -j"$jobs"
