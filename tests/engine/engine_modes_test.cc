@@ -12,6 +12,7 @@
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
 #include "battleai/engine/verify.h"
+#include "support/logged_battle.h"
 #include "support/scratch.h"
 
 namespace battleai::engine {
@@ -55,20 +56,6 @@ fs::path suspending_duel() {
     write_file_text(folder / (legacy ? "legacy.json" : "sound.json"), scenario);
   }
   return folder;
-}
-
-// Writes the log of `scenario` at its seed as simulate --log does.
-void write_log(const fs::path& log, const Scenario& scenario) {
-  std::FILE* f = std::fopen(log.string().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string header = log_header(scenario, scenario.seed) + "\n";
-  std::fwrite(header.data(), 1, header.size(), f);
-  EventLog events(f);
-  BattleOptions options;
-  options.trace = &events;
-  Battle battle(scenario, options);
-  battle.run();
-  std::fclose(f);
 }
 
 TEST(EngineModesTest, ALegacyBattlePartsFromTheSoundOneAndVerifiesInItsMode) {

@@ -19,6 +19,7 @@
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/source.h"
 #include "battleai/engine/verify.h"
+#include "support/logged_battle.h"
 #include "support/scratch.h"
 
 namespace battleai::engine {
@@ -178,20 +179,6 @@ TEST(EngineBatchSeedsTest, TheRunStartsAtTheFirstSeedGiven) {
   options.seeds = 2;
   options.first_seed = UINT64_MAX;  // the second seed would not exist
   EXPECT_THROW(run_batch(scenario, options), ScenarioError);
-}
-
-// Writes the log of `scenario` at its seed as simulate --log does.
-void write_log(const fs::path& log, const Scenario& scenario) {
-  std::FILE* f = std::fopen(log.string().c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string header = log_header(scenario, scenario.seed) + "\n";
-  std::fwrite(header.data(), 1, header.size(), f);
-  EventLog events(f);
-  BattleOptions options;
-  options.trace = &events;
-  Battle battle(scenario, options);
-  battle.run();
-  std::fclose(f);
 }
 
 TEST(EngineVerifyTest, TheLogKnowsWhichFilesItCameFrom) {
