@@ -53,6 +53,7 @@ World::World(const Scenario& s, const BattleOptions& options)
   max_execs_per_tick = options.max_execs_per_tick;
   max_characters = options.max_characters;
   search_out.reserve(list_room);
+  order.reserve(list_room);
   for (Roster& r : rosters) {
     r.present.reserve(list_room);
     r.living.reserve(list_room);
@@ -177,6 +178,10 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       }
     }
     index_execs(c);
+    if (c->records.size() >= 2 && c->records[1] != nullptr) {
+      c->ultra = c->records[1];
+      c->ultra_need = c->ultra->ultraenergy.value_or(max_energy);
+    }
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
     c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
     c->stats.tallies.reserve(c->skills.size() + 1);
@@ -187,9 +192,11 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   }
   characters.push_back(std::move(owned));
   roster_changed();
+  entry_changed();
   c->make_room();
   if (characters.size() > list_room) {
     list_room = std::max(2 * list_room, characters.size());
+    order.reserve(list_room);
     for (std::vector<Character*>& list : handed)
       list.reserve(list_room);
     search_out.reserve(list_room);
@@ -306,7 +313,9 @@ void World::enter_action(EngineCharacter* c, int action, double ticks) {
   actions.did_enter_action(c);
 }
 
-bool World::has_living(int side) const {
+// The living of a side in its current cluster are those of its roster.
+bool World::has_living(int side) {
+  if (side == kOur || side == kEnemy) return !roster(side).living.empty();
   for (const auto& c : characters) {
     if (c->teamside() == side && c->fighting()) return true;
   }
@@ -328,6 +337,14 @@ const World::Roster& World::roster(int side) {
   return r;
 }
 
+void World::make_order() {
+  order_version = roster_version;
+  order.clear();
+  for (const auto& c : characters) {
+    if (!c->out()) order.push_back(c.get());
+  }
+}
+
 const SkillRecord* World::skill_of(const EngineCharacter* c, double skillid) const {
   const int slot = c->slot_of(skillid);
   return slot >= 0 ? c->records[static_cast<std::size_t>(slot)] : skill(skillid);
@@ -343,13 +360,10 @@ const SkillRecord* World::skill_of(const EngineCharacter* c, double skillid) con
 // another runs runs first; the other resumes after it. A freeze ends early
 // when its caster leaves the battle.
 
-bool World::frozen(const EngineCharacter* c) const {
-  return !freezes.empty() && freezes.back().caster != c->myid_;
-}
-
 void World::push_freeze(const UltraFreezeRecord& record) {
   const double ticks = std::max(1.0, std::floor(record.freeze_time));
   freezes.push_back({record.myid, ticks});
+  freezes_changed();
   emit(EventKind::kUltra, record.myid, 0, 0, 0, ticks, 1);
 }
 
@@ -365,20 +379,17 @@ void World::advance_freezes() {
     if (next != nullptr && next->fighting()) break;
     freezes.pop_back();
   }
+  freezes_changed();
 }
 
 // --- World: the tick
 
 void World::ultras() {
   AttackAction& attack = layer->g_actionhelper().attackaction();
-  const std::size_t n = characters.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
-    if (!c->fighting() || stunned(c) || frozen(c) || c->skills.size() < 2) continue;
-    const SkillRecord* ultra = c->records[1];
-    if (ultra == nullptr) continue;
-    const double need = ultra->ultraenergy.value_or(max_energy);
-    if (c->attrs[AttrType::Energy] < need) continue;
+  each_character(characters.size(), descending, [&](EngineCharacter* c) {
+    // Energy first: it rules most characters out.
+    if (c->ultra == nullptr || c->attrs[AttrType::Energy] < c->ultra_need) return;
+    if (!c->fighting() || stunned(c) || frozen(c)) return;
     const double ready = c->vals.get(keys::juexinglevel).as_number() > 0 ? 2 : 1;
     c->vals.set(keys::canultraskill, ready);
     double answer = 0;
@@ -391,15 +402,13 @@ void World::ultras() {
       attack.cast_ultra(c, false);
     }
     c->vals.set(keys::canultraskill, 0.0);
-  }
+  });
 }
 
 void World::advance_moves() {
-  const std::size_t n = characters.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
+  each_character(characters.size(), descending, [&](EngineCharacter* c) {
     if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
-      continue;
+      return;
     Character* target = c->currenttarget;
     EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
     if (t == nullptr || t->out()) {
@@ -414,7 +423,7 @@ void World::advance_moves() {
           best = d;
         }
       }
-      if (t == nullptr) continue;
+      if (t == nullptr) return;
     }
     const SkillRecord* next = skill_of(c, c->actionatt[ActionAttType::NEXT_SKILL_ID]);
     const double range = next != nullptr ? next->range.value_or(0) : 0;
@@ -423,12 +432,12 @@ void World::advance_moves() {
     const double distance = std::sqrt(dx * dx + dy * dy);
     // Walk at Speed, stopping just inside the range of the skill it moves for.
     const double step = std::min(c->attrs[AttrType::Speed], distance - range + 1);
-    if (!(step > 0) || !(distance > 0)) continue;
+    if (!(step > 0) || !(distance > 0)) return;
     c->attrs[AttrType::X] += dx * step / distance;
     c->attrs[AttrType::Y] += dy * step / distance;
     if (dx > 0) c->direction = 1;
     if (dx < 0) c->direction = -1;
-  }
+  });
 }
 
 bool World::step() {
@@ -444,36 +453,33 @@ bool World::step() {
     layer->g_aihelper().on_update(1);
   }
   const std::size_t n = characters.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    EngineCharacter* c = characters[i].get();
-    if (c->out() || frozen(c)) continue;
+  each_character(n, false, [&](EngineCharacter* c) {
+    if (c->out() || frozen(c)) return;
     c->localtick += 1;
     double& cd = c->actionatt[ActionAttType::SKILL_ACTION_CD];
     if (cd > 0) cd = std::max(0.0, cd - 1);
-  }
+  });
 
   // 1. Ultras.
   if (scenario.ultra_policy == UltraPolicy::kReady) ultras();
 
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
-  for (std::size_t k = 0; k < n; ++k) {
-    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
-    if (!c->fighting() || stunned(c) || frozen(c)) continue;
-    if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) continue;
-    if (c->localtick < c->starttick + c->totaltick) continue;
+  each_character(n, descending, [&](EngineCharacter* c) {
+    if (!c->fighting() || stunned(c) || frozen(c)) return;
+    if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) return;
+    if (c->localtick < c->starttick + c->totaltick) return;
     HookScope scope(*this, "action_selector", c);
     actions.action_selector(c);
-  }
+  });
 
   // 3. Running attacks.
   AttackAction& attack = actions.attackaction();
-  for (std::size_t k = 0; k < n; ++k) {
-    EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
-    if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) continue;
+  each_character(n, descending, [&](EngineCharacter* c) {
+    if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) return;
     HookScope scope(*this, "attack_update", c);
     attack.update(c);
-  }
+  });
 
   // 4-7.
   run_scheduled();
@@ -490,13 +496,12 @@ bool World::step() {
   }
   recycle_effects();
   advance_freezes();
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    EngineCharacter* c = characters[i].get();
-    if (c->out() || c->attrs[AttrType::HP] >= 1) continue;
-    if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
+  each_character(kAll, false, [&](EngineCharacter* c) {
+    if (c->out() || c->attrs[AttrType::HP] >= 1) return;
+    if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) return;
     HookScope scope(*this, "force_enter_deadaction", c);
     actions.force_enter_deadaction(c);
-  }
+  });
 
   // 9. The end.
   const bool our_alive = has_living(kOur);

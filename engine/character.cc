@@ -38,6 +38,19 @@ bool KeyedValues::has(Key key) const {
   return !get(key).is_nil();
 }
 
+void SparseValues::set(Key key, const Value& value) {
+  for (Entry& e : entries_) {
+    if (e.id == key.id() && (key.is_fixed() || e.text == key.text())) {
+      e.value = value;
+      return;
+    }
+  }
+  Entry& e = entries_.emplace_back();
+  e.id = key.id();
+  if (!key.is_fixed()) e.text = std::string(key.text());
+  e.value = value;
+}
+
 bool KeyedCounts::runtime_has(Key key) const {
   return runtime_.find(key.text()) != runtime_.end();
 }
@@ -374,7 +387,9 @@ EffectCaster* EngineCharacter::get_effectcaster(double myid) {
 void EngineCharacter::set_currentaction(int a) {
   const bool was_dead = dead();
   action = a;
+  out_ = asleep || dead();
   if (was_dead != dead()) world_.roster_changed();
+  if (was_dead && !dead() && !asleep) world_.entry_changed();
   if (!was_dead && dead()) {
     stats.deaths += 1;
     const double killermyid = get_killer_myid();
@@ -486,6 +501,13 @@ bool EngineCharacter::is_findabletoskillcaster(Character*) {
 }
 
 // --- Inner effects, casters, projectiles
+
+void EngineInnerEffect::reset() {
+  SparseValues kept = std::move(data);
+  *this = EngineInnerEffect();
+  kept.clear();
+  data = std::move(kept);
+}
 
 EffectCaster* EngineInnerEffect::get_parentcaster() {
   return caster;

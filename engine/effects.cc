@@ -94,6 +94,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   e->interval = std::max(0.0, std::floor(inner->interval.value_or(0)));
   e->nexttick = tick + e->interval;
   e->hp_change = !e->bylayer && target_attribute(inner) == AttrType::HP;
+  e->set_due();
 
   // The effect is on its target while its module enters it.
   target->effects.push_back(e);
@@ -193,7 +194,7 @@ EngineInnerEffect* World::new_innereffect() {
   if (!free_effects.empty()) {
     EngineInnerEffect* e = free_effects.back();
     free_effects.pop_back();
-    *e = EngineInnerEffect();
+    e->reset();
     return e;
   }
   EngineInnerEffect* e = innereffects.make();
@@ -228,24 +229,33 @@ void World::end_effects_of(EngineCharacter* c, int effect) {
   }
 }
 
+// An inner effect is looked at only in the tick it is due (its end or its
+// next periodic change) or when who is in the battle changed since its
+// target was last seen in it: otherwise it has nothing to do.
 void World::tick_effects() {
   const std::size_t n = running.size();
   for (std::size_t i = 0; i < n; ++i) {
     EngineInnerEffect* e = running[i];
+    if (e->due > tick && e->seen_version == roster_version) continue;
     if (e->erased) continue;
+    const std::uint64_t version = roster_version;
     EngineCharacter* target = character(e->target);
     if (target == nullptr || target->out()) {
       end_innereffect(e);
       continue;
     }
+    e->seen_version = version;
     if (e->hp_change && e->interval > 0 && tick >= e->nexttick) {
       e->nexttick += e->interval;
+      e->set_due();
       if (e->valid && !e->temp_invalid) periodic_change(e);
       if (e->erased) continue;
     }
     if (tick >= e->endtick) end_innereffect(e);
   }
-  std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
+  // Only an ended inner effect is in erased_effects until the update's end.
+  if (!erased_effects.empty())
+    std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
 }
 
 double World::effect_sum(Character* character, int effect) const {
@@ -258,8 +268,5 @@ double World::effect_sum(Character* character, int effect) const {
   return sum;
 }
 
-bool World::stunned(EngineCharacter* c) const {
-  return c->host_vertigo();
-}
 
 }  // namespace battleai::engine

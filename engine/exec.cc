@@ -151,14 +151,22 @@ void World::index_execs(EngineCharacter* c) {
   c->exec_ticks.clear();
   c->exec_ticks.reserve(count);
   c->exec_slots.assign(c->records.size() + 1, 0);
+  c->slot_ticks.assign(c->records.size(), {});
   for (std::size_t slot = 0; slot < c->records.size(); ++slot) {
     c->exec_slots[slot] = c->exec_ticks.size();
     const SkillRecord* s = c->records[slot];
     if (s == nullptr) continue;
     const NumList& exe = s->exe;
+    EngineCharacter::SlotTicks& ticks = c->slot_ticks[slot];
     for (std::size_t g = 0; g + kExeGroup <= exe.size(); g += kExeGroup) {
       if (exe[g + 3] == kRepeatEnding || exe[g] < 1) continue;
-      c->exec_ticks.push_back({g, std::floor(exe[g + 2])});
+      const double at = std::floor(exe[g + 2]);
+      c->exec_ticks.push_back({g, at});
+      if (at >= 0 && at < 64) {
+        ticks.mask |= std::uint64_t{1} << static_cast<unsigned>(at);
+      } else {
+        ticks.narrow = false;
+      }
     }
   }
   c->exec_slots[c->records.size()] = c->exec_ticks.size();
@@ -167,12 +175,21 @@ void World::index_execs(EngineCharacter* c) {
 void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                             Character* target) {
   if (source->out()) return;
-  const int slot = source->slot_of(skillid);
+  const int slot = source->slot_of_cached(skillid);
+  const double speed = source->attackspeed;
+  const bool scaled = speed > 0 && speed != 100;
+  if (!scaled && slot >= 0) {
+    // Most ticks of an attack run none of its execs.
+    const EngineCharacter::SlotTicks& ticks = source->slot_ticks[static_cast<std::size_t>(slot)];
+    if (ticks.narrow) {
+      if (!(deltatick >= 0 && deltatick < 64)) return;
+      const auto t = static_cast<unsigned>(deltatick);
+      if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
+    }
+  }
   const SkillRecord* s =
       slot >= 0 ? source->records[static_cast<std::size_t>(slot)] : skill(skillid);
   if (s == nullptr) return;
-  const double speed = source->attackspeed;
-  const bool scaled = speed > 0 && speed != 100;
   // The record stays put while the layer runs: its lists are read-only.
   const NumList& exe = s->exe;
   if (!scaled && slot >= 0) {

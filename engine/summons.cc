@@ -236,7 +236,7 @@ void World::sleep_group(double groupid, double weight, Character* summoner, doub
 // The summon keeps its action and state; it is skipped by every pass of
 // the tick from now on, and its inner effects end in this tick's pass.
 void World::put_to_sleep(EngineCharacter* s, double caster) {
-  s->asleep = true;
+  s->fall_asleep();
   roster_changed();
   const int side = s->get_teamside();
   const double cluster = s->clusternum();

@@ -4,6 +4,7 @@
 // in services.h. Everything here is internal to the engine library.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -64,11 +65,41 @@ class KeyedValues {
   std::map<std::string, Value, std::less<>> runtime_;
 };
 
+// Inner data: the few keys an inner effect's module sets, in order of
+// first setting, searched in turn. clear() keeps the room, so that a reused
+// inner effect does not allocate again.
+class SparseValues {
+ public:
+  Value get(Key key) const {
+    const Entry* e = find(key);
+    return e != nullptr ? e->value : Value();
+  }
+  void set(Key key, const Value& value);
+  bool has(Key key) const { return !get(key).is_nil(); }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    int id = kRuntimeKeyId;
+    std::string text;  // a run-time key's text; empty for a fixed key
+    Value value;
+  };
+  const Entry* find(Key key) const {
+    for (const Entry& e : entries_) {
+      if (e.id == key.id() && (key.is_fixed() || e.text == key.text())) return &e;
+    }
+    return nullptr;
+  }
+  std::vector<Entry> entries_;
+};
+
 // Fixed keys are answered inline: the layer asks tags many times a tick.
 class KeyedCounts {
  public:
   bool has(Key key) const {
-    return key.is_fixed() ? present_[static_cast<std::size_t>(key.id())] : runtime_has(key);
+    // A run-time key's id (-1) is beyond the table as unsigned.
+    const auto id = static_cast<unsigned>(key.id());
+    return id < kFixedKeyCount ? present_[id] : runtime_has(key);
   }
   double get(Key key) const {
     return key.is_fixed() ? count_[static_cast<std::size_t>(key.id())] : runtime_get(key);
@@ -79,9 +110,10 @@ class KeyedCounts {
     present_[static_cast<std::size_t>(key.id())] = true;
   }
   void erase(Key key) {
-    if (!key.is_fixed()) return runtime_erase(key);
-    count_[static_cast<std::size_t>(key.id())] = 0;
-    present_[static_cast<std::size_t>(key.id())] = false;
+    const auto id = static_cast<unsigned>(key.id());
+    if (id >= kFixedKeyCount) return runtime_erase(key);
+    count_[id] = 0;
+    present_[id] = false;
   }
 
  private:
@@ -190,7 +222,17 @@ class EngineInnerEffect final : public NullInnerEffect {
   bool hp_change = false;     // host-run, and its target attribute is HP
   double realchange = 0;
   double realchange_origin = 0;
-  KeyedValues data;
+  SparseValues data;
+  // The tick loop's shortcut (World::tick_effects): the first tick at which
+  // it has something to do (its end, or its next periodic change), and the
+  // roster version at which its target was last seen in the battle.
+  double due = 0;
+  std::uint64_t seen_version = 0;
+  void set_due() {
+    due = hp_change && interval > 0 && nexttick < endtick ? nexttick : endtick;
+  }
+  // Back to a new inner effect's state, keeping the room of its data.
+  void reset();
 };
 
 // One effect execution on a character: up to three inner effects.
@@ -287,7 +329,8 @@ class EngineCharacter final : public NullCharacter {
   using NullCharacter::get_val;
   using NullCharacter::set_val;
 
-  EngineCharacter(World& world, double myid, int side) : world_(world), myid_(myid), side_(side) {}
+  EngineCharacter(World& world, double myid, int side)
+      : world_(world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
 
   // Identity.
   double get_myid() override { return myid_; }
@@ -386,7 +429,14 @@ class EngineCharacter final : public NullCharacter {
   // Engine state.
   bool dead() const { return is_dead_actiontype(action); }
   // Dead, or a summon put to sleep: out of the battle for good.
-  bool out() const { return asleep || dead(); }
+  bool out() const { return out_; }
+  // Its place in World::characters (myid - 1).
+  std::size_t place() const { return place_; }
+  // Puts a summon to sleep for good.
+  void fall_asleep() {
+    asleep = true;
+    out_ = true;
+  }
   // Alive and in the current cluster of its side.
   inline bool fighting() const;
   // Its cluster and side, as its named values "clusternum" and "teamside"
@@ -412,6 +462,7 @@ class EngineCharacter final : public NullCharacter {
 
   World& world_;
   double myid_;
+  std::size_t place_;
   int side_;  // the side it was created on
   double unitid = 0;
   std::string name;
@@ -467,6 +518,28 @@ class EngineCharacter final : public NullCharacter {
   };
   std::vector<ExecTick> exec_ticks;
   std::vector<std::size_t> exec_slots;
+  // Of each slot: bit t set when an exec of its skill runs at tick t, for
+  // ticks 0 to 63; `narrow` when every tick of the slot is one of those.
+  struct SlotTicks {
+    std::uint64_t mask = 0;
+    bool narrow = true;
+  };
+  std::vector<SlotTicks> slot_ticks;
+  // The slot of the skill last asked by slot_of_cached, -1 none.
+  double cached_skill = 0;
+  int cached_slot = -1;
+  int slot_of_cached(double skillid) {
+    if (skillid == cached_skill && cached_slot >= 0) return cached_slot;
+    const int slot = slot_of(skillid);
+    if (slot >= 0) {
+      cached_skill = skillid;
+      cached_slot = slot;
+    }
+    return slot;
+  }
+  // Its ultra's record (the skill of slot 2), and the energy it needs.
+  const SkillRecord* ultra = nullptr;
+  double ultra_need = 0;
   double direction = 1;
   double home_x = 0, home_y = 0;
   double attack_starts = 0;  // attacks started (on_startcastskill)
@@ -502,6 +575,7 @@ class EngineCharacter final : public NullCharacter {
   std::vector<InnerEffect*> effect_list_;
   double cluster_ = 0;
   int teamside_ = 0;
+  bool out_ = false;  // asleep or dead(), kept as either changes
   std::array<std::uint32_t, kEffectNumbers> effect_count_{};
   std::uint32_t beyond_count_ = 0;
   std::uint32_t host_vertigo_ = 0;
@@ -548,7 +622,7 @@ class World {
   }
   EngineCharacter* add_character(const CharacterSpec& spec, int side, bool summon, double summoner);
   double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
-  bool has_living(int side) const;
+  bool has_living(int side);
   const SkillRecord* skill(double skillid) const;
   // The record of a skill of `c`: its slot's, or looked up when the skill
   // is not in a slot.
@@ -566,6 +640,18 @@ class World {
   // A character joined, died, came back, fell asleep, or changed cluster
   // or side, or a side changed cluster.
   void roster_changed() { roster_version += 1; }
+  // A character joined or came back to life: one more may be visited.
+  void entry_changed() { entry_version += 1; }
+
+  // The passes of a tick: `visit(c)` for the characters of places below
+  // `n` (the current count when n is kAll), from the last place down when
+  // `down`, as a loop over every place would, but skipping those out of
+  // the battle when the pass began. Every visit must pass by a character
+  // that is out: the characters left out are only those. When a character
+  // joins or comes back during the pass, the rest of it looks at every place.
+  static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+  template <typename Visit>
+  void each_character(std::size_t n, bool down, Visit&& visit);
 
   // --- Actions (services.cc).
   void enter_action(EngineCharacter* c, int action, double ticks);
@@ -603,7 +689,7 @@ class World {
   void periodic_change(EngineInnerEffect* e);
   double effect_sum(Character* character, int effect) const;
   void end_effects_of(EngineCharacter* c, int effect);
-  bool stunned(EngineCharacter* c) const;
+  bool stunned(const EngineCharacter* c) const { return c->host_vertigo(); }
   double apply_hpchange(Character* source, Character* target, double hpdelta);
 
   // --- Summons (summons.cc).
@@ -632,7 +718,9 @@ class World {
                         Character* target);
 
   // --- Ultra freezes (battle.cc).
-  bool frozen(const EngineCharacter* c) const;
+  bool frozen(const EngineCharacter* c) const {
+    return freeze_running && freeze_caster != c->myid_;
+  }
   void push_freeze(const UltraFreezeRecord& record);
   void advance_freezes();
 
@@ -721,8 +809,21 @@ class World {
     double left = 0;    // ticks still to run
   };
   std::vector<Freeze> freezes;
+  // The running freeze (the queue's front) and its caster, kept at hand.
+  bool freeze_running = false;
+  double freeze_caster = 0;
+  void freezes_changed() {
+    freeze_running = !freezes.empty();
+    freeze_caster = freeze_running ? freezes.back().caster : 0;
+  }
   std::vector<Scheduled> due_scratch;
   std::uint64_t roster_version = 1;
+  std::uint64_t entry_version = 0;
+  // The characters not out, in place order, as of order_version (a roster
+  // version; 0 never made).
+  std::vector<EngineCharacter*> order;
+  std::uint64_t order_version = 0;
+  void make_order();
   std::array<Roster, 2> rosters;  // kOur, kEnemy
   // The battle's team lists by (list kind, side, cluster).
   std::map<std::array<double, 3>, std::vector<Character*>> teamlists;
@@ -769,6 +870,31 @@ inline EngineCharacter* as_engine(Character* c) {
 
 inline bool EngineCharacter::fighting() const {
   return !out() && cluster_ == world_.current_cluster(teamside_);
+}
+
+template <typename Visit>
+void World::each_character(std::size_t n, bool down, Visit&& visit) {
+  if (order_version != roster_version) make_order();
+  const std::uint64_t entries = entry_version;
+  const std::size_t m = order.size();
+  for (std::size_t k = 0; k < m; ++k) {
+    EngineCharacter* c = order[down ? m - 1 - k : k];
+    const std::size_t at = c->place();
+    if (at >= n) {
+      if (down) continue;
+      return;
+    }
+    visit(c);
+    if (entry_version == entries) continue;
+    if (down) {
+      for (std::size_t i = at; i-- > 0;)
+        visit(characters[i].get());
+    } else {
+      for (std::size_t i = at + 1; i < std::min(n, characters.size()); ++i)
+        visit(characters[i].get());
+    }
+    return;
+  }
 }
 
 }  // namespace battleai::engine
