@@ -322,9 +322,7 @@ bool World::has_living(int side) {
   return false;
 }
 
-const World::Roster& World::roster(int side) {
-  Roster& r = rosters[side == kEnemy ? 1 : 0];
-  if (r.version == roster_version) return r;
+void World::make_roster(Roster& r, int side) {
   r.version = roster_version;
   r.present.clear();
   r.living.clear();
@@ -334,7 +332,6 @@ const World::Roster& World::roster(int side) {
     r.present.push_back(c.get());
     if (!c->dead()) r.living.push_back(c.get());
   }
-  return r;
 }
 
 void World::make_order() {

@@ -342,7 +342,11 @@ void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tic
   altaccu.emplace_back(skillid, tick);
 }
 
+// Only running inner effects are in `effects` (one that ends leaves it at
+// once), so the count of a number in the table answers.
 bool EngineCharacter::has_effect(int effect) {
+  if (effect >= 0 && effect < kEffectNumbers)
+    return effect_count_[static_cast<std::size_t>(effect)] > 0;
   if (!may_have(effect)) return false;
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;

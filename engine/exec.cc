@@ -177,8 +177,7 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
   if (source->out()) return;
   const int slot = source->slot_of_cached(skillid);
   const double speed = source->attackspeed;
-  const bool scaled = speed > 0 && speed != 100;
-  if (!scaled && slot >= 0) {
+  if (slot >= 0 && !(speed > 0 && speed != 100)) {
     // Most ticks of an attack run none of its execs.
     const EngineCharacter::SlotTicks& ticks = source->slot_ticks[static_cast<std::size_t>(slot)];
     if (ticks.narrow) {
@@ -187,6 +186,13 @@ void World::run_skill_execs(double skillid, double level, double deltatick, Engi
       if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
     }
   }
+  run_due_execs(skillid, level, deltatick, source, target, slot);
+}
+
+void World::run_due_execs(double skillid, double level, double deltatick, EngineCharacter* source,
+                          Character* target, int slot) {
+  const double speed = source->attackspeed;
+  const bool scaled = speed > 0 && speed != 100;
   const SkillRecord* s =
       slot >= 0 ? source->records[static_cast<std::size_t>(slot)] : skill(skillid);
   if (s == nullptr) return;

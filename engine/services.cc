@@ -2,6 +2,7 @@
 #include "services.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "battleai/actions/actionhelper.h"
@@ -137,17 +138,24 @@ void EngineActionController::attackaction_force_enter(Character* c, double seqin
     w_->emit(EventKind::kAction, e->myid_, 0, skillid, e->totaltick, 0, e->action);
 }
 
+namespace {
+
+// The tags of a skill kind's state.
+constexpr std::array<Key, 14> kAttackStateTags = {
+    keys::energyskill,         keys::energyskillfirstround,       keys::repeatskill,
+    keys::repeatskillfirstround, keys::repeatskillfirstbasicround, keys::repeatskillinterrupt,
+    keys::repeatskillnointerrupt, keys::extendrepeatoncrit,       keys::repeatattacking,
+    keys::ultraskill,          keys::nointerruptbyultra,          keys::attacknobrokenwhenenter,
+    keys::attacknotinterrupt,  keys::nocdattack};
+
+}  // namespace
+
 // Leaving an attack ends the state its skill kind put on the character.
 void EngineActionController::attackaction_exit(Character* c) {
-  as_engine(c)->accu = {};
-  for (const Key& tag :
-       {keys::energyskill, keys::energyskillfirstround, keys::repeatskill,
-        keys::repeatskillfirstround, keys::repeatskillfirstbasicround, keys::repeatskillinterrupt,
-        keys::repeatskillnointerrupt, keys::extendrepeatoncrit, keys::repeatattacking,
-        keys::ultraskill, keys::nointerruptbyultra, keys::attacknobrokenwhenenter,
-        keys::attacknotinterrupt, keys::nocdattack}) {
-    c->erase_tag(tag);
-  }
+  EngineCharacter* e = as_engine(c);
+  e->accu = {};
+  for (const Key& tag : kAttackStateTags)
+    e->tags.erase(tag);
 }
 
 double EngineActionController::distance_to_character(Character* a, Character* b) {

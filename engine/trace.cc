@@ -161,8 +161,12 @@ void DigestSink::record(const Event& e) {
   if (used_ + kFixed > kBlock) flush();
   unsigned char* at = block_.data() + used_;
   *at++ = static_cast<unsigned char>(e.kind);
-  for (double v : {e.tick, e.actor, e.other, e.id, e.a, e.b})
-    at = put_bits(at, v);
+  at = put_bits(at, e.tick);
+  at = put_bits(at, e.actor);
+  at = put_bits(at, e.other);
+  at = put_bits(at, e.id);
+  at = put_bits(at, e.a);
+  at = put_bits(at, e.b);
   at = put_bits(at, static_cast<std::uint32_t>(e.code));
   at = put_bits(at, static_cast<std::uint32_t>(e.text.size()));
   used_ += kFixed;

@@ -636,7 +636,12 @@ class World {
     std::vector<Character*> living;
     std::uint64_t version = 0;  // roster_version it was made at, 0 never
   };
-  const Roster& roster(int side);
+  const Roster& roster(int side) {
+    Roster& r = rosters[side == kEnemy ? 1 : 0];
+    if (r.version != roster_version) make_roster(r, side);
+    return r;
+  }
+  void make_roster(Roster& r, int side);
   // A character joined, died, came back, fell asleep, or changed cluster
   // or side, or a side changed cluster.
   void roster_changed() { roster_version += 1; }
@@ -659,6 +664,10 @@ class World {
   // --- Executions (exec.cc).
   void run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                        Character* target);
+  // The part of run_skill_execs past its quick refusal; slot is the
+  // skill's in `source`, -1 none.
+  [[gnu::noinline]] void run_due_execs(double skillid, double level, double deltatick,
+                                       EngineCharacter* source, Character* target, int slot);
   void run_exec(double eid, double skillid, double level, EngineCharacter* source,
                 Character* target);
   void index_execs(EngineCharacter* c);
@@ -872,28 +881,42 @@ inline bool EngineCharacter::fighting() const {
   return !out() && cluster_ == world_.current_cluster(teamside_);
 }
 
+// One call of `visit` in the loop, so that the compiler puts it inline.
 template <typename Visit>
 void World::each_character(std::size_t n, bool down, Visit&& visit) {
   if (order_version != roster_version) make_order();
   const std::uint64_t entries = entry_version;
-  const std::size_t m = order.size();
-  for (std::size_t k = 0; k < m; ++k) {
-    EngineCharacter* c = order[down ? m - 1 - k : k];
-    const std::size_t at = c->place();
-    if (at >= n) {
-      if (down) continue;
+  std::size_t left = order.size();
+  while (left > 0 && order[left - 1]->place() >= n)
+    left -= 1;
+  // Through `order` from its first or its last, by an unsigned stride.
+  std::size_t i = down ? left - 1 : 0;
+  const std::size_t stride = down ? static_cast<std::size_t>(-1) : 1;
+  bool every = false;  // every place from `next` on
+  std::size_t next = 0;
+  for (;;) {
+    EngineCharacter* c = nullptr;
+    if (left > 0) {
+      c = order[i];
+      i += stride;
+      left -= 1;
+    } else if (!every) {
       return;
+    } else if (down) {
+      if (next == 0) return;
+      next -= 1;
+      c = characters[next].get();
+    } else {
+      if (next >= std::min(n, characters.size())) return;
+      c = characters[next].get();
+      next += 1;
     }
     visit(c);
-    if (entry_version == entries) continue;
-    if (down) {
-      for (std::size_t i = at; i-- > 0;)
-        visit(characters[i].get());
-    } else {
-      for (std::size_t i = at + 1; i < std::min(n, characters.size()); ++i)
-        visit(characters[i].get());
+    if (!every && entry_version != entries) {
+      every = true;
+      left = 0;
+      next = down ? c->place() : c->place() + 1;
     }
-    return;
   }
 }
 
