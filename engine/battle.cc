@@ -54,6 +54,7 @@ World::World(const Scenario& s, const BattleOptions& options)
   max_characters = options.max_characters;
   search_out.reserve(list_room);
   order.reserve(list_room);
+  skill_hurt.reserve(kSkillHurtRoom);
   for (Roster& r : rosters) {
     r.present.reserve(list_room);
     r.living.reserve(list_room);
@@ -95,9 +96,32 @@ World::World(const Scenario& s, const BattleOptions& options)
     add_character(spec, kEnemy, false, 0);
     last_wave = std::max(last_wave, spec.cluster);
   }
+  make_room();
   for (const auto& c : characters) {
     HookScope scope(*this, "on_addcharacter", c.get());
     layer->g_aihelper().on_addcharacter(c.get());
+  }
+}
+
+void World::make_room() {
+  make_spares();
+  characters.reserve(characters.size() + spares.size() + 8);
+  innereffects.prepare([](EngineInnerEffect&) {});
+  caster_store.prepare([](EngineCaster&) {});
+  running.reserve(2 * 64);
+  erased_effects.reserve(2 * 64);
+  free_effects.reserve(2 * 64);
+  projectiles.reserve(16);
+  free_projectiles.reserve(16);
+  while (free_projectiles.size() < 8)
+    free_projectiles.push_back(std::make_unique<EngineProjectile>());
+  freezes.reserve(8);
+  scheduled.reserve(32);
+  due_scratch.reserve(32);
+  leases.reserve(8);
+  while (leases.size() < 4) {
+    leases.push_back(std::make_unique<std::vector<Character*>>());
+    leases.back()->reserve(list_room);
   }
 }
 
@@ -114,7 +138,14 @@ World::~World() {
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
                                       double summoner) {
   const double myid = static_cast<double>(characters.size() + 1);
-  auto owned = std::make_unique<EngineCharacter>(*this, myid, side);
+  std::unique_ptr<EngineCharacter> owned;
+  if (is_summon && !spares.empty()) {
+    owned = std::move(spares.back());
+    spares.pop_back();
+    owned->take_place(myid, side);
+  } else {
+    owned = std::make_unique<EngineCharacter>(*this, myid, side);
+  }
   EngineCharacter* c = owned.get();
   c->unitid = spec.id;
   c->name = spec.name;
@@ -570,6 +601,33 @@ void World::finish(int winner) {
   for (const EngineInnerEffect* e : running) {
     if (!e->erased) result.effects_running += 1;
   }
+  // The final state joins the digest; the result's lists are made when
+  // the result is asked (complete_result).
+  for (const auto& c : characters) {
+    digest.add_number(c->myid_);
+    digest.add_number(c->attrs[AttrType::HP]);
+    digest.add_number(c->attrs[AttrType::Energy]);
+    digest.add_number(c->attrs[AttrType::X]);
+    digest.add_number(c->attrs[AttrType::Y]);
+    digest.add_number(c->action);
+    digest.add_number(c->stats.hurt_dealt);
+    digest.add_number(c->stats.hurt_taken);
+    digest.add_number(c->stats.heals_given);
+    digest.add_number(c->stats.kills);
+    digest.add_number(c->stats.ultras);
+    digest.add_number(c->stats.deaths);
+  }
+  digest.add_number(result.effects_running);
+  result.digest = digest.value();
+  result.guards = layer->g_hurthelper().guard_stats();
+}
+
+void World::complete_result() {
+  result.hurt_by_skill.clear();
+  for (const auto& [skill, hurt] : skill_hurt)
+    result.hurt_by_skill[skill] = hurt;
+  if (!over || !result.fault.empty() || result_lists_made) return;
+  result_lists_made = true;
   result.characters.clear();
   result.characters.reserve(characters.size());
   for (const auto& c : characters) {
@@ -600,23 +658,17 @@ void World::finish(int winner) {
     r.alive_ticks = std::max(0.0, (c->stats.left >= 0 ? c->stats.left : tick) - c->stats.entered);
     r.hp = c->attrs[AttrType::HP];
     r.hptop = c->attrs[AttrType::HPTop];
-    // The final state joins the digest.
-    digest.add_number(r.myid);
-    digest.add_number(r.hp);
-    digest.add_number(c->attrs[AttrType::Energy]);
-    digest.add_number(c->attrs[AttrType::X]);
-    digest.add_number(c->attrs[AttrType::Y]);
-    digest.add_number(c->action);
-    digest.add_number(r.hurt_dealt);
-    digest.add_number(r.hurt_taken);
-    digest.add_number(r.heals_given);
-    digest.add_number(r.kills);
-    digest.add_number(r.ultras);
-    digest.add_number(r.deaths);
   }
-  digest.add_number(result.effects_running);
-  result.digest = digest.value();
-  result.guards = layer->g_hurthelper().guard_stats();
+}
+
+void World::add_skill_hurt(double skill, double hurt) {
+  for (auto& entry : skill_hurt) {
+    if (entry.first == skill) {
+      entry.second += hurt;
+      return;
+    }
+  }
+  skill_hurt.emplace_back(skill, 0.0).second += hurt;
 }
 
 // --- Battle
@@ -646,6 +698,7 @@ bool Battle::step() {
 const BattleResult& Battle::run() {
   while (step()) {
   }
+  world_->complete_result();
   return world_->result;
 }
 
@@ -673,6 +726,7 @@ std::vector<CharacterView> Battle::characters() const {
 }
 
 const BattleResult& Battle::result() const {
+  world_->complete_result();
   return world_->result;
 }
 

@@ -161,7 +161,7 @@ double World::apply_hpchange(Character* source, Character* target, double hpdelt
       t->killer = s->myid_;
     }
     t->stats.hurt_taken += -real;
-    result.hurt_by_skill[current_skillid] += -real;
+    add_skill_hurt(current_skillid, -real);
   } else if (real > 0) {
     if (s != nullptr) s->stats.heals_given += real;
     if (s != nullptr) s->stats.tally(current_skillid).heals += real;

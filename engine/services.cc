@@ -46,6 +46,8 @@ void EngineContext::add_character_to_cluster(int listtype, int side, double clus
                                              bool) {
   std::vector<Character*>& list =
       w_->teamlists[{static_cast<double>(listtype), static_cast<double>(side), cluster}];
+  // Room for every character there may be, so that joins do not grow it.
+  if (list.capacity() < w_->list_room) list.reserve(w_->list_room);
   for (Character* each : list) {
     if (each == c) return;
   }
@@ -281,7 +283,7 @@ void EngineBattleStat::append_hurt(Character* source, double hurttype, double hp
     if (s != nullptr) s->stats.hurt_dealt += hpdelta;
     if (s != nullptr) s->stats.add_hurt(w_->current_skillid, hpdelta);
     if (t != nullptr) t->stats.hurt_taken += hpdelta;
-    w_->result.hurt_by_skill[w_->current_skillid] += hpdelta;
+    w_->add_skill_hurt(w_->current_skillid, hpdelta);
     if (t != nullptr && s != nullptr && hpdelta > 0) t->killer = s->myid_;
   }
   w_->emit(EventKind::kStat, s != nullptr ? s->myid_ : 0, t != nullptr ? t->myid_ : 0, hurttype,

@@ -78,17 +78,16 @@ void World::summon(double execid, double skillid, double level, Character* sourc
     // one (one per cast, shared by the cast's blocks).
     EngineSummonCaster* block_caster = nullptr;
     if (block_field(exec, b, kOneSample) == 1) {
-      for (const auto& each : summoncasters) {
+      for (EngineSummonCaster* each : summoncasters) {
         if (each->summoner == summoner->myid_ && each->execid == execid) {
-          block_caster = each.get();
+          block_caster = each;
           break;
         }
       }
     }
     if (block_caster == nullptr) {
       if (caster == nullptr) {
-        auto owned = std::make_unique<EngineSummonCaster>();
-        caster = owned.get();
+        caster = summoncaster_store.make();
         caster->myid = static_cast<double>(summoncasters.size() + 1);
         caster->execid = execid;
         caster->summoner = summoner->myid_;
@@ -96,7 +95,7 @@ void World::summon(double execid, double skillid, double level, Character* sourc
           caster->groupid = group->id;
           caster->groupweight = group->weight;
         }
-        summoncasters.push_back(std::move(owned));
+        summoncasters.push_back(caster);
       }
       block_caster = caster;
       HookScope scope(*this, "init_summonpool", source);
@@ -123,7 +122,7 @@ void World::awake_due_summons() {
   for (std::size_t i = 0; i < n && i < pending_summons.size(); ++i) {
     const PendingSummon p = pending_summons[i];
     if (p.due > tick) continue;
-    awake_summon(summoncasters[clamp_cast<std::size_t>(p.caster) - 1].get(), p.block, p.index);
+    awake_summon(summoncasters[clamp_cast<std::size_t>(p.caster) - 1], p.block, p.index);
   }
   std::erase_if(pending_summons, [this](const PendingSummon& p) { return p.due <= tick; });
 }
@@ -180,6 +179,86 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
   check_group(caster, summoner);
 }
 
+namespace {
+
+// Spare characters made at set-up at most, per summon kept at once.
+constexpr double kMostSpares = 32;
+constexpr double kSparesPerKept = 4;
+
+// The room a character of `unitid` needs in its lists.
+struct ListRoom {
+  std::size_t slots = 0;
+  std::size_t execs = 0;
+  void widen(const ListRoom& o) {
+    slots = std::max(slots, o.slots);
+    execs = std::max(execs, o.execs);
+  }
+};
+
+ListRoom list_room_of(ConfigDataHelper& data, double unitid) {
+  ListRoom room;
+  const CharacterRecord* record = data.get_characterdata(unitid);
+  if (record == nullptr) return room;
+  room.slots = record->sk.size();
+  for (std::size_t slot = 1; slot <= record->sk.size(); ++slot) {
+    const double id = std::floor(record->sk.num(slot).value_or(0));
+    if (!(id > 0)) continue;
+    if (const SkillRecord* s = data.get_skilldata(id)) room.execs += s->exe.size() / 4;
+  }
+  return room;
+}
+
+}  // namespace
+
+// Four times the summons the summon execs of the roster's skills keep at
+// once (the larger of each block's summonnum and maxsummonnum): enough for
+// the first summons and three times as many that replace the fallen, in
+// most battles; each with the room the largest of those summons needs.
+void World::make_spares() {
+  ConfigDataHelper& data = layer->g_datahelper();
+  double kept = 0;
+  ListRoom room;
+  for (const auto& c : characters) {
+    for (const SkillRecord* s : c->records) {
+      if (s == nullptr) continue;
+      const NumList& exe = s->exe;
+      for (std::size_t g = 0; g + 4 <= exe.size(); g += 4) {
+        if (!is_summonexec(exe[g])) continue;
+        const SummonExecRecord* record = data.get_summonexecdata(exe[g]);
+        if (record == nullptr) continue;
+        const std::size_t blocks = record->exec.size() / kSummonBlock;
+        for (std::size_t b = 0; b < blocks; ++b) {
+          const double summonid = block_field(record->exec, b, kSummonId);
+          if (!(summonid > 0)) continue;
+          const double num = std::clamp(block_field(record->exec, b, kNum), 1.0, kMostPerCast);
+          kept += std::max(num, std::min(kMostPerCast, block_field(record->exec, b, kMax)));
+          room.widen(list_room_of(data, summonid));
+        }
+      }
+    }
+  }
+  const auto count = static_cast<std::size_t>(std::min(kSparesPerKept * kept, kMostSpares));
+  spares.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto c = std::make_unique<EngineCharacter>(*this, 1, kOur);
+    c->skills.reserve(room.slots);
+    c->records.reserve(room.slots);
+    c->specials.reserve(room.slots);
+    c->exec_ticks.reserve(room.execs);
+    c->exec_slots.reserve(room.slots + 1);
+    c->slot_ticks.reserve(room.slots);
+    c->stats.hurt_by_skill.reserve(room.slots + 1);
+    c->stats.tallies.reserve(room.slots + 1);
+    c->make_room();
+    spares.push_back(std::move(c));
+  }
+  if (count > 0) {
+    summoncaster_store.prepare([](EngineSummonCaster& caster) { caster.summons.reserve(8); });
+    summoncasters.reserve(16);
+    pending_summons.reserve(32);
+  }
+}
+
 void World::check_living_bound() const {
   double living = 0;
   for (const auto& c : characters) {
@@ -194,7 +273,7 @@ void World::check_living_bound() const {
 
 double World::group_count(double summoner, double groupid) const {
   double count = 0;
-  for (const auto& caster : summoncasters) {
+  for (const EngineSummonCaster* caster : summoncasters) {
     if (caster->summoner != summoner || caster->groupid != groupid) continue;
     for (double myid : caster->summons) {
       const EngineCharacter* s = character(myid);
@@ -221,7 +300,7 @@ void World::sleep_group(double groupid, double weight, Character* summoner, doub
   const double owner = summoner->get_myid();
   double remaining = std::floor(count);
   for (std::size_t c = 0; c < summoncasters.size() && remaining > 0; ++c) {
-    EngineSummonCaster* caster = summoncasters[c].get();
+    EngineSummonCaster* caster = summoncasters[c];
     if (caster->summoner != owner || caster->myid == spare) continue;
     if (caster->groupid != groupid || caster->groupweight > weight) continue;
     for (std::size_t i = 0; i < caster->summons.size() && remaining > 0; ++i) {

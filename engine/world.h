@@ -331,6 +331,12 @@ class EngineCharacter final : public NullCharacter {
 
   EngineCharacter(World& world, double myid, int side)
       : world_(world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
+  // A spare character (World::spares) takes its place.
+  void take_place(double myid, int side) {
+    myid_ = myid;
+    place_ = static_cast<std::size_t>(myid) - 1;
+    side_ = side;
+  }
 
   // Identity.
   double get_myid() override { return myid_; }
@@ -596,6 +602,17 @@ class BlockStore {
   }
   // The objects made so far.
   std::size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * N + used_; }
+  // Makes the first block now (at set-up, so that the ticks do not), with
+  // `init` run on each of its objects.
+  template <typename Init>
+  void prepare(Init init) {
+    if (!blocks_.empty()) return;
+    blocks_.reserve(8);
+    blocks_.push_back(std::make_unique<T[]>(N));
+    used_ = 0;
+    for (std::size_t i = 0; i < N; ++i)
+      init(blocks_.back()[i]);
+  }
 
  private:
   std::vector<std::unique_ptr<T[]>> blocks_;
@@ -783,14 +800,30 @@ class World {
   double execs_in_tick = 0;           // executions run in this tick so far
   double current_skillid = 0;         // skill of the execution running, 0 outside
   double avoid_label = 0;             // a miss or dodge label shown since the last hurt landed
+  // Hurt dealt per skill id in the battle (0: effects), in order of the
+  // first; made into BattleResult::hurt_by_skill by complete_result.
+  static constexpr std::size_t kSkillHurtRoom = 64;
+  std::vector<std::pair<double, double>> skill_hurt;
+  void add_skill_hurt(double skill, double hurt);
+  // Makes the result's lists (hurt by skill; the characters once the
+  // battle has ended without a fault), so that the last tick does not.
+  void complete_result();
+  bool result_lists_made = false;
   // Counts what an event says of a skill (SkillFigures) before the sinks see it.
   void tally_event(const Event& event);
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
-  BlockStore<EngineInnerEffect, 16> innereffects;
+  BlockStore<EngineInnerEffect, 64> innereffects;
   BlockStore<EngineCaster, 256> caster_store;
   std::vector<EngineCaster*> casters;  // by myid - 1
-  std::vector<std::unique_ptr<EngineSummonCaster>> summoncasters;
+  BlockStore<EngineSummonCaster, 16> summoncaster_store;
+  std::vector<EngineSummonCaster*> summoncasters;  // by myid - 1
+  // Characters made at set-up for the summons the roster's skills can
+  // make, with room for their lists, taken in turn as summons join.
+  std::vector<std::unique_ptr<EngineCharacter>> spares;
+  void make_spares();
+  // Room made at set-up: the ticks of a battle do not allocate below it.
+  void make_room();
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;         // every running inner effect, in order of entry
