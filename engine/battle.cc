@@ -414,7 +414,7 @@ void World::advance_freezes() {
 
 void World::ultras() {
   AttackAction& attack = layer->g_actionhelper().attackaction();
-  each_character(characters.size(), descending, [&](EngineCharacter* c) {
+  each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     // Energy first: it rules most characters out.
     if (c->ultra == nullptr || c->attrs[AttrType::Energy] < c->ultra_need) return;
     if (!c->fighting() || stunned(c) || frozen(c)) return;
@@ -434,7 +434,7 @@ void World::ultras() {
 }
 
 void World::advance_moves() {
-  each_character(characters.size(), descending, [&](EngineCharacter* c) {
+  each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
       return;
     Character* target = c->currenttarget;
@@ -481,7 +481,7 @@ bool World::step() {
     layer->g_aihelper().on_update(1);
   }
   const std::size_t n = characters.size();
-  each_character(n, false, [&](EngineCharacter* c) {
+  each_character(n, false, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (c->out() || frozen(c)) return;
     c->localtick += 1;
     double& cd = c->actionatt[ActionAttType::SKILL_ACTION_CD];
@@ -493,7 +493,7 @@ bool World::step() {
 
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
-  each_character(n, descending, [&](EngineCharacter* c) {
+  each_character(n, descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (!c->fighting() || stunned(c) || frozen(c)) return;
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) return;
     if (c->localtick < c->starttick + c->totaltick) return;
@@ -503,7 +503,7 @@ bool World::step() {
 
   // 3. Running attacks.
   AttackAction& attack = actions.attackaction();
-  each_character(n, descending, [&](EngineCharacter* c) {
+  each_character(n, descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) return;
     HookScope scope(*this, "attack_update", c);
     attack.update(c);
@@ -524,7 +524,7 @@ bool World::step() {
   }
   recycle_effects();
   advance_freezes();
-  each_character(kAll, false, [&](EngineCharacter* c) {
+  each_character(kAll, false, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (c->out() || c->attrs[AttrType::HP] >= 1) return;
     if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) return;
     HookScope scope(*this, "force_enter_deadaction", c);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -762,6 +763,16 @@ class World {
       w.hook = hook;
       w.hook_myid = c != nullptr ? c->get_myid() : 0;
     }
+    HookScope(World& w, std::string_view hook, const EngineCharacter* c)
+        : w_(w), hook_(w.hook), myid_(w.hook_myid) {
+      w.hook = hook;
+      w.hook_myid = c != nullptr ? c->myid_ : 0;
+    }
+    HookScope(World& w, std::string_view hook, std::nullptr_t)
+        : w_(w), hook_(w.hook), myid_(w.hook_myid) {
+      w.hook = hook;
+      w.hook_myid = 0;
+    }
     ~HookScope() {
       w_.hook = hook_;
       w_.hook_myid = myid_;
@@ -914,41 +925,34 @@ inline bool EngineCharacter::fighting() const {
   return !out() && cluster_ == world_.current_cluster(teamside_);
 }
 
-// One call of `visit` in the loop, so that the compiler puts it inline.
+// The passes give `visit` as a lambda the compiler must put inline
+// (always_inline): it is called from four loops here.
 template <typename Visit>
 void World::each_character(std::size_t n, bool down, Visit&& visit) {
   if (order_version != roster_version) make_order();
   const std::uint64_t entries = entry_version;
-  std::size_t left = order.size();
-  while (left > 0 && order[left - 1]->place() >= n)
-    left -= 1;
-  // Through `order` from its first or its last, by an unsigned stride.
-  std::size_t i = down ? left - 1 : 0;
-  const std::size_t stride = down ? static_cast<std::size_t>(-1) : 1;
-  bool every = false;  // every place from `next` on
-  std::size_t next = 0;
-  for (;;) {
-    EngineCharacter* c = nullptr;
-    if (left > 0) {
-      c = order[i];
-      i += stride;
-      left -= 1;
-    } else if (!every) {
+  std::size_t m = order.size();
+  while (m > 0 && order[m - 1]->place() >= n)
+    m -= 1;
+  // `order` stays as it is during the pass: only a pass's start remakes it.
+  EngineCharacter* const* list = order.data();
+  if (down) {
+    for (std::size_t k = m; k-- > 0;) {
+      EngineCharacter* c = list[k];
+      visit(c);
+      if (entry_version == entries) continue;
+      for (std::size_t i = c->place(); i-- > 0;)
+        visit(characters[i].get());
       return;
-    } else if (down) {
-      if (next == 0) return;
-      next -= 1;
-      c = characters[next].get();
-    } else {
-      if (next >= std::min(n, characters.size())) return;
-      c = characters[next].get();
-      next += 1;
     }
-    visit(c);
-    if (!every && entry_version != entries) {
-      every = true;
-      left = 0;
-      next = down ? c->place() : c->place() + 1;
+  } else {
+    for (std::size_t k = 0; k < m; ++k) {
+      EngineCharacter* c = list[k];
+      visit(c);
+      if (entry_version == entries) continue;
+      for (std::size_t i = c->place() + 1; i < std::min(n, characters.size()); ++i)
+        visit(characters[i].get());
+      return;
     }
   }
 }
