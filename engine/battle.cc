@@ -109,6 +109,7 @@ void World::make_room() {
   innereffects.prepare([](EngineInnerEffect&) {});
   caster_store.prepare([](EngineCaster&) {});
   running.reserve(2 * 64);
+  running_due.reserve(2 * 64);
   erased_effects.reserve(2 * 64);
   free_effects.reserve(2 * 64);
   projectiles.reserve(16);

@@ -100,6 +100,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   target->effects.push_back(e);
   target->effect_entered(e);
   running.push_back(e);
+  running_due.push_back(e->due);
   if (e->bylayer) {
     bool took = false;
     {
@@ -204,6 +205,7 @@ EngineInnerEffect* World::new_innereffect() {
   if (running.capacity() < made || free_effects.capacity() < made ||
       erased_effects.capacity() < made) {
     running.reserve(2 * made);
+    running_due.reserve(2 * made);
     erased_effects.reserve(2 * made);
     free_effects.reserve(2 * made);
   }
@@ -212,7 +214,7 @@ EngineInnerEffect* World::new_innereffect() {
 
 void World::recycle_effects() {
   if (erased_effects.empty()) return;
-  std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
+  drop_ended();
   free_effects.insert(free_effects.end(), erased_effects.begin(), erased_effects.end());
   erased_effects.clear();
 }
@@ -229,33 +231,46 @@ void World::end_effects_of(EngineCharacter* c, int effect) {
   }
 }
 
+void World::drop_ended() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    if (running[i]->erased) continue;
+    running[kept] = running[i];
+    running_due[kept] = running_due[i];
+    kept += 1;
+  }
+  running.resize(kept);
+  running_due.resize(kept);
+}
+
 // An inner effect is looked at only in the tick it is due (its end or its
-// next periodic change) or when who is in the battle changed since its
-// target was last seen in it: otherwise it has nothing to do.
+// next periodic change), or when who is in the battle changed since the
+// targets were last seen in it (a pass during which nobody left or came
+// back sees them all): otherwise it has nothing to do.
 void World::tick_effects() {
+  const std::uint64_t start = roster_version;
   const std::size_t n = running.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (running_due[i] > tick && effects_seen == roster_version) continue;
     EngineInnerEffect* e = running[i];
-    if (e->due > tick && e->seen_version == roster_version) continue;
     if (e->erased) continue;
-    const std::uint64_t version = roster_version;
     EngineCharacter* target = character(e->target);
     if (target == nullptr || target->out()) {
       end_innereffect(e);
       continue;
     }
-    e->seen_version = version;
     if (e->hp_change && e->interval > 0 && tick >= e->nexttick) {
       e->nexttick += e->interval;
       e->set_due();
+      running_due[i] = e->due;
       if (e->valid && !e->temp_invalid) periodic_change(e);
       if (e->erased) continue;
     }
     if (tick >= e->endtick) end_innereffect(e);
   }
+  if (roster_version == start) effects_seen = start;
   // Only an ended inner effect is in erased_effects until the update's end.
-  if (!erased_effects.empty())
-    std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
+  if (!erased_effects.empty()) drop_ended();
 }
 
 double World::effect_sum(Character* character, int effect) const {

@@ -224,11 +224,9 @@ class EngineInnerEffect final : public NullInnerEffect {
   double realchange = 0;
   double realchange_origin = 0;
   SparseValues data;
-  // The tick loop's shortcut (World::tick_effects): the first tick at which
-  // it has something to do (its end, or its next periodic change), and the
-  // roster version at which its target was last seen in the battle.
+  // The first tick at which it has something to do (its end, or its next
+  // periodic change), copied into World::running_due.
   double due = 0;
-  std::uint64_t seen_version = 0;
   void set_due() {
     due = hp_change && interval > 0 && nexttick < endtick ? nexttick : endtick;
   }
@@ -838,6 +836,11 @@ class World {
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;         // every running inner effect, in order of entry
+  std::vector<double> running_due;                 // the due tick of each of `running`
+  // The roster version at which the targets of every inner effect of
+  // `running` were last seen in the battle (tick_effects), 0 never.
+  std::uint64_t effects_seen = 0;
+  void drop_ended();  // ended inner effects leave `running`
   std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
   std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
   double next_uid = 0;
