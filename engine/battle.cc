@@ -214,6 +214,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
       c->ultra = c->records[1];
       c->ultra_need = c->ultra->ultraenergy.value_or(max_energy);
     }
+    c->energy_changed();
     c->data[CD_NORMAL_SKILL_ID] = c->skills.empty() ? 0.0 : c->skills.front().id;
     c->stats.hurt_by_skill.reserve(c->skills.size() + 1);
     c->stats.tallies.reserve(c->skills.size() + 1);
@@ -277,9 +278,20 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
   event.b = b;
   event.code = code;
   event.text = text;
-  tally_event(event);
+  switch (kind) {  // the kinds that tally_event counts
+    case EventKind::kAction:
+    case EventKind::kExec:
+    case EventKind::kLabel:
+    case EventKind::kHurt:
+    case EventKind::kDeath:
+    case EventKind::kSummon:
+      tally_event(event);
+      break;
+    default:
+      break;
+  }
   if (trace != nullptr) trace->record(event);
-  digest.record(event);
+  digest.add_event(event);
 }
 
 namespace {
@@ -414,6 +426,7 @@ void World::advance_freezes() {
 // --- World: the tick
 
 void World::ultras() {
+  if (ultra_ready == 0) return;
   AttackAction& attack = layer->g_actionhelper().attackaction();
   each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     // Energy first: it rules most characters out.
@@ -435,6 +448,7 @@ void World::ultras() {
 }
 
 void World::advance_moves() {
+  if (movers == 0) return;
   each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
     if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
       return;

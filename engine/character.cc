@@ -238,6 +238,18 @@ void EngineCharacter::update_hp(double hp) {
 
 void EngineCharacter::update_energy(double energy) {
   attrs[AttrType::Energy] = std::clamp(energy, 0.0, world_.max_energy);
+  energy_changed();
+}
+
+void EngineCharacter::energy_changed() {
+  const bool ready = ultra != nullptr && !(attrs[AttrType::Energy] < ultra_need);
+  if (ready == ultra_ready) return;
+  ultra_ready = ready;
+  if (ready) {
+    world_.ultra_ready += 1;
+  } else {
+    world_.ultra_ready -= 1;
+  }
 }
 
 Value EngineCharacter::get_data(int opcode) {
@@ -390,6 +402,8 @@ EffectCaster* EngineCharacter::get_effectcaster(double myid) {
 
 void EngineCharacter::set_currentaction(int a) {
   const bool was_dead = dead();
+  if (action == MOVE_ACTION) world_.movers -= 1;
+  if (a == MOVE_ACTION) world_.movers += 1;
   action = a;
   out_ = asleep || dead();
   if (was_dead != dead()) world_.roster_changed();

@@ -128,51 +128,6 @@ void DigestSink::add_number(double value) {
   add_bytes(bytes, sizeof bytes);
 }
 
-namespace {
-
-// 8 little-endian bytes of a double's digest bits, 4 of a 32-bit number.
-unsigned char* put_bits(unsigned char* at, double v) {
-  const std::uint64_t bits = digest_bits(v);
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(at, &bits, sizeof bits);
-  } else {
-    for (int i = 0; i < 8; ++i)
-      at[i] = static_cast<unsigned char>(bits >> (8 * i));
-  }
-  return at + 8;
-}
-
-unsigned char* put_bits(unsigned char* at, std::uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(at, &v, sizeof v);
-  } else {
-    for (int i = 0; i < 4; ++i)
-      at[i] = static_cast<unsigned char>(v >> (8 * i));
-  }
-  return at + 4;
-}
-
-}  // namespace
-
-void DigestSink::record(const Event& e) {
-  // The kind, six numbers, the code and the text's length, then the text;
-  // written straight into the block.
-  constexpr std::size_t kFixed = 1 + 6 * 8 + 2 * 4;
-  if (used_ + kFixed > kBlock) flush();
-  unsigned char* at = block_.data() + used_;
-  *at++ = static_cast<unsigned char>(e.kind);
-  at = put_bits(at, e.tick);
-  at = put_bits(at, e.actor);
-  at = put_bits(at, e.other);
-  at = put_bits(at, e.id);
-  at = put_bits(at, e.a);
-  at = put_bits(at, e.b);
-  at = put_bits(at, static_cast<std::uint32_t>(e.code));
-  at = put_bits(at, static_cast<std::uint32_t>(e.text.size()));
-  used_ += kFixed;
-  if (!e.text.empty()) add_bytes(e.text.data(), e.text.size());
-}
-
 std::uint64_t DigestSink::value() const {
   flush();
   return XXH64_digest(static_cast<const XXH64_state_t*>(state_));

@@ -545,6 +545,9 @@ class EngineCharacter final : public NullCharacter {
   // Its ultra's record (the skill of slot 2), and the energy it needs.
   const SkillRecord* ultra = nullptr;
   double ultra_need = 0;
+  // Has an ultra and the energy for it; World::ultra_ready counts those.
+  bool ultra_ready = false;
+  void energy_changed();
   double direction = 1;
   double home_x = 0, home_y = 0;
   double attack_starts = 0;  // attacks started (on_startcastskill)
@@ -874,6 +877,10 @@ class World {
   }
   std::vector<Scheduled> due_scratch;
   std::uint64_t roster_version = 1;
+  // Characters with an ultra and the energy for it, and characters in the
+  // move action: the ultra and move passes have nothing to do without.
+  std::size_t ultra_ready = 0;
+  std::size_t movers = 0;
   std::uint64_t entry_version = 0;
   // The characters not out, in place order, as of order_version (a roster
   // version; 0 never made).

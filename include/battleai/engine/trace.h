@@ -31,8 +31,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -121,7 +123,9 @@ class DigestSink : public TraceSink {
   DigestSink(const DigestSink&) = delete;
   DigestSink& operator=(const DigestSink&) = delete;
 
-  void record(const Event& event) override;
+  void record(const Event& event) override { add_event(event); }
+  // record() without the virtual call, for the battle that owns the sink.
+  void add_event(const Event& event);
   // Adds one number (8 little-endian bytes of its double).
   void add_number(double value);
   // The digest of everything added so far.
@@ -132,6 +136,10 @@ class DigestSink : public TraceSink {
  private:
   void add_bytes(const void* data, std::size_t size);
   void flush() const;
+  static unsigned char* put(unsigned char* at, double v);
+  static unsigned char* put(unsigned char* at, std::uint32_t v);
+  // An event's bytes before its text: kind, six numbers, code, text length.
+  static constexpr std::size_t kEventBytes = 1 + 6 * 8 + 2 * 4;
   // Bytes are hashed a block at a time: the digest of a stream does not
   // depend on how it is cut.
   static constexpr std::size_t kBlock = 4096;
@@ -139,5 +147,44 @@ class DigestSink : public TraceSink {
   mutable std::array<unsigned char, kBlock> block_{};
   mutable std::size_t used_ = 0;
 };
+
+// Written inline: a battle digests every event it makes.
+inline unsigned char* DigestSink::put(unsigned char* at, double v) {
+  std::uint64_t bits = 0x7ff8000000000000;  // every NaN
+  if (v == v) std::memcpy(&bits, &v, sizeof bits);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (int i = 0; i < 8; ++i)
+      at[i] = static_cast<unsigned char>(bits >> (8 * i));
+  } else {
+    std::memcpy(at, &bits, sizeof bits);
+  }
+  return at + 8;
+}
+
+inline unsigned char* DigestSink::put(unsigned char* at, std::uint32_t v) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (int i = 0; i < 4; ++i)
+      at[i] = static_cast<unsigned char>(v >> (8 * i));
+  } else {
+    std::memcpy(at, &v, sizeof v);
+  }
+  return at + 4;
+}
+
+inline void DigestSink::add_event(const Event& e) {
+  if (used_ + kEventBytes > kBlock) flush();
+  unsigned char* at = block_.data() + used_;
+  *at++ = static_cast<unsigned char>(e.kind);
+  at = put(at, e.tick);
+  at = put(at, e.actor);
+  at = put(at, e.other);
+  at = put(at, e.id);
+  at = put(at, e.a);
+  at = put(at, e.b);
+  at = put(at, static_cast<std::uint32_t>(e.code));
+  put(at, static_cast<std::uint32_t>(e.text.size()));
+  used_ += kEventBytes;
+  if (!e.text.empty()) add_bytes(e.text.data(), e.text.size());
+}
 
 }  // namespace battleai::engine
