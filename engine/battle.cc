@@ -568,6 +568,8 @@ void World::next_cluster() {
   const double old = our_cluster;
   our_cluster += 1;
   enemy_cluster += 1;
+  for (const auto& c : characters)
+    c->cluster_changed();
   roster_changed();
   AiContextHelper& hooks = layer->g_aihelper();
   {

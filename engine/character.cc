@@ -170,9 +170,13 @@ void EngineCharacter::put_val(const Key& key, const Value& value) {
   // A summon that fights for the other side carries its side as a value.
   const Value& side = vals.fixed(keys::teamside);
   const int teamside = summon && side.is_number() ? clamp_cast<int>(side.as_number()) : side_;
-  if (cluster == cluster_ && teamside == teamside_) return;
+  if (cluster == cluster_ && teamside == teamside_) {
+    cluster_changed();
+    return;
+  }
   cluster_ = cluster;
   teamside_ = teamside;
+  cluster_changed();
   world_.roster_changed();
 }
 

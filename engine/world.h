@@ -450,6 +450,8 @@ class EngineCharacter final : public NullCharacter {
   int teamside() const { return teamside_; }
   // Sets a named value; the cluster and the side follow theirs.
   void put_val(const Key& key, const Value& value);
+  // Its cluster, its side or the current cluster of a side changed.
+  inline void cluster_changed();
 
   // Effect presence by number: running inner effects of each number on
   // the character (those of numbers beyond the table together), and its
@@ -584,6 +586,9 @@ class EngineCharacter final : public NullCharacter {
   double cluster_ = 0;
   int teamside_ = 0;
   bool out_ = false;  // asleep or dead(), kept as either changes
+  // In the current cluster of its side, kept as its cluster, its side or
+  // the sides' clusters change.
+  bool in_cluster_ = false;
   std::array<std::uint32_t, kEffectNumbers> effect_count_{};
   std::uint32_t beyond_count_ = 0;
   std::uint32_t host_vertigo_ = 0;
@@ -932,7 +937,11 @@ inline EngineCharacter* as_engine(Character* c) {
 }
 
 inline bool EngineCharacter::fighting() const {
-  return !out() && cluster_ == world_.current_cluster(teamside_);
+  return !out() && in_cluster_;
+}
+
+inline void EngineCharacter::cluster_changed() {
+  in_cluster_ = cluster_ == world_.current_cluster(teamside_);
 }
 
 // The passes give `visit` as a lambda the compiler must put inline
