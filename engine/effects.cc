@@ -269,8 +269,8 @@ void World::tick_effects() {
     if (tick >= e->endtick) end_innereffect(e);
   }
   if (roster_version == start) effects_seen = start;
-  // Only an ended inner effect is in erased_effects until the update's end.
-  if (!erased_effects.empty()) drop_ended();
+  // Those that ended leave `running` at the update's end (recycle_effects):
+  // every pass over it until then passes them by.
 }
 
 double World::effect_sum(Character* character, int effect) const {
