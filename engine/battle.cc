@@ -425,62 +425,89 @@ void World::advance_freezes() {
 
 // --- World: the tick
 
+// The passes' visits are small, so that the compiler puts them inline
+// into each_character's loops; what they do for a character that acts is
+// a function of its own.
+
 void World::ultras() {
   if (ultra_ready == 0) return;
   AttackAction& attack = layer->g_actionhelper().attackaction();
-  each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(characters.size(), descending, [&](EngineCharacter* c) {
     // Energy first: it rules most characters out.
     if (c->ultra == nullptr || c->attrs[AttrType::Energy] < c->ultra_need) return;
     if (!c->fighting() || stunned(c) || frozen(c)) return;
-    const double ready = c->vals.get(keys::juexinglevel).as_number() > 0 ? 2 : 1;
-    c->vals.set(keys::canultraskill, ready);
-    double answer = 0;
-    {
-      HookScope scope(*this, "can_cast_ultra", c);
-      answer = attack.can_cast_ultra(c, false);
-    }
-    if (answer > 0) {
-      HookScope scope(*this, "cast_ultra", c);
-      attack.cast_ultra(c, false);
-    }
-    c->vals.set(keys::canultraskill, 0.0);
+    offer_ultra(c, attack);
   });
+}
+
+void World::offer_ultra(EngineCharacter* c, AttackAction& attack) {
+  const double ready = c->vals.get(keys::juexinglevel).as_number() > 0 ? 2 : 1;
+  c->vals.set(keys::canultraskill, ready);
+  double answer = 0;
+  {
+    HookScope scope(*this, "can_cast_ultra", c);
+    answer = attack.can_cast_ultra(c, false);
+  }
+  if (answer > 0) {
+    HookScope scope(*this, "cast_ultra", c);
+    attack.cast_ultra(c, false);
+  }
+  c->vals.set(keys::canultraskill, 0.0);
 }
 
 void World::advance_moves() {
   if (movers == 0) return;
-  each_character(characters.size(), descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(characters.size(), descending, [&](EngineCharacter* c) {
     if (c->action != MOVE_ACTION || !c->fighting() || frozen(c) || c->localtick != c->starttick)
       return;
-    Character* target = c->currenttarget;
-    EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
-    if (t == nullptr || t->out()) {
-      // No target: walk towards the nearest living rival.
-      t = nullptr;
-      double best = 0;
-      for (const auto& other : characters) {
-        if (other->get_teamside() == c->get_teamside() || !other->fighting()) continue;
-        const double d = std::fabs(other->attrs[AttrType::X] - c->attrs[AttrType::X]);
-        if (t == nullptr || d < best) {
-          t = other.get();
-          best = d;
-        }
-      }
-      if (t == nullptr) return;
-    }
-    const SkillRecord* next = skill_of(c, c->actionatt[ActionAttType::NEXT_SKILL_ID]);
-    const double range = next != nullptr ? next->range.value_or(0) : 0;
-    const double dx = t->attrs[AttrType::X] - c->attrs[AttrType::X];
-    const double dy = t->attrs[AttrType::Y] - c->attrs[AttrType::Y];
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    // Walk at Speed, stopping just inside the range of the skill it moves for.
-    const double step = std::min(c->attrs[AttrType::Speed], distance - range + 1);
-    if (!(step > 0) || !(distance > 0)) return;
-    c->attrs[AttrType::X] += dx * step / distance;
-    c->attrs[AttrType::Y] += dy * step / distance;
-    if (dx > 0) c->direction = 1;
-    if (dx < 0) c->direction = -1;
+    move(c);
   });
+}
+
+void World::move(EngineCharacter* c) {
+  Character* target = c->currenttarget;
+  EngineCharacter* t = target != nullptr ? as_engine(target) : nullptr;
+  if (t == nullptr || t->out()) {
+    // No target: walk towards the nearest living rival.
+    t = nullptr;
+    double best = 0;
+    for (const auto& other : characters) {
+      if (other->get_teamside() == c->get_teamside() || !other->fighting()) continue;
+      const double d = std::fabs(other->attrs[AttrType::X] - c->attrs[AttrType::X]);
+      if (t == nullptr || d < best) {
+        t = other.get();
+        best = d;
+      }
+    }
+    if (t == nullptr) return;
+  }
+  const SkillRecord* next = skill_of(c, c->actionatt[ActionAttType::NEXT_SKILL_ID]);
+  const double range = next != nullptr ? next->range.value_or(0) : 0;
+  const double dx = t->attrs[AttrType::X] - c->attrs[AttrType::X];
+  const double dy = t->attrs[AttrType::Y] - c->attrs[AttrType::Y];
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  // Walk at Speed, stopping just inside the range of the skill it moves for.
+  const double step = std::min(c->attrs[AttrType::Speed], distance - range + 1);
+  if (!(step > 0) || !(distance > 0)) return;
+  c->attrs[AttrType::X] += dx * step / distance;
+  c->attrs[AttrType::Y] += dy * step / distance;
+  if (dx > 0) c->direction = 1;
+  if (dx < 0) c->direction = -1;
+}
+
+inline void World::choose(EngineCharacter* c, ActionHelper& actions) {
+  HookScope scope(*this, "action_selector", c);
+  actions.action_selector(c);
+}
+
+inline void World::play_attack(EngineCharacter* c, AttackAction& attack) {
+  HookScope scope(*this, "attack_update", c);
+  attack.update(c);
+}
+
+void World::force_dead(EngineCharacter* c, ActionHelper& actions) {
+  HookScope scope(*this, "force_enter_deadaction", c);
+  actions.force_enter_deadaction(c);
 }
 
 bool World::step() {
@@ -496,7 +523,7 @@ bool World::step() {
     layer->g_aihelper().on_update(1);
   }
   const std::size_t n = characters.size();
-  each_character(n, false, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(n, false, [&](EngineCharacter* c) {
     if (c->out() || frozen(c)) return;
     c->localtick += 1;
     double& cd = c->actionatt[ActionAttType::SKILL_ACTION_CD];
@@ -508,20 +535,18 @@ bool World::step() {
 
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
-  each_character(n, descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(n, descending, [&](EngineCharacter* c) {
     if (!c->fighting() || stunned(c) || frozen(c)) return;
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) return;
     if (c->localtick < c->starttick + c->totaltick) return;
-    HookScope scope(*this, "action_selector", c);
-    actions.action_selector(c);
+    choose(c, actions);
   });
 
   // 3. Running attacks.
   AttackAction& attack = actions.attackaction();
-  each_character(n, descending, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(n, descending, [&](EngineCharacter* c) {
     if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) return;
-    HookScope scope(*this, "attack_update", c);
-    attack.update(c);
+    play_attack(c, attack);
   });
 
   // 4-7.
@@ -539,11 +564,10 @@ bool World::step() {
   }
   recycle_effects();
   advance_freezes();
-  each_character(kAll, false, [&](EngineCharacter* c) __attribute__((always_inline)) {
+  each_character(kAll, false, [&](EngineCharacter* c) {
     if (c->out() || c->attrs[AttrType::HP] >= 1) return;
-    if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) return;
-    HookScope scope(*this, "force_enter_deadaction", c);
-    actions.force_enter_deadaction(c);
+    if (c->action == ATTACK_ACTION && c->tags.has(keys::deadattacking)) return;
+    force_dead(c, actions);
   });
 
   // 9. The end.

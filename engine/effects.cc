@@ -283,5 +283,4 @@ double World::effect_sum(Character* character, int effect) const {
   return sum;
 }
 
-
 }  // namespace battleai::engine

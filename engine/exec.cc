@@ -172,23 +172,6 @@ void World::index_execs(EngineCharacter* c) {
   c->exec_slots[c->records.size()] = c->exec_ticks.size();
 }
 
-void World::run_skill_execs(double skillid, double level, double deltatick, EngineCharacter* source,
-                            Character* target) {
-  if (source->out()) return;
-  const int slot = source->slot_of_cached(skillid);
-  const double speed = source->attackspeed;
-  if (slot >= 0 && !(speed > 0 && speed != 100)) {
-    // Most ticks of an attack run none of its execs.
-    const EngineCharacter::SlotTicks& ticks = source->slot_ticks[static_cast<std::size_t>(slot)];
-    if (ticks.narrow) {
-      if (!(deltatick >= 0 && deltatick < 64)) return;
-      const auto t = static_cast<unsigned>(deltatick);
-      if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
-    }
-  }
-  run_due_execs(skillid, level, deltatick, source, target, slot);
-}
-
 void World::run_due_execs(double skillid, double level, double deltatick, EngineCharacter* source,
                           Character* target, int slot) {
   const double speed = source->attackspeed;
@@ -331,24 +314,6 @@ bool World::force_end_accumulate(EngineCharacter* c) {
   c->totaltick = a.released + release_length(a.skillid);
   emit(EventKind::kAction, c->myid_, 0, a.skillid, c->totaltick, a.released, c->action);
   return true;
-}
-
-void World::run_attack_execs(double skillid, double level, double deltatick, EngineCharacter* c,
-                             Character* target) {
-  EngineCharacter::Accumulate& a = c->accu;
-  if (a.active && a.skillid == skillid) {
-    if (c->starttick == a.start) {
-      // The first round: charge, then release.
-      if (a.charging && deltatick < a.charge) {
-        c->actionatt[ActionAttType::ACCUMULATE_TICK] = deltatick + 1;
-        return;
-      }
-      a.charging = false;
-      deltatick -= a.released;
-    }
-    // A further release (the update set a new start) runs from its own start.
-  }
-  run_skill_execs(skillid, level, deltatick, c, target);
 }
 
 // The energy an exec gives its caster: the hurt record's gain (of the

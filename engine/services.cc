@@ -143,12 +143,20 @@ void EngineActionController::attackaction_force_enter(Character* c, double seqin
 namespace {
 
 // The tags of a skill kind's state.
-constexpr std::array<Key, 14> kAttackStateTags = {
-    keys::energyskill,         keys::energyskillfirstround,       keys::repeatskill,
-    keys::repeatskillfirstround, keys::repeatskillfirstbasicround, keys::repeatskillinterrupt,
-    keys::repeatskillnointerrupt, keys::extendrepeatoncrit,       keys::repeatattacking,
-    keys::ultraskill,          keys::nointerruptbyultra,          keys::attacknobrokenwhenenter,
-    keys::attacknotinterrupt,  keys::nocdattack};
+constexpr std::array<Key, 14> kAttackStateTags = {keys::energyskill,
+                                                  keys::energyskillfirstround,
+                                                  keys::repeatskill,
+                                                  keys::repeatskillfirstround,
+                                                  keys::repeatskillfirstbasicround,
+                                                  keys::repeatskillinterrupt,
+                                                  keys::repeatskillnointerrupt,
+                                                  keys::extendrepeatoncrit,
+                                                  keys::repeatattacking,
+                                                  keys::ultraskill,
+                                                  keys::nointerruptbyultra,
+                                                  keys::attacknobrokenwhenenter,
+                                                  keys::attacknotinterrupt,
+                                                  keys::nocdattack};
 
 }  // namespace
 

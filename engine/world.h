@@ -29,6 +29,8 @@
 #include "battleai/platform.h"
 
 namespace battleai {
+class ActionHelper;
+class AttackAction;
 class Layer;
 struct InnerEffectRecord;
 struct SkillRecord;
@@ -227,9 +229,7 @@ class EngineInnerEffect final : public NullInnerEffect {
   // The first tick at which it has something to do (its end, or its next
   // periodic change), copied into World::running_due.
   double due = 0;
-  void set_due() {
-    due = hp_change && interval > 0 && nexttick < endtick ? nexttick : endtick;
-  }
+  void set_due() { due = hp_change && interval > 0 && nexttick < endtick ? nexttick : endtick; }
   // Back to a new inner effect's state, keeping the room of its data.
   void reset();
 };
@@ -354,7 +354,10 @@ class EngineCharacter final : public NullCharacter {
   void update_hp(double hp) override;
   void update_energy(double energy) override;
   double get_attackspeed() override { return attackspeed; }
-  void set_attackspeed(double speed) override { attackspeed = speed; }
+  void set_attackspeed(double speed) override {
+    attackspeed = speed;
+    unscaled = !(speed > 0 && speed != 100);
+  }
 
   Value get_data(int opcode) override;
   void set_data(int opcode, const Value& value) override;
@@ -496,6 +499,7 @@ class EngineCharacter final : public NullCharacter {
   double totaltick = 0;
   std::array<double, 16> actionatt{};
   double attackspeed = 100;
+  bool unscaled = true;         // at attack speed 100 (or none): exec ticks as the record has them
   std::vector<IdLevel> skills;  // by record slot; {0, 0} for an empty slot
   std::vector<EngineSpecialSkill> specials;
   double seqindex = -1;
@@ -638,6 +642,12 @@ class World {
   void next_cluster();
   void ultras();
   void advance_moves();
+  // What the passes do for a character that acts.
+  void offer_ultra(EngineCharacter* c, AttackAction& attack);
+  void move(EngineCharacter* c);
+  void choose(EngineCharacter* c, ActionHelper& actions);
+  void play_attack(EngineCharacter* c, AttackAction& attack);
+  void force_dead(EngineCharacter* c, ActionHelper& actions);
 
   // --- Characters.
   EngineCharacter* character(double myid) const {
@@ -843,12 +853,12 @@ class World {
   void make_room();
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
-  std::vector<EngineInnerEffect*> running;         // every running inner effect, in order of entry
-  std::vector<double> running_due;                 // the due tick of each of `running`
+  std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
+  std::vector<double> running_due;          // the due tick of each of `running`
   // The roster version at which the targets of every inner effect of
   // `running` were last seen in the battle (tick_effects), 0 never.
   std::uint64_t effects_seen = 0;
-  void drop_ended();  // ended inner effects leave `running`
+  void drop_ended();                               // ended inner effects leave `running`
   std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
   std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
   double next_uid = 0;
@@ -944,8 +954,7 @@ inline void EngineCharacter::cluster_changed() {
   in_cluster_ = cluster_ == world_.current_cluster(teamside_);
 }
 
-// The passes give `visit` as a lambda the compiler must put inline
-// (always_inline): it is called from four loops here.
+// The passes give `visit` as a small lambda, called from four loops here.
 template <typename Visit>
 void World::each_character(std::size_t n, bool down, Visit&& visit) {
   if (order_version != roster_version) make_order();
@@ -974,6 +983,42 @@ void World::each_character(std::size_t n, bool down, Visit&& visit) {
       return;
     }
   }
+}
+
+// An attack's execs run every tick of it: the refusal of a tick that runs
+// none is put inline into the skill service's call.
+inline void World::run_attack_execs(double skillid, double level, double deltatick,
+                                    EngineCharacter* c, Character* target) {
+  EngineCharacter::Accumulate& a = c->accu;
+  if (a.active && a.skillid == skillid) {
+    if (c->starttick == a.start) {
+      // The first round: charge, then release.
+      if (a.charging && deltatick < a.charge) {
+        c->actionatt[ActionAttType::ACCUMULATE_TICK] = deltatick + 1;
+        return;
+      }
+      a.charging = false;
+      deltatick -= a.released;
+    }
+    // A further release (the update set a new start) runs from its own start.
+  }
+  run_skill_execs(skillid, level, deltatick, c, target);
+}
+
+inline void World::run_skill_execs(double skillid, double level, double deltatick,
+                                   EngineCharacter* source, Character* target) {
+  if (source->out()) return;
+  const int slot = source->slot_of_cached(skillid);
+  if (slot >= 0 && source->unscaled) {
+    // Most ticks of an attack run none of its execs.
+    const EngineCharacter::SlotTicks& ticks = source->slot_ticks[static_cast<std::size_t>(slot)];
+    if (ticks.narrow) {
+      if (!(deltatick >= 0 && deltatick < 64)) return;
+      const auto t = static_cast<unsigned>(deltatick);
+      if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
+    }
+  }
+  run_due_execs(skillid, level, deltatick, source, target, slot);
 }
 
 }  // namespace battleai::engine
