@@ -109,7 +109,10 @@ void World::make_room() {
   innereffects.prepare([](EngineInnerEffect&) {});
   caster_store.prepare([](EngineCaster&) {});
   running.reserve(2 * 64);
-  running_due.reserve(2 * 64);
+  for (std::vector<DueEffect>& slot : due_ring)
+    slot.reserve(16);
+  due_far.reserve(32);
+  due_now.reserve(2 * 64);
   erased_effects.reserve(2 * 64);
   free_effects.reserve(2 * 64);
   projectiles.reserve(16);

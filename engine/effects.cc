@@ -100,7 +100,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
   target->effects.push_back(e);
   target->effect_entered(e);
   running.push_back(e);
-  running_due.push_back(e->due);
+  push_due(e);
   if (e->bylayer) {
     bool took = false;
     {
@@ -205,7 +205,7 @@ EngineInnerEffect* World::new_innereffect() {
   if (running.capacity() < made || free_effects.capacity() < made ||
       erased_effects.capacity() < made) {
     running.reserve(2 * made);
-    running_due.reserve(2 * made);
+    due_now.reserve(2 * made);
     erased_effects.reserve(2 * made);
     free_effects.reserve(2 * made);
   }
@@ -232,42 +232,89 @@ void World::end_effects_of(EngineCharacter* c, int effect) {
 }
 
 void World::drop_ended() {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < running.size(); ++i) {
-    if (running[i]->erased) continue;
-    running[kept] = running[i];
-    running_due[kept] = running_due[i];
-    kept += 1;
-  }
-  running.resize(kept);
-  running_due.resize(kept);
+  std::erase_if(running, [](const EngineInnerEffect* e) { return e->erased; });
 }
 
-// An inner effect is looked at only in the tick it is due (its end or its
-// next periodic change), or when who is in the battle changed since the
-// targets were last seen in it (a pass during which nobody left or came
-// back sees them all): otherwise it has nothing to do.
+// An entry for the first tick after this one at or past its due tick.
+void World::push_due(EngineInnerEffect* e) {
+  const double at = std::max(std::ceil(e->due), tick + 1);
+  const DueEffect d{e->due, e->uid, e};
+  if (at - tick < static_cast<double>(kRing)) {
+    due_slot(at).push_back(d);
+  } else {
+    due_far.push_back(d);
+  }
+}
+
+void World::tick_effect(EngineInnerEffect* e) {
+  if (e->erased) return;
+  EngineCharacter* target = character(e->target);
+  if (target == nullptr || target->out()) {
+    end_innereffect(e);
+    return;
+  }
+  if (e->hp_change && e->interval > 0 && tick >= e->nexttick) {
+    e->nexttick += e->interval;
+    e->set_due();
+    push_due(e);
+    if (e->valid && !e->temp_invalid) periodic_change(e);
+    if (e->erased) return;
+  }
+  if (tick >= e->endtick) end_innereffect(e);
+}
+
+namespace {
+
+bool entered_before(const EngineInnerEffect* a, const EngineInnerEffect* b) {
+  return a->uid < b->uid;
+}
+
+}  // namespace
+
+// The running inner effects take their turns in order of entry (that of
+// `running`, which is that of their uids), those that entered before the
+// pass began. One has something to do only in the tick it is due (its end
+// or its next periodic change), or when its target left the battle: while
+// nobody left or came back since the targets were last seen in it (a pass
+// during which nobody did sees them all), only those of this tick's slot
+// take their turns; otherwise, and for the rest of a pass in which
+// somebody leaves or comes back, every one does.
 void World::tick_effects() {
   const std::uint64_t start = roster_version;
   const std::size_t n = running.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (running_due[i] > tick && effects_seen == roster_version) continue;
-    EngineInnerEffect* e = running[i];
-    if (e->erased) continue;
-    EngineCharacter* target = character(e->target);
-    if (target == nullptr || target->out()) {
-      end_innereffect(e);
-      continue;
-    }
-    if (e->hp_change && e->interval > 0 && tick >= e->nexttick) {
-      e->nexttick += e->interval;
-      e->set_due();
-      running_due[i] = e->due;
-      if (e->valid && !e->temp_invalid) periodic_change(e);
-      if (e->erased) continue;
-    }
-    if (tick >= e->endtick) end_innereffect(e);
+  if (static_cast<std::uint64_t>(tick) % (kRing / 2) == 0 && !due_far.empty()) {
+    std::erase_if(due_far, [this](const DueEffect& d) {
+      const double at = std::ceil(d.due);
+      if (at - tick >= static_cast<double>(kRing)) return false;
+      due_slot(at).push_back(d);
+      return true;
+    });
   }
+  std::vector<DueEffect>& slot = due_slot(tick);
+  std::size_t from = n;  // every one from here on takes its turn
+  if (effects_seen != roster_version) {
+    from = 0;
+  } else {
+    due_now.clear();
+    for (const DueEffect& d : slot) {
+      if (d.e->uid == d.uid && !d.e->erased && d.e->due == d.due) due_now.push_back(d.e);
+    }
+    std::sort(due_now.begin(), due_now.end(), entered_before);
+  }
+  slot.clear();
+  if (from != 0) {
+    for (EngineInnerEffect* e : due_now) {
+      tick_effect(e);
+      if (roster_version == start) continue;
+      // Somebody left or came back: every one after this takes its turn.
+      const auto at = std::lower_bound(
+          running.begin(), running.begin() + static_cast<std::ptrdiff_t>(n), e, entered_before);
+      from = static_cast<std::size_t>(at - running.begin()) + 1;
+      break;
+    }
+  }
+  for (std::size_t i = from; i < n; ++i)
+    tick_effect(running[i]);
   if (roster_version == start) effects_seen = start;
   // Those that ended leave `running` at the update's end (recycle_effects):
   // every pass over it until then passes them by.

@@ -227,7 +227,7 @@ class EngineInnerEffect final : public NullInnerEffect {
   double realchange_origin = 0;
   SparseValues data;
   // The first tick at which it has something to do (its end, or its next
-  // periodic change), copied into World::running_due.
+  // periodic change), as its entry in World::due_ring has it.
   double due = 0;
   void set_due() { due = hp_change && interval > 0 && nexttick < endtick ? nexttick : endtick; }
   // Back to a new inner effect's state, keeping the room of its data.
@@ -854,7 +854,24 @@ class World {
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
-  std::vector<double> running_due;          // the due tick of each of `running`
+  // The running inner effects by the tick they are due: those due within
+  // kRing ticks in the ring's slot of that tick, later ones in due_far
+  // (moved into the ring every kRing / 2 ticks). An entry whose effect
+  // ended or moved its due tick is passed over.
+  struct DueEffect {
+    double due = 0;  // a far one is looked at in the tick of its due tick rounded up
+    double uid = 0;
+    EngineInnerEffect* e = nullptr;
+  };
+  static constexpr std::size_t kRing = 64;
+  std::array<std::vector<DueEffect>, kRing> due_ring;
+  std::vector<DueEffect> due_far;
+  std::vector<EngineInnerEffect*> due_now;  // scratch of tick_effects
+  void push_due(EngineInnerEffect* e);
+  std::vector<DueEffect>& due_slot(double at) {
+    return due_ring[static_cast<std::size_t>(static_cast<std::uint64_t>(at) % kRing)];
+  }
+  void tick_effect(EngineInnerEffect* e);  // one inner effect's turn in tick_effects
   // The roster version at which the targets of every inner effect of
   // `running` were last seen in the battle (tick_effects), 0 never.
   std::uint64_t effects_seen = 0;
