@@ -27,12 +27,12 @@ while getopts "p:s:t:" opt; do
     p) program=$OPTARG ;;
     s) seeds=$OPTARG ;;
     t) top=$OPTARG ;;
-    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,19p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if [ $# -eq 0 ]; then
-  sed -n '2,18p' "$0" >&2
+  sed -n '2,19p' "$0" >&2
   exit 2
 fi
 command -v valgrind >/dev/null || { echo "profile_shares: valgrind is not installed" >&2; exit 1; }
