@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 
 namespace battleai {
@@ -29,6 +30,14 @@ constexpr T clamp_cast(double v) {
   if (v >= kAbove) return L::max();
   if (v <= kLowest) return L::min();
   return static_cast<T>(v);
+}
+
+// Whether `v` is a number in [0, 2^53), where every whole number is exact;
+// then `out` is `v` truncated toward zero (its floor). NaN gives false.
+inline bool truncate_below_2p53(double v, std::int64_t& out) {
+  if (!(v >= 0 && v < 9007199254740992.0)) return false;
+  out = static_cast<std::int64_t>(v);
+  return true;
 }
 
 // clamp_cast of the floored value.

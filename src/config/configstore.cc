@@ -137,7 +137,7 @@ const CharacterRecord* ConfigStore::get_characterdata(double id) {
 
 const SkillRecord* ConfigStore::get_skilldata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->skills, RecordKind::kSkill, id);
-  return data_ ? data_->skills.find(std::floor(id)) : nullptr;
+  return data_ ? data_->skills.find_floor(id) : nullptr;
 }
 
 const HurtRecord* ConfigStore::get_hurtdata(double id) {
