@@ -20,6 +20,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -115,6 +117,38 @@ class LeasedLists {
   std::size_t capacity_;
   std::vector<std::unique_ptr<List>> made_;  // every list, out on lease or not
   std::vector<List*> free_;
+};
+
+// A copy of a host list taken before a loop that calls the host: held in
+// place when it has at most N elements (the common case, which then costs a
+// plain copy), in a list leased from `pool` otherwise. Neither allocates once
+// the pool has grown. The pool must outlive the copy.
+template <typename T, std::size_t N>
+class ListCopy {
+ public:
+  ListCopy(LeasedLists<T>& pool, std::span<const T> from) {
+    if (from.size() <= N) {
+      T* out = local_;
+      for (const T& each : from)
+        *out++ = each;
+      items_ = {local_, from.size()};
+    } else {
+      lease_.emplace(pool.borrow());
+      (*lease_)->assign(from.begin(), from.end());
+      items_ = **lease_;
+    }
+  }
+  ListCopy(const ListCopy&) = delete;
+  ListCopy& operator=(const ListCopy&) = delete;
+
+  std::span<const T> items() const { return items_; }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + items_.size(); }
+
+ private:
+  T local_[N];
+  std::optional<typename LeasedLists<T>::Lease> lease_;
+  std::span<const T> items_;
 };
 
 }  // namespace battleai
