@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/host/services.h"
 #include "battleai/platform.h"
+#include "common/fpconv.h"
 #include "config/decoder.h"
 #include "config/recordtable.h"
 
@@ -27,9 +28,9 @@ struct RecordCache {
 
 // A whole-number position (1-based) of `value`, or 0 when it is none.
 std::size_t position_of(double value) {
-  return value >= 1 && value == std::floor(value) && value < 4294967296.0
-             ? static_cast<std::size_t>(value)
-             : 0;
+  std::int64_t whole = 0;
+  if (!truncate_below_2p53(value, whole) || static_cast<double>(whole) != value) return 0;
+  return whole >= 1 && whole < 4294967296 ? static_cast<std::size_t>(whole) : 0;
 }
 
 // Decimal text of an identifier, whatever its size.
@@ -131,16 +132,31 @@ const NumLists* ConfigStore::get_convertfplist() const {
 }
 
 const CharacterRecord* ConfigStore::get_characterdata(double id) {
+  if (const CharacterRecord* last = last_character_.get(id)) return last;
+  return last_character_.keep(id, find_characterdata(id));
+}
+
+const SkillRecord* ConfigStore::get_skilldata(double id) {
+  if (const SkillRecord* last = last_skill_.get(id)) return last;
+  return last_skill_.keep(id, find_skilldata(id));
+}
+
+const HurtRecord* ConfigStore::get_hurtdata(double id) {
+  if (const HurtRecord* last = last_hurt_.get(id)) return last;
+  return last_hurt_.keep(id, find_hurtdata(id));
+}
+
+const CharacterRecord* ConfigStore::find_characterdata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->characters, RecordKind::kCharacter, id);
   return data_ ? data_->characters.find(id) : nullptr;
 }
 
-const SkillRecord* ConfigStore::get_skilldata(double id) {
+const SkillRecord* ConfigStore::find_skilldata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->skills, RecordKind::kSkill, id);
   return data_ ? data_->skills.find_floor(id) : nullptr;
 }
 
-const HurtRecord* ConfigStore::get_hurtdata(double id) {
+const HurtRecord* ConfigStore::find_hurtdata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->hurts, RecordKind::kHurt, id);
   return data_ ? data_->hurts.find(id) : nullptr;
 }
