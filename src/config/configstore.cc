@@ -26,13 +26,6 @@ struct RecordCache {
   std::unordered_set<double, IdHash> notfound;
 };
 
-// A whole-number position (1-based) of `value`, or 0 when it is none.
-std::size_t position_of(double value) {
-  std::int64_t whole = 0;
-  if (!truncate_below_2p53(value, whole) || static_cast<double>(whole) != value) return 0;
-  return whole >= 1 && whole < 4294967296 ? static_cast<std::size_t>(whole) : 0;
-}
-
 // Decimal text of an identifier, whatever its size.
 std::string id_text(double id) {
   char buf[32];
@@ -123,27 +116,12 @@ const SystemConfig* ConfigStore::get_systemconfig() const {
 
 std::span<const double> ConfigStore::get_fightingparameter(double index) const {
   if (!data_) return {};
-  const NumList* p = data_->fightingparameters.pos(position_of(index));
+  const NumList* p = data_->fightingparameters.pos(whole_position(index));
   return p ? p->items() : std::span<const double>();
 }
 
 const NumLists* ConfigStore::get_convertfplist() const {
   return data_ ? &data_->convertfplist : nullptr;
-}
-
-const CharacterRecord* ConfigStore::get_characterdata(double id) {
-  if (const CharacterRecord* last = last_character_.get(id)) return last;
-  return last_character_.keep(id, find_characterdata(id));
-}
-
-const SkillRecord* ConfigStore::get_skilldata(double id) {
-  if (const SkillRecord* last = last_skill_.get(id)) return last;
-  return last_skill_.keep(id, find_skilldata(id));
-}
-
-const HurtRecord* ConfigStore::get_hurtdata(double id) {
-  if (const HurtRecord* last = last_hurt_.get(id)) return last;
-  return last_hurt_.keep(id, find_hurtdata(id));
 }
 
 const CharacterRecord* ConfigStore::find_characterdata(double id) {
@@ -194,7 +172,7 @@ const TalentLevelRecord* ConfigStore::get_baqispecialexec(double talentid, doubl
   } else if (data_) {
     talent = data_->talents.find(talentid);
   }
-  return talent ? talent->levels.pos(position_of(talentlevel + 1)) : nullptr;
+  return talent ? talent->levels.pos(whole_position(talentlevel + 1)) : nullptr;
 }
 
 bool ConfigStore::is_skill_ignoreeffect(double skillid, double effect) {
@@ -206,7 +184,7 @@ const InnerEffectRecord* ConfigStore::get_innereffectdata(double effectid, doubl
                                                           double index) {
   (void)innereffectid;
   const EffectExecRecord* effect = get_effectdata(effectid);
-  const std::size_t i = position_of(index);
+  const std::size_t i = whole_position(index);
   if (!effect || i < 1 || i > effect->innereffs.size()) return nullptr;
   return &effect->innereffs[i - 1];
 }

@@ -56,9 +56,18 @@ class ConfigStore {
   // The "_convert_fp_list" pairs; nullptr before the preload.
   const NumLists* get_convertfplist() const;
 
-  const CharacterRecord* get_characterdata(double id);
-  const SkillRecord* get_skilldata(double id);
-  const HurtRecord* get_hurtdata(double id);
+  const CharacterRecord* get_characterdata(double id) {
+    if (const CharacterRecord* last = last_character_.get(id)) return last;
+    return last_character_.keep(id, find_characterdata(id));
+  }
+  const SkillRecord* get_skilldata(double id) {
+    if (const SkillRecord* last = last_skill_.get(id)) return last;
+    return last_skill_.keep(id, find_skilldata(id));
+  }
+  const HurtRecord* get_hurtdata(double id) {
+    if (const HurtRecord* last = last_hurt_.get(id)) return last;
+    return last_hurt_.keep(id, find_hurtdata(id));
+  }
   const EffectExecRecord* get_effectdata(double id);
   const SummonExecRecord* get_summonexecdata(double id);
   const SummonPropRecord* get_summonpropdata(double id);
