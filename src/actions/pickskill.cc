@@ -3,11 +3,13 @@
 #include "battleai/actions/pickskill.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "common/services.h"
 #include "effects/effects.h"
 
@@ -17,8 +19,9 @@ namespace {
 
 // Whether `position` names an element of `seq`.
 bool is_inside(std::span<const double> seq, double position) {
-  return position >= 0 && position < static_cast<double>(seq.size()) &&
-         position == std::floor(position);
+  std::int64_t whole = 0;
+  return truncate_below_2p53(position, whole) && static_cast<double>(whole) == position &&
+         static_cast<std::uint64_t>(whole) < seq.size();
 }
 
 // First position of `skillindex` in `seq`, or -1.
