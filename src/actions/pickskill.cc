@@ -40,7 +40,7 @@ std::span<const double> record_sequence(const CharacterRecord* record, bool is_u
   return record->seq.items();
 }
 
-const CharacterRecord* character_record(Layer& layer, Character* character) {
+inline const CharacterRecord* character_record(Layer& layer, Character* character) {
   const double id = character->get_attr(AttrType::ID);
   return layer.g_datahelper().get_characterdata(id);
 }
@@ -147,7 +147,7 @@ SkillPick SkillPicker::pick_sequence(Character* character, bool is_blocker, bool
   return {seq[static_cast<std::size_t>(next)], next, -1, -1};
 }
 
-double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
+inline double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
   double next = current + 1;
   if (next < 0 || !(next < static_cast<double>(seq.size()))) next = 0;
   if (character->has_effect(eEFFECT_SKIP_SKILL_SEQ)) {

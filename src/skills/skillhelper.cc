@@ -25,7 +25,7 @@ constexpr double kRepeatEnding = 2;  // repeat type of a repeat-ending exec
 constexpr std::size_t kExeGroup = 4;
 
 // Skill id at 1-based position `position` of a list, if any.
-OptNum list_at(const NumList& list, double position) {
+inline OptNum list_at(const NumList& list, double position) {
   const std::size_t at = whole_position(position);
   if (at == 0) return std::nullopt;
   return list.num(at);
