@@ -3,8 +3,9 @@
 // special skills, inner effects, effect casters, projectiles), comes from
 // the engine first and is then, as the input bytes say, kept or replaced by
 // a value a sound host never gives: NaN, +inf, -inf, -0, +-1e308, a draw of
-// n or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, nil for an object
-// the interface lets be nil, another object of the battle for an object,
+// n or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, a code of -1, the
+// int bounds or the next code, nil for an object the interface lets be nil,
+// another object of the battle for an object, a value of another kind,
 // fewer entries or other objects in a list, a truth value turned round. The
 // layer sees proxies of the engine's objects (support/object_proxies.h): one
 // per object, whose answers change, and the engine gets its own objects back
@@ -127,15 +128,35 @@ class Answers final : public ProxyAnswers {
   int code(int honest) override {
     const std::uint8_t b = byte();
     if (b < 200) return honest;
-    return b % 2 == 0 ? -1 : std::numeric_limits<int>::max();
+    switch (b % 4) {
+      case 0:
+        return -1;
+      case 1:
+        return std::numeric_limits<int>::max();
+      case 2:
+        return std::numeric_limits<int>::min();
+      default:
+        return honest < std::numeric_limits<int>::max() ? honest + 1 : 0;  // a neighbour
+    }
   }
   bool truth(bool honest) override { return byte() < 200 ? honest : !honest; }
+  // A value: the honest one, nil, true, a character of the battle, or a
+  // hostile number (for a number, and for any other kind too).
   Value value(const Value& honest) override {
     const std::uint8_t b = byte();
     if (b < 160) return honest;
-    if (b % 3 == 0) return Value();
-    if (honest.is_character()) return Value(other(honest.as_character(), proxies_->characters()));
-    return Value(number(honest.as_number(0)));
+    switch (b % 5) {
+      case 0:
+        return Value();
+      case 1:
+        return Value(true);
+      case 2: {
+        Character* c = other(honest.as_character(), proxies_->characters());
+        return c != nullptr ? Value(c) : Value();
+      }
+      default:
+        return Value(number(honest.as_number(0)));
+    }
   }
   // An object: the honest one, nil where the interface lets it be, or
   // another of the battle's.
