@@ -182,19 +182,12 @@ class Answers final : public ProxyAnswers {
   Projectile* projectile(Projectile* honest, bool nil_ok) override {
     return object<Projectile>(honest, nil_ok, {});
   }
-  // A list: whole, empty, half or all but its last.
+  // A list: whole, or cut to fewer entries (none included).
   std::size_t length(std::size_t honest) override {
-    const std::uint8_t b = byte();
-    if (b < 200 || honest == 0) return honest;
-    switch (b % 3) {
-      case 0:
-        return 0;
-      case 1:
-        return honest / 2;
-      default:
-        return honest - 1;
-    }
+    if (byte() < 200 || honest == 0) return honest;
+    return byte() % honest;
   }
+
 
  private:
   template <typename T>
