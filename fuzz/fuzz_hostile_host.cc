@@ -188,7 +188,6 @@ class Answers final : public ProxyAnswers {
     return byte() % honest;
   }
 
-
  private:
   template <typename T>
   T* other(T* honest, std::span<T* const> others) {
