@@ -6,11 +6,11 @@
 // n or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, a code of -1, the
 // int bounds or the next code, nil for an object the interface lets be nil,
 // another object of the battle for an object, a value of another kind,
-// fewer entries or other objects in a list, a truth value turned round. The
-// layer sees proxies of the engine's objects (support/object_proxies.h): one
-// per object, whose answers change, and the engine gets its own objects back
-// for them, so that only the layer's reading is under attack. The first
-// bytes choose the battle (one of the sample scenarios, on the sample
+// fewer or more entries or other objects in a list, a truth value turned
+// round. The layer sees proxies of the engine's objects
+// (support/object_proxies.h): one per object, whose answers change, and the
+// engine gets its own objects back for them, so that only the layer's
+// reading is under attack. The first bytes choose the battle (one of the sample scenarios, on the sample
 // configuration or on one whose hurts pick hit execs at random, a seed and
 // a tick limit of 20 to 200); the rest decide the answers one byte each,
 // read round and round.
@@ -174,18 +174,19 @@ class Answers final : public ProxyAnswers {
     return object(honest, nil_ok, proxies_->innereffects());
   }
   EffectCaster* effectcaster(EffectCaster* honest, bool nil_ok) override {
-    return object<EffectCaster>(honest, nil_ok, {});
+    return object(honest, nil_ok, proxies_->effectcasters());
   }
   SpecialSkill* specialskill(SpecialSkill* honest, bool nil_ok) override {
-    return object<SpecialSkill>(honest, nil_ok, {});
+    return object(honest, nil_ok, proxies_->specialskills());
   }
   Projectile* projectile(Projectile* honest, bool nil_ok) override {
-    return object<Projectile>(honest, nil_ok, {});
+    return object(honest, nil_ok, proxies_->projectiles());
   }
-  // A list: whole, or cut to fewer entries (none included).
+  // A list: whole, cut to fewer entries (none included) or up to twice as
+  // long (its entries again).
   std::size_t length(std::size_t honest) override {
     if (byte() < 200 || honest == 0) return honest;
-    return byte() % honest;
+    return byte() % (2 * honest + 1);
   }
 
  private:

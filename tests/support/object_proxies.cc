@@ -1,7 +1,6 @@
 // The proxies of the host objects, one row per method, and their tables.
 #include "support/object_proxies.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -378,10 +377,10 @@ Value ObjectProxies::to_layer(const Value& v) {
 // Fresh storage for every list, so that the last one's is freed.
 CharacterList ObjectProxies::to_layer(CharacterList list) {
   auto fresh = std::make_unique<std::vector<Character*>>();
-  const std::size_t n = std::min(list.size(), answers_->length(list.size()));
+  const std::size_t n = list.empty() ? 0 : answers_->length(list.size());
   fresh->reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    Character* proxy = to_layer(list[i]);
+    Character* proxy = to_layer(list[i % list.size()]);
     fresh->push_back(answers_->character(proxy, false));
   }
   tables_->character_list = std::move(fresh);
@@ -390,10 +389,10 @@ CharacterList ObjectProxies::to_layer(CharacterList list) {
 
 InnerEffectList ObjectProxies::to_layer(InnerEffectList list) {
   auto fresh = std::make_unique<std::vector<InnerEffect*>>();
-  const std::size_t n = std::min(list.size(), answers_->length(list.size()));
+  const std::size_t n = list.empty() ? 0 : answers_->length(list.size());
   fresh->reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    InnerEffect* proxy = to_layer(list[i]);
+    InnerEffect* proxy = to_layer(list[i % list.size()]);
     fresh->push_back(answers_->innereffect(proxy, false));
   }
   tables_->innereffect_list = std::move(fresh);
@@ -402,11 +401,12 @@ InnerEffectList ObjectProxies::to_layer(InnerEffectList list) {
 
 std::span<const IdLevel> ObjectProxies::to_layer(std::span<const IdLevel> list) {
   auto fresh = std::make_unique<std::vector<IdLevel>>();
-  const std::size_t n = std::min(list.size(), answers_->length(list.size()));
+  const std::size_t n = list.empty() ? 0 : answers_->length(list.size());
   fresh->reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double id = answers_->number(list[i].id);
-    const double level = answers_->number(list[i].level);
+    const IdLevel& entry = list[i % list.size()];
+    const double id = answers_->number(entry.id);
+    const double level = answers_->number(entry.level);
     fresh->push_back({id, level});
   }
   tables_->idlevel_list = std::move(fresh);
@@ -447,6 +447,15 @@ std::span<Character* const> ObjectProxies::characters() const {
 }
 std::span<InnerEffect* const> ObjectProxies::innereffects() const {
   return tables_->innereffects.made();
+}
+std::span<EffectCaster* const> ObjectProxies::effectcasters() const {
+  return tables_->effectcasters.made();
+}
+std::span<SpecialSkill* const> ObjectProxies::specialskills() const {
+  return tables_->specialskills.made();
+}
+std::span<Projectile* const> ObjectProxies::projectiles() const {
+  return tables_->projectiles.made();
 }
 
 }  // namespace battleai::testing

@@ -41,8 +41,9 @@ class ProxyAnswers {
   virtual SpecialSkill* specialskill(SpecialSkill* honest, bool) { return honest; }
   virtual Projectile* projectile(Projectile* honest, bool) { return honest; }
   // How many entries of a list answer of `honest` entries the layer sees:
-  // the first ones (more than `honest` reads as `honest`). Each entry then
-  // passes through the answer of its kind.
+  // the first ones, and past the last the list's entries again from its
+  // first (none when it has none). Each entry then passes through the
+  // answer of its kind.
   virtual std::size_t length(std::size_t honest) { return honest; }
 };
 
@@ -89,6 +90,9 @@ class ObjectProxies final : public engine::ObjectBridge {
   // name another object pick from them.
   std::span<Character* const> characters() const;
   std::span<InnerEffect* const> innereffects() const;
+  std::span<EffectCaster* const> effectcasters() const;
+  std::span<SpecialSkill* const> specialskills() const;
+  std::span<Projectile* const> projectiles() const;
 
  private:
   struct Tables;
