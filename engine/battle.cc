@@ -47,6 +47,7 @@ LayerSlot::~LayerSlot() = default;
 World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
       slot(options.wrap_host ? nullptr : options.slot),  // a wrapped host is the caller's
+      bridge(options.objects),
       rng(options.seed.value_or(s.seed)),
       trace(options.trace) {
   result.seed = options.seed.value_or(s.seed);
@@ -96,7 +97,7 @@ World::World(const Scenario& s, const BattleOptions& options)
   }
   for (const auto& c : characters) {
     HookScope scope(*this, "on_addcharacter", c.get());
-    layer->g_aihelper().on_addcharacter(c.get());
+    layer->g_aihelper().on_addcharacter(to_layer(c.get()));
   }
 }
 
@@ -296,14 +297,14 @@ void World::tally_event(const Event& e) {
 
 void World::enter_action(EngineCharacter* c, int action, double ticks) {
   ActionHelper& actions = layer->g_actionhelper();
-  actions.exit_action(c);
+  actions.exit_action(to_layer(c));
   c->set_currentaction(action);
   c->starttick = c->localtick + 1;
   c->totaltick = std::max(0.0, ticks);
   Character* target = c->currenttarget;
   emit(EventKind::kAction, c->myid_, target != nullptr ? target->get_myid() : 0, 0, c->totaltick, 0,
        action);
-  actions.did_enter_action(c);
+  actions.did_enter_action(to_layer(c));
 }
 
 bool World::has_living(int side) const {
@@ -384,11 +385,11 @@ void World::ultras() {
     double answer = 0;
     {
       HookScope scope(*this, "can_cast_ultra", c);
-      answer = attack.can_cast_ultra(c, false);
+      answer = attack.can_cast_ultra(to_layer(c), false);
     }
     if (answer > 0) {
       HookScope scope(*this, "cast_ultra", c);
-      attack.cast_ultra(c, false);
+      attack.cast_ultra(to_layer(c), false);
     }
     c->vals.set(keys::canultraskill, 0.0);
   }
@@ -463,7 +464,7 @@ bool World::step() {
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) continue;
     if (c->localtick < c->starttick + c->totaltick) continue;
     HookScope scope(*this, "action_selector", c);
-    actions.action_selector(c);
+    actions.action_selector(to_layer(c));
   }
 
   // 3. Running attacks.
@@ -472,7 +473,7 @@ bool World::step() {
     EngineCharacter* c = characters[descending ? n - 1 - k : k].get();
     if (c->action != ATTACK_ACTION || c->out() || stunned(c) || frozen(c)) continue;
     HookScope scope(*this, "attack_update", c);
-    attack.update(c);
+    attack.update(to_layer(c));
   }
 
   // 4-7.
@@ -495,7 +496,7 @@ bool World::step() {
     if (c->out() || c->attrs[AttrType::HP] >= 1) continue;
     if (c->action == ATTACK_ACTION && c->has_tag(keys::deadattacking)) continue;
     HookScope scope(*this, "force_enter_deadaction", c);
-    actions.force_enter_deadaction(c);
+    actions.force_enter_deadaction(to_layer(c));
   }
 
   // 9. The end.
