@@ -47,6 +47,7 @@ LayerSlot::~LayerSlot() = default;
 World::World(const Scenario& s, const BattleOptions& options)
     : scenario(s),
       slot(options.wrap_host ? nullptr : options.slot),  // a wrapped host is the caller's
+      bridge(options.objects),
       rng(options.seed.value_or(s.seed)),
       trace(options.trace) {
   result.seed = options.seed.value_or(s.seed);
@@ -99,7 +100,7 @@ World::World(const Scenario& s, const BattleOptions& options)
   make_room();
   for (const auto& c : characters) {
     HookScope scope(*this, "on_addcharacter", c.get());
-    layer->g_aihelper().on_addcharacter(c.get());
+    layer->g_aihelper().on_addcharacter(to_layer(c.get()));
   }
 }
 
@@ -350,14 +351,14 @@ void World::tally_event(const Event& e) {
 
 void World::enter_action(EngineCharacter* c, int action, double ticks) {
   ActionHelper& actions = layer->g_actionhelper();
-  actions.exit_action(c);
+  actions.exit_action(to_layer(c));
   c->set_currentaction(action);
   c->starttick = c->localtick + 1;
   c->totaltick = std::max(0.0, ticks);
   Character* target = c->currenttarget;
   emit(EventKind::kAction, c->myid_, target != nullptr ? target->get_myid() : 0, 0, c->totaltick, 0,
        action);
-  actions.did_enter_action(c);
+  actions.did_enter_action(to_layer(c));
 }
 
 // The living of a side in its current cluster are those of its roster.
@@ -449,11 +450,11 @@ void World::offer_ultra(EngineCharacter* c, AttackAction& attack) {
   double answer = 0;
   {
     HookScope scope(*this, "can_cast_ultra", c);
-    answer = attack.can_cast_ultra(c, false);
+    answer = attack.can_cast_ultra(to_layer(c), false);
   }
   if (answer > 0) {
     HookScope scope(*this, "cast_ultra", c);
-    attack.cast_ultra(c, false);
+    attack.cast_ultra(to_layer(c), false);
   }
   c->vals.set(keys::canultraskill, 0.0);
 }
@@ -500,17 +501,17 @@ void World::move(EngineCharacter* c) {
 
 inline void World::choose(EngineCharacter* c, ActionHelper& actions) {
   HookScope scope(*this, "action_selector", c);
-  actions.action_selector(c);
+  actions.action_selector(to_layer(c));
 }
 
 inline void World::play_attack(EngineCharacter* c, AttackAction& attack) {
   HookScope scope(*this, "attack_update", c);
-  attack.update(c);
+  attack.update(to_layer(c));
 }
 
 void World::force_dead(EngineCharacter* c, ActionHelper& actions) {
   HookScope scope(*this, "force_enter_deadaction", c);
-  actions.force_enter_deadaction(c);
+  actions.force_enter_deadaction(to_layer(c));
 }
 
 bool World::step() {

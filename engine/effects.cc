@@ -60,7 +60,8 @@ void World::cast_effect(double execid, double skillid, double level, Character* 
     bool delayed = false;
     {
       HookScope scope(*this, "innereffect_check_delayed", target);
-      delayed = layer->g_effecthelper().innereffect_check_delayed(caster, target, i);
+      delayed =
+          layer->g_effecthelper().innereffect_check_delayed(to_layer(caster), to_layer(target), i);
     }
     if (!delayed) start_innereffect(caster, i, t);
   }
@@ -105,7 +106,7 @@ void World::start_innereffect(EngineCaster* caster, int index, EngineCharacter* 
     bool took = false;
     {
       HookScope scope(*this, "on_enter", target);
-      took = layer->g_effecthelper().on_enter(number, e);
+      took = layer->g_effecthelper().on_enter(number, to_layer(e));
     }
     if (!took) {
       e->erased = true;
@@ -138,9 +139,9 @@ void World::periodic_change(EngineInnerEffect* e) {
   const double before = target->attrs[AttrType::HP];
   if (layer->g_hostconfig().is_inneffapplyhpchangebylayer) {
     HookScope scope(*this, "innereffect_apply_hpchange", target);
-    layer->g_effecthelper().innereffect_apply_hpchange(origin, nullptr, target, e->skillid,
-                                                       e->skilllevel, AttrType::HP, hpdelta, 0,
-                                                       e->exec.execid, e);
+    layer->g_effecthelper().innereffect_apply_hpchange(to_layer(origin), nullptr, to_layer(target),
+                                                       e->skillid, e->skilllevel, AttrType::HP,
+                                                       hpdelta, 0, e->exec.execid, to_layer(e));
   } else {
     apply_hpchange(origin, target, hpdelta);
   }
@@ -176,7 +177,7 @@ void World::end_innereffect(EngineInnerEffect* e) {
   EngineCharacter* target = character(e->target);
   if (e->bylayer) {
     HookScope scope(*this, "on_exit", target);
-    layer->g_effecthelper().on_exit(e->exec.effect, e);
+    layer->g_effecthelper().on_exit(e->exec.effect, to_layer(e));
   } else if (e->applied_attr && target != nullptr) {
     const int attr = target_attribute(e->record);
     e->deapply_attr_on_target(target, attr, e->changevalue, e->realchange);

@@ -137,7 +137,12 @@ CharacterList World::search_by_skill(double skillid, Character* caster, Characte
   // Target search is the host's step by the switches, and the engine has
   // no search of its own: the layer's search runs for every search type.
   HookScope scope(*this, "search", source);
+  params.skillcaster = to_layer(params.skillcaster);
+  params.source = to_layer(params.source);
+  params.target = to_layer(params.target);
   layer->g_targethelper().search(params, search_out);
+  for (Character*& found : search_out)
+    found = to_engine(found);
   return search_out;
 }
 
@@ -212,7 +217,7 @@ void World::run_exec(double eid, double skillid, double level, EngineCharacter* 
     Character* locked = nullptr;
     {
       HookScope scope(*this, "locktarget", source);
-      locked = layer->g_characterhelper().locktarget(source);
+      locked = to_engine(layer->g_characterhelper().locktarget(to_layer(source)));
     }
     if (locked != nullptr) {
       source->set_currenttarget(locked);
@@ -353,8 +358,8 @@ void World::execute(double execid, double skillid, double level, Character* sour
     double hit = 0;
     {
       HookScope scope(*this, "executehurt", source);
-      hit = layer->g_hurthelper().executehurt(source, projectile, execid, skillid, level, target,
-                                              markid);
+      hit = layer->g_hurthelper().executehurt(to_layer(source), to_layer(projectile), execid,
+                                              skillid, level, to_layer(target), markid);
     }
     const double after = t->attrs[AttrType::HP];
     emit(EventKind::kHurt, source->get_myid(), t->myid_, execid, before - after, after,

@@ -123,8 +123,8 @@ void EngineActionController::attackaction_enter(Character* c, double seqindex, d
   // layer's on_startcastskill) is an action entered.
   EngineCharacter* e = as_engine(c);
   const double starts = e->attack_starts;
-  w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
-                                                        tickoffset, is_ultra, false);
+  w_->layer->g_actionhelper().attackaction().impl_enter(w_->to_layer(c), seqindex, skillid, level,
+                                                        is_resetcd, tickoffset, is_ultra, false);
   if (e->attack_starts != starts)
     w_->emit(EventKind::kAction, e->myid_, 0, skillid, e->totaltick, 0, e->action);
 }
@@ -134,8 +134,8 @@ void EngineActionController::attackaction_force_enter(Character* c, double seqin
                                                       double tickoffset, bool is_ultra) {
   EngineCharacter* e = as_engine(c);
   const double starts = e->attack_starts;
-  w_->layer->g_actionhelper().attackaction().impl_enter(c, seqindex, skillid, level, is_resetcd,
-                                                        tickoffset, is_ultra, true);
+  w_->layer->g_actionhelper().attackaction().impl_enter(w_->to_layer(c), seqindex, skillid, level,
+                                                        is_resetcd, tickoffset, is_ultra, true);
   if (e->attack_starts != starts)
     w_->emit(EventKind::kAction, e->myid_, 0, skillid, e->totaltick, 0, e->action);
 }

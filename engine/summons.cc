@@ -99,7 +99,7 @@ void World::summon(double execid, double skillid, double level, Character* sourc
       }
       block_caster = caster;
       HookScope scope(*this, "init_summonpool", source);
-      layer->g_summonhelper().init_summonpool(block_caster, source, summonid);
+      layer->g_summonhelper().init_summonpool(to_layer(block_caster), to_layer(source), summonid);
     }
     const double num = std::clamp(block_field(exec, b, kNum), 1.0, kMostPerCast);
     const double interval = std::max(0.0, block_field(exec, b, kInterval));
@@ -169,13 +169,13 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
   emit(EventKind::kSummon, summoner->myid_, s->myid_, summonid, caster->myid, 0, 0);
   {
     HookScope scope(*this, "on_summon_awake", s);
-    layer->g_summonhelper().on_summon_awake(caster, s, summonid);
+    layer->g_summonhelper().on_summon_awake(to_layer(caster), to_layer(s), summonid);
   }
   {
     HookScope scope(*this, "on_addcharacter", s);
-    layer->g_aihelper().on_addcharacter(s);
+    layer->g_aihelper().on_addcharacter(to_layer(s));
   }
-  layer->g_summonhelper().on_finish_awake_summon(caster->myid, s);
+  layer->g_summonhelper().on_finish_awake_summon(caster->myid, to_layer(s));
   check_group(caster, summoner);
 }
 
@@ -290,7 +290,7 @@ void World::check_group(EngineSummonCaster* caster, EngineCharacter* summoner) {
   if (!group) return;
   const double count = group_count(summoner->myid_, caster->groupid);
   HookScope scope(*this, "check_sleep_group_summon", summoner);
-  layer->g_summonhelper().check_sleep_group_summon(caster->myid, summoner, caster->execid,
+  layer->g_summonhelper().check_sleep_group_summon(caster->myid, to_layer(summoner), caster->execid,
                                                    group->id, group->weight, group->value, count);
 }
 

@@ -802,9 +802,26 @@ class World {
   double draw_percent();
   double draw_below(double n);
 
+  // The layer's object for an engine object it is handed, and the engine's
+  // character for one the layer answers (BattleOptions::objects; the
+  // engine's own without one).
+  Character* to_layer(Character* c) const { return bridge != nullptr ? bridge->to_layer(c) : c; }
+  InnerEffect* to_layer(InnerEffect* e) const {
+    return bridge != nullptr ? bridge->to_layer(e) : e;
+  }
+  EffectCaster* to_layer(EffectCaster* c) const {
+    return bridge != nullptr ? bridge->to_layer(c) : c;
+  }
+  SummonCaster* to_layer(SummonCaster* c) const {
+    return bridge != nullptr ? bridge->to_layer(c) : c;
+  }
+  Projectile* to_layer(Projectile* p) const { return bridge != nullptr ? bridge->to_layer(p) : p; }
+  Character* to_engine(Character* c) const { return bridge != nullptr ? bridge->to_engine(c) : c; }
+
   // --- State.
   Scenario scenario;
   LayerSlot* slot = nullptr;  // where the layer goes back after a clean end
+  ObjectBridge* bridge = nullptr;  // BattleOptions::objects
   std::unique_ptr<Console> silent;
   std::unique_ptr<EngineServices> services;
   std::unique_ptr<Layer> layer;

@@ -1,13 +1,19 @@
-// The sample battles against a hostile host: every answer of the nine host
-// services that the layer reads (numbers, truth values, dynamic values,
-// objects the interface lets be nil, lists) goes through the engine's own
-// services first and is then, as the input bytes say, kept or replaced by a
-// value a sound host never gives: NaN, +inf, -inf, -0, +-1e308, a draw of n
-// or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, nil for an object, an
-// empty list, a truth value turned round. The first bytes choose the battle
-// (one of the sample scenarios, on the sample configuration or on one whose
-// hurts pick hit execs at random, a seed and a tick limit of 20 to 200); the
-// rest decide the answers one byte each, read round and round.
+// The sample battles against a hostile host: every answer the layer reads,
+// of the nine host services and of the host objects' methods (characters,
+// special skills, inner effects, effect casters, projectiles), comes from
+// the engine first and is then, as the input bytes say, kept or replaced by
+// a value a sound host never gives: NaN, +inf, -inf, -0, +-1e308, a draw of
+// n or -1 or n + 0.5 from a range of n, 2^53 + 2, 2^64, a code of -1, the
+// int bounds or the next code, nil for an object the interface lets be nil,
+// another object of the battle for an object, a value of another kind,
+// fewer or more entries or other objects in a list, a truth value turned
+// round. The layer sees proxies of the engine's objects
+// (support/object_proxies.h): one per object, whose answers change, and the
+// engine gets its own objects back for them, so that only the layer's
+// reading is under attack. The first bytes choose the battle (one of the sample scenarios, on the sample
+// configuration or on one whose hurts pick hit execs at random, a seed and
+// a tick limit of 20 to 200); the rest decide the answers one byte each,
+// read round and round.
 //
 // Whatever the host answers, the layer must stay defined: a crash, a
 // sanitizer report, a hang or an exception other than the layer's
@@ -26,6 +32,7 @@
 #include "battleai/host/host.h"
 #include "battleai/platform.h"
 #include "fuzz_support.h"
+#include "support/object_proxies.h"
 #include "support/wrappers.h"
 
 namespace {
@@ -59,10 +66,14 @@ class PickingHurts : public FileReader {
 
 // The answers to give, from the input bytes: the battle's choice first,
 // then one byte per answer, round and round, so that a short input stays
-// hostile to the end of a long battle.
-class Answers {
+// hostile to the end of a long battle. The proxies' answers come from here
+// too (ProxyAnswers).
+class Answers final : public ProxyAnswers {
  public:
   Answers(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  // The proxies whose objects an answer may name instead of the honest one.
+  void use(ObjectProxies& proxies) { proxies_ = &proxies; }
 
   std::uint8_t byte() {
     if (size_ == 0) return 0;
@@ -78,7 +89,7 @@ class Answers {
 
   // A number: the honest one, or a hostile one; `range` is the n of a draw
   // from 0 to n - 1, 0 for other numbers.
-  double number(double honest, double range = 0) {
+  double number(double honest, double range) {
     const std::uint8_t b = byte();
     if (b < 144) return honest;
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -113,82 +124,139 @@ class Answers {
         return honest + 0.5;
     }
   }
-  int code(int honest) {
+  double number(double honest) override { return number(honest, 0); }
+  int code(int honest) override {
     const std::uint8_t b = byte();
     if (b < 200) return honest;
-    return b % 2 == 0 ? -1 : std::numeric_limits<int>::max();
+    switch (b % 4) {
+      case 0:
+        return -1;
+      case 1:
+        return std::numeric_limits<int>::max();
+      case 2:
+        return std::numeric_limits<int>::min();
+      default:
+        return honest < std::numeric_limits<int>::max() ? honest + 1 : 0;  // a neighbour
+    }
   }
-  bool truth(bool honest) { return byte() < 200 ? honest : !honest; }
-  template <typename T>
-  T* object(T* honest) {
-    return byte() < 200 ? honest : nullptr;
-  }
-  template <typename T>
-  std::span<T> list(std::span<T> honest) {
-    return byte() < 200 ? honest : std::span<T>();
-  }
-  Value value(const Value& honest) {
+  bool truth(bool honest) override { return byte() < 200 ? honest : !honest; }
+  // A value: the honest one, nil, true, a character of the battle, or a
+  // hostile number (for a number, and for any other kind too).
+  Value value(const Value& honest) override {
     const std::uint8_t b = byte();
     if (b < 160) return honest;
-    if (b % 3 == 0) return Value();
-    return Value(number(honest.as_number(0)));
+    switch (b % 5) {
+      case 0:
+        return Value();
+      case 1:
+        return Value(true);
+      case 2: {
+        Character* c = other(honest.as_character(), proxies_->characters());
+        return c != nullptr ? Value(c) : Value();
+      }
+      default:
+        return Value(number(honest.as_number(0)));
+    }
+  }
+  // An object: the honest one, nil where the interface lets it be, or
+  // another of the battle's.
+  template <typename T>
+  T* object(T* honest, bool nil_ok, std::span<T* const> others) {
+    const std::uint8_t b = byte();
+    if (b < 200) return honest;
+    if (nil_ok && (b % 2 == 0 || others.empty())) return nullptr;
+    return other(honest, others);
+  }
+  Character* character(Character* honest, bool nil_ok) override {
+    return object(honest, nil_ok, proxies_->characters());
+  }
+  InnerEffect* innereffect(InnerEffect* honest, bool nil_ok) override {
+    return object(honest, nil_ok, proxies_->innereffects());
+  }
+  EffectCaster* effectcaster(EffectCaster* honest, bool nil_ok) override {
+    return object(honest, nil_ok, proxies_->effectcasters());
+  }
+  SpecialSkill* specialskill(SpecialSkill* honest, bool nil_ok) override {
+    return object(honest, nil_ok, proxies_->specialskills());
+  }
+  Projectile* projectile(Projectile* honest, bool nil_ok) override {
+    return object(honest, nil_ok, proxies_->projectiles());
+  }
+  // A list: whole, cut to fewer entries (none included) or up to twice as
+  // long (its entries again).
+  std::size_t length(std::size_t honest) override {
+    if (byte() < 200 || honest == 0) return honest;
+    return byte() % (2 * honest + 1);
   }
 
  private:
+  template <typename T>
+  T* other(T* honest, std::span<T* const> others) {
+    if (others.empty()) return honest;
+    return others[byte() % others.size()];
+  }
+
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
   std::size_t start_ = 0;
+  ObjectProxies* proxies_ = nullptr;
 };
 
 class HostileContext final : public AiContextWrapper {
  public:
-  HostileContext(AiContext* target, Answers& a) : AiContextWrapper(target), a_(a) {}
-  double get_randomnumber() override { return a_.number(target()->get_randomnumber(), 100); }
-  double get_randomnumber_within_range(double n) override {
-    return a_.number(target()->get_randomnumber_within_range(n), n);
+  HostileContext(AiContext* target, ObjectProxies& p, Answers& a)
+      : AiContextWrapper(target, &p), a_(a) {}
+  double get_randomnumber() override {
+    return a_.number(AiContextWrapper::get_randomnumber(), 100);
   }
-  double get_currenttick() override { return a_.number(target()->get_currenttick()); }
-  bool get_is_fighting() override { return a_.truth(target()->get_is_fighting()); }
-  int get_businesstype() override { return a_.code(target()->get_businesstype()); }
-  bool has_winlose() override { return a_.truth(target()->has_winlose()); }
+  double get_randomnumber_within_range(double n) override {
+    return a_.number(AiContextWrapper::get_randomnumber_within_range(n), n);
+  }
+  double get_currenttick() override { return a_.number(AiContextWrapper::get_currenttick()); }
+  bool get_is_fighting() override { return a_.truth(AiContextWrapper::get_is_fighting()); }
+  int get_businesstype() override { return a_.code(AiContextWrapper::get_businesstype()); }
+  bool has_winlose() override { return a_.truth(AiContextWrapper::has_winlose()); }
   bool is_characterinbattlefield(Character* c) override {
-    return a_.truth(target()->is_characterinbattlefield(c));
+    return a_.truth(AiContextWrapper::is_characterinbattlefield(c));
   }
   bool is_monster_can_move(Character* c) override {
-    return a_.truth(target()->is_monster_can_move(c));
+    return a_.truth(AiContextWrapper::is_monster_can_move(c));
   }
-  double get_adjustingdistance() override { return a_.number(target()->get_adjustingdistance()); }
-  bool is_needadjusting(Character* c) override { return a_.truth(target()->is_needadjusting(c)); }
+  double get_adjustingdistance() override {
+    return a_.number(AiContextWrapper::get_adjustingdistance());
+  }
+  bool is_needadjusting(Character* c) override {
+    return a_.truth(AiContextWrapper::is_needadjusting(c));
+  }
   double get_battlefield_center_x() override {
-    return a_.number(target()->get_battlefield_center_x());
+    return a_.number(AiContextWrapper::get_battlefield_center_x());
   }
-  double get_delta_max_y() override { return a_.number(target()->get_delta_max_y()); }
-  double get_delta_min_y() override { return a_.number(target()->get_delta_min_y()); }
+  double get_delta_max_y() override { return a_.number(AiContextWrapper::get_delta_max_y()); }
+  double get_delta_min_y() override { return a_.number(AiContextWrapper::get_delta_min_y()); }
   Character* get_character_by_myid(double myid) override {
-    return a_.object(target()->get_character_by_myid(myid));
+    return a_.character(AiContextWrapper::get_character_by_myid(myid), true);
   }
   double get_current_team_clusternum(int side) override {
-    return a_.number(target()->get_current_team_clusternum(side));
+    return a_.number(AiContextWrapper::get_current_team_clusternum(side));
   }
   TeamAliveInfo get_team_alive_info(int side, double cluster) override {
-    TeamAliveInfo info = target()->get_team_alive_info(side, cluster);
+    TeamAliveInfo info = AiContextWrapper::get_team_alive_info(side, cluster);
     info.alive_count = a_.number(info.alive_count);
     return info;
   }
-  CharacterList get_teamlist(int listtype, int side, double cluster, bool flag) override {
-    return a_.list(target()->get_teamlist(listtype, side, cluster, flag));
-  }
   Value on_releasehpskill(Character* c) override {
-    return a_.value(target()->on_releasehpskill(c));
+    return a_.value(AiContextWrapper::on_releasehpskill(c));
   }
   Value hurtcalculate_triggermark(Character* t, double skillid, double level, double hurttype,
                                   double hurtprop, double hpdelta, double hittype, Character* s,
                                   double hurtid) override {
-    return a_.value(target()->hurtcalculate_triggermark(t, skillid, level, hurttype, hurtprop,
-                                                        hpdelta, hittype, s, hurtid));
+    return a_.value(AiContextWrapper::hurtcalculate_triggermark(
+        t, skillid, level, hurttype, hurtprop, hpdelta, hittype, s, hurtid));
   }
-  BattleCallback* get_aicallback() override { return a_.object(target()->get_aicallback()); }
+  BattleCallback* get_aicallback() override {
+    return a_.object<BattleCallback>(AiContextWrapper::get_aicallback(), true, {});
+  }
 
  private:
   Answers& a_;
@@ -196,17 +264,13 @@ class HostileContext final : public AiContextWrapper {
 
 class HostileActions final : public AiActionControllerWrapper {
  public:
-  HostileActions(AiActionController* target, Answers& a)
-      : AiActionControllerWrapper(target), a_(a) {}
+  HostileActions(AiActionController* target, ObjectProxies& p, Answers& a)
+      : AiActionControllerWrapper(target, &p), a_(a) {}
   bool attackaction_forceendaccu(Character* c) override {
-    return a_.truth(target()->attackaction_forceendaccu(c));
+    return a_.truth(AiActionControllerWrapper::attackaction_forceendaccu(c));
   }
   double distance_to_character(Character* x, Character* y) override {
-    return a_.number(target()->distance_to_character(x, y));
-  }
-  CharacterList search_target_by_skill(double skillid, Character* caster, Character* source,
-                                       Character* t, bool using_skill) override {
-    return a_.list(target()->search_target_by_skill(skillid, caster, source, t, using_skill));
+    return a_.number(AiActionControllerWrapper::distance_to_character(x, y));
   }
 
  private:
@@ -215,33 +279,34 @@ class HostileActions final : public AiActionControllerWrapper {
 
 class HostileSkills final : public AiSkillControllerWrapper {
  public:
-  HostileSkills(AiSkillController* target, Answers& a) : AiSkillControllerWrapper(target), a_(a) {}
+  HostileSkills(AiSkillController* target, ObjectProxies& p, Answers& a)
+      : AiSkillControllerWrapper(target, &p), a_(a) {}
   double calculate_exec_length(double id) override {
-    return a_.number(target()->calculate_exec_length(id));
+    return a_.number(AiSkillControllerWrapper::calculate_exec_length(id));
   }
   double calculate_skilllength(double id) override {
-    return a_.number(target()->calculate_skilllength(id));
+    return a_.number(AiSkillControllerWrapper::calculate_skilllength(id));
   }
   double calculate_accu_skill_length(double id, double tick) override {
-    return a_.number(target()->calculate_accu_skill_length(id, tick));
+    return a_.number(AiSkillControllerWrapper::calculate_accu_skill_length(id, tick));
   }
   double calculate_repeat_skill_first_round_tick_length(double id) override {
-    return a_.number(target()->calculate_repeat_skill_first_round_tick_length(id));
+    return a_.number(AiSkillControllerWrapper::calculate_repeat_skill_first_round_tick_length(id));
   }
   double calculate_energy_skill_first_round_tick_length(double id) override {
-    return a_.number(target()->calculate_energy_skill_first_round_tick_length(id));
+    return a_.number(AiSkillControllerWrapper::calculate_energy_skill_first_round_tick_length(id));
   }
   double calculate_accumulate_skill_release_length(double id) override {
-    return a_.number(target()->calculate_accumulate_skill_release_length(id));
+    return a_.number(AiSkillControllerWrapper::calculate_accumulate_skill_release_length(id));
   }
   double get_repeatskillmaxrepeattick(Character* c, double id) override {
-    return a_.number(target()->get_repeatskillmaxrepeattick(c, id));
+    return a_.number(AiSkillControllerWrapper::get_repeatskillmaxrepeattick(c, id));
   }
   bool is_targetignoresilencebyskillindex(Character* c, double index) override {
-    return a_.truth(target()->is_targetignoresilencebyskillindex(c, index));
+    return a_.truth(AiSkillControllerWrapper::is_targetignoresilencebyskillindex(c, index));
   }
   bool is_targetignoresilencebyskillid(Character* c, double id) override {
-    return a_.truth(target()->is_targetignoresilencebyskillid(c, id));
+    return a_.truth(AiSkillControllerWrapper::is_targetignoresilencebyskillid(c, id));
   }
 
  private:
@@ -250,121 +315,137 @@ class HostileSkills final : public AiSkillControllerWrapper {
 
 class HostileEffects final : public AiEffectCasterWrapper {
  public:
-  HostileEffects(AiEffectCaster* target, Answers& a) : AiEffectCasterWrapper(target), a_(a) {}
+  HostileEffects(AiEffectCaster* target, ObjectProxies& p, Answers& a)
+      : AiEffectCasterWrapper(target, &p), a_(a) {}
   double check_exert_special_effect(Character* c, int e, double p) override {
-    return a_.number(target()->check_exert_special_effect(c, e, p));
+    return a_.number(AiEffectCasterWrapper::check_exert_special_effect(c, e, p));
   }
   double check_exert_mixchangetype_effect(Character* c, int e, double p) override {
-    return a_.number(target()->check_exert_mixchangetype_effect(c, e, p));
+    return a_.number(AiEffectCasterWrapper::check_exert_mixchangetype_effect(c, e, p));
   }
   double check_do_float(Character* c, int e, double p) override {
-    return a_.number(target()->check_do_float(c, e, p));
+    return a_.number(AiEffectCasterWrapper::check_do_float(c, e, p));
   }
   double check_do_repeleff(int e, Character* t, double d, bool simu) override {
-    return a_.number(target()->check_do_repeleff(e, t, d, simu));
+    return a_.number(AiEffectCasterWrapper::check_do_repeleff(e, t, d, simu));
   }
   bool is_anyinnerexec_incd(Character* c, double id) override {
-    return a_.truth(target()->is_anyinnerexec_incd(c, id));
+    return a_.truth(AiEffectCasterWrapper::is_anyinnerexec_incd(c, id));
   }
   bool is_caster_group_covered(Character* t, double id) override {
-    return a_.truth(target()->is_caster_group_covered(t, id));
+    return a_.truth(AiEffectCasterWrapper::is_caster_group_covered(t, id));
   }
   double check_cover_group_casters(Character* t, double id, bool flag) override {
-    return a_.number(target()->check_cover_group_casters(t, id, flag));
+    return a_.number(AiEffectCasterWrapper::check_cover_group_casters(t, id, flag));
   }
   double innereffect_apply_hpchange(Character* s, Projectile* p, Character* t, double skillid,
                                     double level, int attr, double change, double markid,
                                     double execid, InnerEffect* e) override {
-    return a_.number(target()->innereffect_apply_hpchange(s, p, t, skillid, level, attr, change,
-                                                          markid, execid, e));
+    return a_.number(AiEffectCasterWrapper::innereffect_apply_hpchange(
+        s, p, t, skillid, level, attr, change, markid, execid, e));
   }
   double innereffect_apply_nonehpchange(Character* t, int attr, double value) override {
-    return a_.number(target()->innereffect_apply_nonehpchange(t, attr, value));
+    return a_.number(AiEffectCasterWrapper::innereffect_apply_nonehpchange(t, attr, value));
   }
   bool eff172_has_activated_eff(Character* c, double tick, Character* s) override {
-    return a_.truth(target()->eff172_has_activated_eff(c, tick, s));
+    return a_.truth(AiEffectCasterWrapper::eff172_has_activated_eff(c, tick, s));
   }
   InnerEffect* eff172_get_valid_eff(Character* c, double tick, Character* s) override {
-    return a_.object(target()->eff172_get_valid_eff(c, tick, s));
+    return a_.innereffect(AiEffectCasterWrapper::eff172_get_valid_eff(c, tick, s), true);
   }
   InnerEffect* eff172_get_activated_eff(Character* c, double tick, Character* s) override {
-    return a_.object(target()->eff172_get_activated_eff(c, tick, s));
+    return a_.innereffect(AiEffectCasterWrapper::eff172_get_activated_eff(c, tick, s), true);
   }
   double check_do_174(Character* s, double prop, double d, bool simu) override {
-    return a_.number(target()->check_do_174(s, prop, d, simu));
+    return a_.number(AiEffectCasterWrapper::check_do_174(s, prop, d, simu));
   }
   bool trigger_178(Character* s, Character* t, bool simu) override {
-    return a_.truth(target()->trigger_178(s, t, simu));
+    return a_.truth(AiEffectCasterWrapper::trigger_178(s, t, simu));
   }
   double trigger_179(Character* t, double d, bool simu) override {
-    return a_.number(target()->trigger_179(t, d, simu));
+    return a_.number(AiEffectCasterWrapper::trigger_179(t, d, simu));
   }
   InnerEffect* eff180_get_firstvalid_eff(Character* c) override {
-    return a_.object(target()->eff180_get_firstvalid_eff(c));
+    return a_.innereffect(AiEffectCasterWrapper::eff180_get_firstvalid_eff(c), true);
   }
-  bool try_trigger_181(Character* c) override { return a_.truth(target()->try_trigger_181(c)); }
+  bool try_trigger_181(Character* c) override {
+    return a_.truth(AiEffectCasterWrapper::try_trigger_181(c));
+  }
   double get_eff_183_rangeskillindex(Character* c) override {
-    return a_.number(target()->get_eff_183_rangeskillindex(c), 5);
+    return a_.number(AiEffectCasterWrapper::get_eff_183_rangeskillindex(c), 5);
   }
   double check_do_207(Character* c, double prop, double d) override {
-    return a_.number(target()->check_do_207(c, prop, d));
+    return a_.number(AiEffectCasterWrapper::check_do_207(c, prop, d));
   }
-  bool check_do_213(Character* c) override { return a_.truth(target()->check_do_213(c)); }
+  bool check_do_213(Character* c) override {
+    return a_.truth(AiEffectCasterWrapper::check_do_213(c));
+  }
   std::optional<std::span<const double>> get_eff_214_altattackseq(Character* c,
                                                                   bool seq2) override {
-    const auto honest = target()->get_eff_214_altattackseq(c, seq2);
+    const auto honest = AiEffectCasterWrapper::get_eff_214_altattackseq(c, seq2);
     if (a_.byte() < 200) return honest;
     return std::span<const double>();
   }
   double check_do_217(Character* s, Character* t, double d) override {
-    return a_.number(target()->check_do_217(s, t, d));
+    return a_.number(AiEffectCasterWrapper::check_do_217(s, t, d));
   }
   double check_do_218(Character* s, Character* t, double d, double type) override {
-    return a_.number(target()->check_do_218(s, t, d, type));
+    return a_.number(AiEffectCasterWrapper::check_do_218(s, t, d, type));
   }
   bool check_do_221(Character* s, Character* t) override {
-    return a_.truth(target()->check_do_221(s, t));
+    return a_.truth(AiEffectCasterWrapper::check_do_221(s, t));
   }
-  Value check_do_230(Character* c) override { return a_.value(target()->check_do_230(c)); }
+  Value check_do_230(Character* c) override {
+    return a_.value(AiEffectCasterWrapper::check_do_230(c));
+  }
   double check_do_231(Character* c, std::span<const double> seq, double next) override {
-    return a_.number(target()->check_do_231(c, seq, next), static_cast<double>(seq.size()));
+    return a_.number(AiEffectCasterWrapper::check_do_231(c, seq, next),
+                     static_cast<double>(seq.size()));
   }
-  InnerEffect* check_do_239(Character* c) override { return a_.object(target()->check_do_239(c)); }
-  double check_do_240(Character* c) override { return a_.number(target()->check_do_240(c)); }
+  InnerEffect* check_do_239(Character* c) override {
+    return a_.innereffect(AiEffectCasterWrapper::check_do_239(c), true);
+  }
+  double check_do_240(Character* c) override {
+    return a_.number(AiEffectCasterWrapper::check_do_240(c));
+  }
   double check_do_242(Character* s, Character* t, const HurtParam& p) override {
-    return a_.number(target()->check_do_242(s, t, p));
+    return a_.number(AiEffectCasterWrapper::check_do_242(s, t, p));
   }
   bool can_trigger_247(Character* c, double p) override {
-    return a_.truth(target()->can_trigger_247(c, p));
+    return a_.truth(AiEffectCasterWrapper::can_trigger_247(c, p));
   }
   Value check_do_254(Character* s, Character* t, double type) override {
-    return a_.value(target()->check_do_254(s, t, type));
+    return a_.value(AiEffectCasterWrapper::check_do_254(s, t, type));
   }
   double check_do_259(Character* c, double markid, double d) override {
-    return a_.number(target()->check_do_259(c, markid, d));
+    return a_.number(AiEffectCasterWrapper::check_do_259(c, markid, d));
   }
   double check_do_262(Character* c, double skillid) override {
-    return a_.number(target()->check_do_262(c, skillid));
+    return a_.number(AiEffectCasterWrapper::check_do_262(c, skillid));
   }
   double check_do_265(Character* c, double d, bool simu) override {
-    return a_.number(target()->check_do_265(c, d, simu));
+    return a_.number(AiEffectCasterWrapper::check_do_265(c, d, simu));
   }
-  Value check_do_266(Character* c) override { return a_.value(target()->check_do_266(c)); }
+  Value check_do_266(Character* c) override {
+    return a_.value(AiEffectCasterWrapper::check_do_266(c));
+  }
   double check_do_267(Character* c, Character* s) override {
-    return a_.number(target()->check_do_267(c, s));
+    return a_.number(AiEffectCasterWrapper::check_do_267(c, s));
   }
   double get_eff_269_extrahurt(Character* c, double d) override {
-    return a_.number(target()->get_eff_269_extrahurt(c, d));
+    return a_.number(AiEffectCasterWrapper::get_eff_269_extrahurt(c, d));
   }
   double get_eff_269_hitlabel(Character* c) override {
-    return a_.number(target()->get_eff_269_hitlabel(c));
+    return a_.number(AiEffectCasterWrapper::get_eff_269_hitlabel(c));
   }
   bool can_trigger_272(Character* c, double p) override {
-    return a_.truth(target()->can_trigger_272(c, p));
+    return a_.truth(AiEffectCasterWrapper::can_trigger_272(c, p));
   }
-  bool can_clean_272(Character* c) override { return a_.truth(target()->can_clean_272(c)); }
+  bool can_clean_272(Character* c) override {
+    return a_.truth(AiEffectCasterWrapper::can_clean_272(c));
+  }
   double get_extra_hpsuck_278(Character* s, Character* t) override {
-    return a_.number(target()->get_extra_hpsuck_278(s, t));
+    return a_.number(AiEffectCasterWrapper::get_extra_hpsuck_278(s, t));
   }
 
  private:
@@ -373,15 +454,16 @@ class HostileEffects final : public AiEffectCasterWrapper {
 
 class HostileSummons final : public AiSummonCasterWrapper {
  public:
-  HostileSummons(AiSummonCaster* target, Answers& a) : AiSummonCasterWrapper(target), a_(a) {}
+  HostileSummons(AiSummonCaster* target, ObjectProxies& p, Answers& a)
+      : AiSummonCasterWrapper(target, &p), a_(a) {}
   double get_group_summon_available_count(double caster, Character* c, double execid) override {
-    return a_.number(target()->get_group_summon_available_count(caster, c, execid));
+    return a_.number(AiSummonCasterWrapper::get_group_summon_available_count(caster, c, execid));
   }
   bool can_hurtsummon(Character* s, double hurtid, Character* t, double skillid) override {
-    return a_.truth(target()->can_hurtsummon(s, hurtid, t, skillid));
+    return a_.truth(AiSummonCasterWrapper::can_hurtsummon(s, hurtid, t, skillid));
   }
   Value check_execute_deadrun(Character* c, int condition) override {
-    return a_.value(target()->check_execute_deadrun(c, condition));
+    return a_.value(AiSummonCasterWrapper::check_execute_deadrun(c, condition));
   }
 
  private:
@@ -390,43 +472,46 @@ class HostileSummons final : public AiSummonCasterWrapper {
 
 class HostileAudio final : public AiExternalDelegateWrapper {
  public:
-  HostileAudio(AiExternalDelegate* target, Answers& a) : AiExternalDelegateWrapper(target), a_(a) {}
+  HostileAudio(AiExternalDelegate* target, ObjectProxies& p, Answers& a)
+      : AiExternalDelegateWrapper(target, &p), a_(a) {}
   double audioengine_get_effects_volume() override {
-    return a_.number(target()->audioengine_get_effects_volume());
+    return a_.number(AiExternalDelegateWrapper::audioengine_get_effects_volume());
   }
   double audioengine_get_background_volume() override {
-    return a_.number(target()->audioengine_get_background_volume());
+    return a_.number(AiExternalDelegateWrapper::audioengine_get_background_volume());
   }
 
  private:
   Answers& a_;
 };
 
-// The hostile services over one battle's engine services.
+// The hostile services over one battle's engine services; the three that
+// answer nothing only map the objects.
 struct HostileHost {
-  explicit HostileHost(Answers& a) : answers(a) {}
+  HostileHost(ObjectProxies& p, Answers& a) : proxies(p), answers(a) {}
   HostServices wrap(const HostServices& engine) {
-    context.emplace(engine.aicontext, answers);
-    actions.emplace(engine.aiactioncontroller, answers);
-    skills.emplace(engine.aiskillcontroller, answers);
-    effects.emplace(engine.aieffectcaster, answers);
-    summons.emplace(engine.aisummoncaster, answers);
-    audio.emplace(engine.aiexternaldelegate, answers);
-    HostServices out = engine;
-    out.aicontext = &*context;
-    out.aiactioncontroller = &*actions;
-    out.aiskillcontroller = &*skills;
-    out.aieffectcaster = &*effects;
-    out.aisummoncaster = &*summons;
-    out.aiexternaldelegate = &*audio;
-    return out;
+    context.emplace(engine.aicontext, proxies, answers);
+    actions.emplace(engine.aiactioncontroller, proxies, answers);
+    skills.emplace(engine.aiskillcontroller, proxies, answers);
+    effects.emplace(engine.aieffectcaster, proxies, answers);
+    summons.emplace(engine.aisummoncaster, proxies, answers);
+    marks.emplace(engine.aimarkcaster, &proxies);
+    hitlabel.emplace(engine.aihitlabel, &proxies);
+    stat.emplace(engine.aibattlestat, &proxies);
+    audio.emplace(engine.aiexternaldelegate, proxies, answers);
+    return {&*context, &*actions,  &*skills, &*effects, &*summons,
+            &*marks,   &*hitlabel, &*stat,   &*audio};
   }
+  ObjectProxies& proxies;
   Answers& answers;
   std::optional<HostileContext> context;
   std::optional<HostileActions> actions;
   std::optional<HostileSkills> skills;
   std::optional<HostileEffects> effects;
   std::optional<HostileSummons> summons;
+  std::optional<AiMarkCasterWrapper> marks;
+  std::optional<AiHitLabelWrapper> hitlabel;
+  std::optional<AiBattleStatWrapper> stat;
   std::optional<HostileAudio> audio;
 };
 
@@ -448,13 +533,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scenario.seed = answers.byte();
   scenario.tick_limit = 20 + answers.byte() % 181;
   answers.battle_chosen();
-  HostileHost host(answers);
+  ObjectProxies proxies(&answers);
+  answers.use(proxies);
+  HostileHost host(proxies, answers);
   fuzzing::SilentConsole console;
   engine::BattleOptions options;
   options.config = configs[choice / 3 % 2];
   options.console = &console;
   options.max_execs_per_tick = 2000;
   options.wrap_host = [&host](const HostServices& engine) { return host.wrap(engine); };
+  options.objects = &proxies;
   engine::Battle battle(scenario, options);
   battle.run();  // an AssertionError of the layer ends as the result's fault
   return 0;

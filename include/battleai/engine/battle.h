@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "battleai/config/loadconfig.h"
+#include "battleai/engine/objectbridge.h"
 #include "battleai/engine/scenario.h"
 #include "battleai/engine/trace.h"
 #include "battleai/host/host.h"
@@ -110,6 +111,10 @@ struct BattleOptions {
   // services it answers must outlive the battle. A battle with one boots
   // its own layer and leaves `slot` alone.
   std::function<HostServices(const HostServices& engine)> wrap_host;
+  // The objects the layer is handed for the engine's (see ObjectBridge),
+  // with a `wrap_host` whose services hand out the same; null: the engine's
+  // own. Not owned; must outlive the battle.
+  ObjectBridge* objects = nullptr;
 };
 
 // What one character's skill did in a battle (or, summed, in many). A
