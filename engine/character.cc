@@ -16,12 +16,12 @@ namespace battleai::engine {
 
 // --- KeyedValues / KeyedCounts
 
-Value KeyedValues::runtime_get(const Key& key) const {
+Value KeyedValues::runtime_get(Key key) const {
   const auto it = runtime_.find(key.text());
   return it == runtime_.end() ? Value() : it->second;
 }
 
-void KeyedValues::set(const Key& key, const Value& value) {
+void KeyedValues::set(Key key, const Value& value) {
   if (key.is_fixed()) {
     fixed_[static_cast<std::size_t>(key.id())] = value;
     return;
@@ -34,11 +34,11 @@ void KeyedValues::set(const Key& key, const Value& value) {
   }
 }
 
-bool KeyedValues::has(const Key& key) const {
+bool KeyedValues::has(Key key) const {
   return !get(key).is_nil();
 }
 
-void SparseValues::set(const Key& key, const Value& value) {
+void SparseValues::set(Key key, const Value& value) {
   for (Entry& e : entries_) {
     if (e.id == key.id() && (key.is_fixed() || e.text == key.text())) {
       e.value = value;
@@ -51,16 +51,16 @@ void SparseValues::set(const Key& key, const Value& value) {
   e.value = value;
 }
 
-bool KeyedCounts::runtime_has(const Key& key) const {
+bool KeyedCounts::runtime_has(Key key) const {
   return runtime_.find(key.text()) != runtime_.end();
 }
 
-double KeyedCounts::runtime_get(const Key& key) const {
+double KeyedCounts::runtime_get(Key key) const {
   const auto it = runtime_.find(key.text());
   return it == runtime_.end() ? 0 : it->second;
 }
 
-void KeyedCounts::runtime_set(const Key& key, double count) {
+void KeyedCounts::runtime_set(Key key, double count) {
   const auto it = runtime_.find(key.text());
   if (it != runtime_.end()) {
     it->second = count;
@@ -69,7 +69,7 @@ void KeyedCounts::runtime_set(const Key& key, double count) {
   }
 }
 
-void KeyedCounts::runtime_erase(const Key& key) {
+void KeyedCounts::runtime_erase(Key key) {
   const auto it = runtime_.find(key.text());
   if (it != runtime_.end()) runtime_.erase(it);
 }
@@ -163,7 +163,7 @@ int EngineCharacter::get_teamside() {
   return teamside_;
 }
 
-void EngineCharacter::put_val(const Key& key, const Value& value) {
+void EngineCharacter::put_val(Key key, const Value& value) {
   vals.set(key, value);
   if (key != keys::clusternum && key != keys::teamside) return;
   const double cluster = vals.fixed(keys::clusternum).as_number();

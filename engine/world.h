@@ -54,16 +54,16 @@ class SilentConsole final : public Console {
 // keys built at run time by text.
 class KeyedValues {
  public:
-  Value get(const Key& key) const {
+  Value get(Key key) const {
     return key.is_fixed() ? fixed_[static_cast<std::size_t>(key.id())] : runtime_get(key);
   }
   // The value of a fixed key, without a copy.
-  const Value& fixed(const Key& key) const { return fixed_[static_cast<std::size_t>(key.id())]; }
-  void set(const Key& key, const Value& value);
-  bool has(const Key& key) const;
+  const Value& fixed(Key key) const { return fixed_[static_cast<std::size_t>(key.id())]; }
+  void set(Key key, const Value& value);
+  bool has(Key key) const;
 
  private:
-  Value runtime_get(const Key& key) const;
+  Value runtime_get(Key key) const;
   std::array<Value, kFixedKeyCount> fixed_{};
   std::map<std::string, Value, std::less<>> runtime_;
 };
@@ -73,12 +73,12 @@ class KeyedValues {
 // inner effect does not allocate again.
 class SparseValues {
  public:
-  Value get(const Key& key) const {
+  Value get(Key key) const {
     const Entry* e = find(key);
     return e != nullptr ? e->value : Value();
   }
-  void set(const Key& key, const Value& value);
-  bool has(const Key& key) const { return !get(key).is_nil(); }
+  void set(Key key, const Value& value);
+  bool has(Key key) const { return !get(key).is_nil(); }
   void clear() { entries_.clear(); }
 
  private:
@@ -87,7 +87,7 @@ class SparseValues {
     std::string text;  // a run-time key's text; empty for a fixed key
     Value value;
   };
-  const Entry* find(const Key& key) const {
+  const Entry* find(Key key) const {
     for (const Entry& e : entries_) {
       if (e.id == key.id() && (key.is_fixed() || e.text == key.text())) return &e;
     }
@@ -99,20 +99,20 @@ class SparseValues {
 // Fixed keys are answered inline: the layer asks tags many times a tick.
 class KeyedCounts {
  public:
-  bool has(const Key& key) const {
+  bool has(Key key) const {
     // A run-time key's id (-1) is beyond the table as unsigned.
     const auto id = static_cast<unsigned>(key.id());
     return id < kFixedKeyCount ? present_[id] : runtime_has(key);
   }
-  double get(const Key& key) const {
+  double get(Key key) const {
     return key.is_fixed() ? count_[static_cast<std::size_t>(key.id())] : runtime_get(key);
   }
-  void set(const Key& key, double count) {
+  void set(Key key, double count) {
     if (!key.is_fixed()) return runtime_set(key, count);
     count_[static_cast<std::size_t>(key.id())] = count;
     present_[static_cast<std::size_t>(key.id())] = true;
   }
-  void erase(const Key& key) {
+  void erase(Key key) {
     const auto id = static_cast<unsigned>(key.id());
     if (id >= kFixedKeyCount) return runtime_erase(key);
     count_[id] = 0;
@@ -120,10 +120,10 @@ class KeyedCounts {
   }
 
  private:
-  bool runtime_has(const Key& key) const;
-  double runtime_get(const Key& key) const;
-  void runtime_set(const Key& key, double count);
-  void runtime_erase(const Key& key);
+  bool runtime_has(Key key) const;
+  double runtime_get(Key key) const;
+  void runtime_set(Key key, double count);
+  void runtime_erase(Key key);
 
   std::array<double, kFixedKeyCount> count_{};
   std::array<bool, kFixedKeyCount> present_{};
@@ -452,7 +452,7 @@ class EngineCharacter final : public NullCharacter {
   double clusternum() const { return cluster_; }
   int teamside() const { return teamside_; }
   // Sets a named value; the cluster and the side follow theirs.
-  void put_val(const Key& key, const Value& value);
+  void put_val(Key key, const Value& value);
   // Its cluster, its side or the current cluster of a side changed.
   inline void cluster_changed();
 
