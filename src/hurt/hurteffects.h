@@ -29,6 +29,13 @@ inline double attr(Layer& l, Character* character, int attr) {
   return effects(l).presence().attr(character, attr);
 }
 
+// False only when, inside a presence span, the host's set for `character`
+// leaves `effect` out: its questions can only get the neutral answer, and a
+// value read only to be passed to them need not be read.
+inline bool may(Layer& l, Character* character, int effect) {
+  return effects(l).presence().may(character, effect);
+}
+
 // Whether `character` carries effect `effect`; inside a presence span
 // (effects/presence.h), false without asking when the host's set leaves
 // the number out.

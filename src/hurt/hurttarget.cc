@@ -74,11 +74,15 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
     if (param.hpdelta == 0) return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);
   }
   // 5: an activated fatal-hurt transfer carries every hurt of this source.
-  const double tick = aicontext(layer_).get_currenttick();
-  if (effects.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(target, tick, source) &&
-      hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
-    if (param.is_simu) param.hpdelta = 0;
-    return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, param);
+  // (The tick is read only for the question.)
+  auto& fataltrans = effects.get_eff<eEFFECT_FATAL_HURT_TRANS>();
+  if (fataltrans.may_activate(target, source)) {
+    const double tick = aicontext(layer_).get_currenttick();
+    if (fataltrans.has_activated_eff(target, tick, source) &&
+        hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
+      if (param.is_simu) param.hpdelta = 0;
+      return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, param);
+    }
   }
   // 6: the attacker, for rivals that are no cannons, outside simulations.
   const Value sourceside = source->get_data(CD_TEAMSIDE);
@@ -166,14 +170,17 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     hpdelta = effects.get_eff<eEFFECT_HURT_ADD>().check_do(target, hpdelta);
   }
 
-  // 11-13: lower limit, endurance, the sphere.
-  const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
-  const double lowlimit =
-      effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
+  // 11-13: lower limit, endurance, the sphere. (HPTop is read only for the
+  // questions, here and at step 19.)
+  double lowlimit = 0;
+  if (hurteff::may(layer_, target, eEFFECT_ONLY_HURT_ABOVE_CONDITION)) {
+    const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
+    lowlimit = effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
+  }
   if (lowlimit > 0 && hpdelta < lowlimit) {
     return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
   }
-  if (physical || magical) {
+  if ((physical || magical) && hurteff::may(layer_, target, eEFFECT_ENDURE_HURT_BY_CONDITION)) {
     const double hptop2 = hurteff::attr(layer_, target, AttrType::HPTop);
     const double endure =
         effects.get_eff<eEFFECT_ENDURE_HURT_BY_CONDITION>().check_do(target, hptop2);
@@ -221,8 +228,11 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   }
 
   // 19: upper limit, unless the skill ignores it.
-  const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
-  double highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
+  double highlimit = 0;
+  if (hurteff::may(layer_, target, eEFFECT_HURT_LIMIT)) {
+    const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
+    highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
+  }
   if (param.skillid > 0 &&
       layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {
     highlimit = 0;

@@ -1,5 +1,7 @@
 // A set of effect numbers from 101 to 500, compact (seven words), for the
-// optional effect presence of the host's effect service (services.h).
+// optional effect presence of the host's effect service (services.h): a
+// host keeps one per character, adding a number when the character's first
+// effect of it begins and removing it when its last ends.
 #pragma once
 
 #include <array>
@@ -25,6 +27,12 @@ class EffectSet {
     if (effect < kFirst || effect > kLast) return;
     const unsigned i = static_cast<unsigned>(effect - kFirst);
     words_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  // A number outside the range is ignored.
+  void remove(int effect) {
+    if (effect < kFirst || effect > kLast) return;
+    const unsigned i = static_cast<unsigned>(effect - kFirst);
+    words_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
   }
   // Whether `effect` is in the set; a number outside the range is not.
   bool contains(int effect) const {
