@@ -48,25 +48,20 @@ class EffectPresence {
   // once and kept until a call that can change it (a paused call).
   double attr(Character* character, int attr) {
     if (!reading_ || attr < 0 || attr >= AttrType::ATTR_CNT) return character->get_attr(attr);
-    Entry& e = entry(character);
+    Reads& r = reads(character);
     const std::uint64_t bit = std::uint64_t{1} << attr;
-    if ((e.read & bit) != 0) return e.attrs[static_cast<std::size_t>(attr)];
+    if ((r.read & bit) != 0) return r.attrs[static_cast<std::size_t>(attr)];
     const double value = character->get_attr(attr);
-    e.read |= bit;
-    e.attrs[static_cast<std::size_t>(attr)] = value;
+    r.read |= bit;
+    r.attrs[static_cast<std::size_t>(attr)] = value;
     return value;
   }
 
   // Whether `character`'s talent list is known to be empty (read empty
-  // since the last call that can change it); Talents notes a read.
-  bool no_talents(Character* character) {
-    if (!reading_) return false;
-    Entry& e = entry(character);
-    return e.talents_empty && e.epoch == epoch_;
-  }
+  // since the last call that can change it); run_talents notes a read.
+  bool no_talents(Character* character) { return reading_ && reads(character).no_talents; }
   void note_talents(Character* character, bool empty) {
-    if (!reading_) return;
-    entry(character).talents_empty = empty;
+    if (reading_) reads(character).no_talents = empty;
   }
 
   // Uses the host's sets, if it offers them, until the span ends, and the
@@ -84,7 +79,7 @@ class EffectPresence {
       if (!active_) return;
       p_.reading_ = was_;
       ++p_.epoch_;
-      if (--p_.depth_ == 0) p_.count_ = 0;
+      if (--p_.depth_ == 0) p_.forget();
     }
     Span(const Span&) = delete;
     Span& operator=(const Span&) = delete;
@@ -135,53 +130,61 @@ class EffectPresence {
   }
 
  private:
-  // What is kept of one character: its set (once asked) and its reads of
-  // the current epoch.
-  struct Entry {
-    Character* character = nullptr;
-    const EffectSet* set = nullptr;
-    bool set_asked = false;
-    bool talents_empty = false;
-    std::uint64_t epoch = 0;
+  static constexpr std::size_t kKept = 4;  // characters kept at a time
+  // The reads of one character in the current epoch.
+  struct Reads {
     std::uint64_t read = 0;  // attributes read, by bit
+    bool no_talents = false;
     std::array<double, AttrType::ATTR_CNT> attrs{};
   };
   static_assert(AttrType::ATTR_CNT <= 64, "the read bits are one word");
 
-  // The entry of `character`, made (its reads forgotten) when it has none
-  // or its reads are of an older epoch.
-  Entry& entry(Character* character) {
-    Entry* e = find(character);
-    if (e == nullptr) {
-      e = &cache_[count_ < cache_.size() ? count_++ : next_++ % cache_.size()];
-      *e = Entry{};
-      e->character = character;
-    }
-    if (e->epoch != epoch_) {
-      e->epoch = epoch_;
-      e->read = 0;
-      e->talents_empty = false;
-    }
-    return *e;
-  }
-  Entry* find(Character* character) {
-    for (std::size_t i = 0; i < count_; ++i) {
-      if (cache_[i].character == character) return &cache_[i];
-    }
-    return nullptr;
-  }
   const EffectSet* set_of(Character* character) {
-    Entry* e = find(character);
-    if (e != nullptr && e->set_asked) return e->set;
-    const EffectSet* set = host_.get_present_effects(character);
-    if (e == nullptr) {
-      e = &cache_[count_ < cache_.size() ? count_++ : next_++ % cache_.size()];
-      *e = Entry{};
-      e->character = character;
+    // The source and the target of a hurt are the first two.
+    if (set_who_[0] == character) return sets_[0];
+    if (set_who_[1] == character) return sets_[1];
+    for (std::size_t i = 2; i < set_count_; ++i) {
+      if (set_who_[i] == character) return sets_[i];
     }
-    e->set = set;
-    e->set_asked = true;
+    return ask_set(character);
+  }
+  // The outermost span has ended: nobody is kept.
+  void forget() {
+    set_who_ = {};
+    read_who_ = {};
+    set_count_ = read_count_ = 0;
+  }
+  // Asks the host for the set of a character not kept yet.
+  const EffectSet* ask_set(Character* character) {
+    const EffectSet* set = host_.get_present_effects(character);
+    const std::size_t i = set_count_ < kKept ? set_count_++ : 2 + set_next_++ % (kKept - 2);
+    set_who_[i] = character;
+    sets_[i] = set;
     return set;
+  }
+  // The reads of `character`, forgotten when they are of an older epoch.
+  Reads& reads(Character* character) {
+    std::size_t i = 0;
+    if (read_who_[0] == character) {
+      i = 0;
+    } else if (read_who_[1] == character) {
+      i = 1;
+    } else {
+      i = 2;
+      while (i < read_count_ && read_who_[i] != character)
+        ++i;
+    }
+    if (i >= read_count_) {
+      i = read_count_ < kKept ? read_count_++ : 2 + read_next_++ % (kKept - 2);
+      read_who_[i] = character;
+      read_epoch_[i] = 0;
+    }
+    if (read_epoch_[i] != epoch_) {
+      read_epoch_[i] = epoch_;
+      reads_[i].read = 0;
+      reads_[i].no_talents = false;
+    }
+    return reads_[i];
   }
 
   AiEffectCaster& host_;
@@ -190,9 +193,17 @@ class EffectPresence {
   int depth_ = 0;         // spans open
   bool reading_ = false;  // reads are kept
   std::uint64_t epoch_ = 1;
-  std::array<Entry, 4> cache_{};
-  std::size_t count_ = 0;
-  std::size_t next_ = 0;
+  // The sets asked in the outermost span, by character.
+  std::array<Character*, kKept> set_who_{};
+  std::array<const EffectSet*, kKept> sets_{};
+  std::size_t set_count_ = 0;
+  std::size_t set_next_ = 0;
+  // The reads, by character (read_epoch_ 0: none).
+  std::array<Character*, kKept> read_who_{};
+  std::array<std::uint64_t, kKept> read_epoch_{};
+  std::array<Reads, kKept> reads_{};
+  std::size_t read_count_ = 0;
+  std::size_t read_next_ = 0;
 };
 
 }  // namespace battleai

@@ -211,7 +211,7 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
       energydelta + effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta);
   energydelta =
       energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
-  const double energy = hurteff::attr(layer_, target, AttrType::Energy);
+  const double energy = target->get_attr(AttrType::Energy);
   hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }
 

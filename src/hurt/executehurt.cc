@@ -167,7 +167,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     const bool physical = hurttype == PHYSICAL_HURT_TYPE;
     basechp = basechp + hurteff::crit_mul_reduce_add(layer_, physical, target, basechp);
     const double critmadd =
-        hurteff::attr(layer_, target, physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
+        target->get_attr(physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
     basechp = basechp - critmadd / 100;
   }
   if (basechp < 1.0) basechp = 1.0;

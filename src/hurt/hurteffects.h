@@ -23,8 +23,10 @@ inline auto paused(Layer& l, F&& run) {
   return run();
 }
 
-// An attribute; inside a presence span read once while nothing that can
-// change it has been called (effects/presence.h).
+// An attribute a hurt reads more than once (a level, hit points, HPTop);
+// inside a presence span read once while nothing that can change it has
+// been called (effects/presence.h). An attribute read once in a hurt is
+// read directly, which costs a host that answers from memory less.
 inline double attr(Layer& l, Character* character, int attr) {
   return effects(l).presence().attr(character, attr);
 }

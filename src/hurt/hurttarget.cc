@@ -126,8 +126,8 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   const double sourcedir = source->get_data(CD_DIRECTION).as_number();
   const double targetdir = target->get_data(CD_DIRECTION).as_number();
   if (sourcedir != targetdir) {
-    const double targetx = hurteff::attr(layer_, target, AttrType::X);
-    const double sourcex = hurteff::attr(layer_, source, AttrType::X);
+    const double targetx = target->get_attr(AttrType::X);
+    const double sourcex = source->get_attr(AttrType::X);
     facing = (targetx - sourcex) * sourcedir >= 0;
   }
 

@@ -154,7 +154,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   }
 
   // 3: the absorb rate of the source.
-  const double hpadd1 = hurteff::attr(layer_, source, AttrType::HPAdd1);
+  const double hpadd1 = source->get_attr(AttrType::HPAdd1);
   const double extrahpadd1 =
       effects.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(source, target);
   const double source_hpadd1 = hpadd1 + extrahpadd1;
