@@ -36,9 +36,8 @@ class EffectPresence {
   // the neutral answer (inside a span, from the host's set).
   bool may(Character* character, int effect) {
     if (depth_ == 0 || character == nullptr) return true;
-    if (effect < EffectSet::kFirst || effect > EffectSet::kLast) return true;
     const EffectSet* set = set_of(character);
-    return set == nullptr || set->contains(effect);
+    return set == nullptr || set->may_hold(effect);
   }
   // The same for a question about two characters: false only when the
   // number is in neither set.

@@ -40,6 +40,13 @@ class EffectSet {
     const unsigned i = static_cast<unsigned>(effect - kFirst);
     return (words_[i / 64] >> (i % 64)) & 1;
   }
+  // Whether a question about `effect` may get an answer other than the
+  // neutral one: the number is in the set, or outside the range (asked).
+  bool may_hold(int effect) const {
+    const unsigned i = static_cast<unsigned>(effect) - static_cast<unsigned>(kFirst);
+    if (i > static_cast<unsigned>(kLast - kFirst)) return true;
+    return (words_[i / 64] >> (i % 64)) & 1;
+  }
   bool empty() const {
     for (std::uint64_t w : words_) {
       if (w != 0) return false;
