@@ -77,6 +77,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
                          " not found");
   }
   if (!layer_.g_summonhelper().can_hurtsummon(source, hurtid, target, skillid)) return 0;
+  const Scratch::Running running(*scratch_, hurtid, record);
 
   // 4-23: the host's presence sets, where it offers them, spare the
   // questions whose answer can only be the neutral one; every call that

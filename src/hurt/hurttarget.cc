@@ -15,6 +15,7 @@
 #include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
@@ -228,14 +229,15 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   }
 
   // 19: upper limit, unless the skill ignores it.
+  // (Nor is the skill's ignore list, when the limit can only be 0.)
   double highlimit = 0;
   if (hurteff::may(layer_, target, eEFFECT_HURT_LIMIT)) {
     const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
     highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
-  }
-  if (param.skillid > 0 &&
-      layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {
-    highlimit = 0;
+    if (param.skillid > 0 &&
+        layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {
+      highlimit = 0;
+    }
   }
   if (highlimit > 0 && highlimit < hpdelta) hpdelta = highlimit;
 
@@ -268,7 +270,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   // 21-22: talents, hit stun.
   if (!param.is_simu) checkandexecutetalent(source, target, TalentTrigger::HIT);
   if (param.hurtid > 0 && !param.is_simu) {
-    const HurtRecord* record = layer_.g_datahelper().get_hurtdata(param.hurtid);
+    const HurtRecord* record = scratch_->hurtrecord(layer_, param.hurtid);
     if (record != nullptr) {
       const double hitstunp = record->hitstunp.value_or(0);
       source->set_actionatt(ActionAttType::YINGZHI, hitstunp);

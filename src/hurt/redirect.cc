@@ -205,7 +205,7 @@ bool HurtHelper::is_onetimehurt(double casterid, InnerEffect* innereffect) {
   if (!(casterid > 0)) return false;
   ConfigDataHelper& data = layer_.g_datahelper();
   if (layer_.g_exechelper().is_hurtexec(casterid)) {
-    const HurtRecord* hurt = data.get_hurtdata(casterid);
+    const HurtRecord* hurt = scratch_->hurtrecord(layer_, casterid);
     if (hurt != nullptr) {
       const double duration = hurt->duration.value_or(0);
       const double freq = hurt->freq.value_or(0);

@@ -290,7 +290,8 @@ class AiEffectCaster {
   //   eff172_has_activated_eff, trigger_178,
   //   can_trigger_247, can_trigger_272          false
   //   trigger_202, trigger_203, trigger_204     (nothing)
-  // The layer does not ask those questions. A larger set than needed is
+  // The layer does not ask those questions, nor make the reads it needs
+  // only for them (the tick, a skill record). A larger set than needed is
   // always right (a set of every number is); a smaller one is wrong.
   // Numbers outside 101 to 500 are always asked.
   // Read once: with a host that offers presence, the layer reads a value
