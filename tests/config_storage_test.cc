@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,32 @@ TEST(ConfigStorageTest, IdIndexFindsEveryKindOfId) {
   EXPECT_EQ(index.find(19999), IdIndex::kNone);
   EXPECT_EQ(index.insert(12.75, 99), ids.size() - 3);  // the index stored before
   EXPECT_EQ(index.find(12.75), 99u);
+}
+
+// find_floor finds the floor of any id: fractions below and above 2^53
+// (where doubles are whole), negative ids, -0, an empty index, and never
+// a NaN or an infinity.
+TEST(ConfigStorageTest, IdIndexFindFloorFloorsEveryKindOfId) {
+  IdIndex empty;
+  EXPECT_EQ(empty.find_floor(12), IdIndex::kNone);
+  IdIndex index;
+  const double ids[] = {0, 12, -5, 9007199254740992.0, 9007199254740994.0, 1e300, -1e300,
+                        4503599627370495.0};
+  for (std::size_t i = 0; i < std::size(ids); ++i)
+    ASSERT_EQ(index.insert(ids[i], static_cast<std::uint32_t>(i)), IdIndex::kNone);
+  const struct {
+    double id;
+    std::uint32_t want;
+  } cases[] = {
+      {12.7, 1},  {12, 1},  {12.999, 1}, {11.999, IdIndex::kNone},
+      {-4.5, 2},  {-5, 2},  {-5.5, IdIndex::kNone},
+      {0.25, 0},  {-0.0, 0}, {-0.25, IdIndex::kNone},
+      {9007199254740992.0, 3}, {9007199254740994.0, 4}, {1e300, 5}, {-1e300, 6},
+      {4503599627370495.5, 7},  // 2^52 - 0.5: the last fractions a double holds
+      {std::nan(""), IdIndex::kNone}, {HUGE_VAL, IdIndex::kNone}, {-HUGE_VAL, IdIndex::kNone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(index.find_floor(c.id), c.want) << c.id;
 }
 
 TEST(ConfigStorageTest, RecordTableKeepsFileOrderAndLastDuplicate) {

@@ -94,6 +94,52 @@ TEST(ConfigStoreTest, LookupsBeforePreloadFindNothing) {
   EXPECT_EQ(s.get_baqispecialexec(801, 0), nullptr);
 }
 
+// The store keeps the last record found of a kind: lookups in a row of one
+// id, then of others, then of the first again, give each id its own record
+// in both modes, a file-mode lookup that found nothing before the preload
+// finds its record after it, and in per-record mode the host is asked once
+// per id.
+TEST(ConfigStoreTest, RepeatedLookupsGiveEachIdItsRecord) {
+  for (const bool per_record : {false, true}) {
+    SCOPED_TRACE(per_record);
+    StoreRig rig(per_record);
+    ConfigStore& s = *rig.store;
+    if (!per_record) {
+      EXPECT_EQ(s.get_skilldata(1001), nullptr);
+      EXPECT_EQ(s.get_characterdata(101), nullptr);
+    }
+    rig.preload();
+    rig.host.asks.clear();
+    const double skills[] = {1001, 1001, 1001.5, 1002, 1002, 1001, 1002.25, 777, 1002};
+    for (double id : skills) {
+      const SkillRecord* skill = s.get_skilldata(id);
+      if (id == 777) {
+        EXPECT_EQ(skill, nullptr);
+        continue;
+      }
+      ASSERT_NE(skill, nullptr) << id;
+      EXPECT_EQ(skill->id, std::floor(id));
+    }
+    for (double id : {101.0, 102.0, 101.0}) {
+      ASSERT_NE(s.get_characterdata(id), nullptr);
+      EXPECT_EQ(s.get_characterdata(id)->id, id);
+    }
+    for (double id : {20001.0, 20002.0, 20002.0, 20001.0}) {
+      ASSERT_NE(s.get_hurtdata(id), nullptr);
+      EXPECT_EQ(s.get_hurtdata(id)->id, id);
+    }
+    if (per_record) {
+      EXPECT_EQ(rig.host.asks, (std::vector<RecordKey>{{2, 1001},
+                                                       {2, 1002},
+                                                       {2, 777},
+                                                       {1, 101},
+                                                       {1, 102},
+                                                       {4, 20001},
+                                                       {4, 20002}}));
+    }
+  }
+}
+
 // File mode floors skill ids only; per-record mode floors every id.
 TEST(ConfigStoreTest, IdentifierFlooring) {
   StoreRig files;

@@ -55,5 +55,41 @@ TEST(FpConvTest, ClampsBeforeConverting) {
   EXPECT_EQ(floor_to<int>(kNaN), 0);
 }
 
+// The two shortcuts of record lookups and list positions: truncation below
+// 2^53 only, and whole positions from 1 to 2^32 - 1 only.
+TEST(FpConvTest, TruncatesBelow2p53AndReadsWholePositions) {
+  const struct {
+    double v;
+    bool truncates;
+    std::int64_t truncated;
+    std::size_t position;
+  } cases[] = {
+      {0.0, true, 0, 0},
+      {-0.0, true, 0, 0},
+      {0.5, true, 0, 0},
+      {1.0, true, 1, 1},
+      {2.9, true, 2, 0},
+      {4294967295.0, true, 4294967295, 4294967295},
+      {4294967296.0, true, 4294967296, 0},
+      {4503599627370495.5, true, 4503599627370495, 0},
+      {9007199254740991.0, true, 9007199254740991, 0},
+      {9007199254740992.0, false, 0, 0},
+      {-0.5, false, 0, 0},
+      {-1.0, false, 0, 0},
+      {kNaN, false, 0, 0},
+      {kInf, false, 0, 0},
+      {-kInf, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    std::int64_t out = 0;
+    EXPECT_EQ(truncate_below_2p53(c.v, out), c.truncates);
+    if (c.truncates) {
+      EXPECT_EQ(out, c.truncated);
+    }
+    EXPECT_EQ(whole_position(c.v), c.position);
+  }
+}
+
 }  // namespace
 }  // namespace battleai

@@ -2,7 +2,9 @@
 // when it keeps fixed keys by id and run-time keys by text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +28,10 @@ static_assert(std::is_constructible_v<Value, Character*>);
 static_assert(std::is_constructible_v<Value, bool>);
 static_assert(keys::repeatskill.text() == "repeatskill");
 static_assert(keys::repeatskill.is_fixed());
+// Two registers wide and trivially copied, so that a key passed by value
+// travels in registers.
+static_assert(std::is_trivially_copyable_v<Key>);
+static_assert(sizeof(void*) != 8 || sizeof(Key) == 16);
 
 TEST(HostKeysTest, FixedKeysAreDenseAndNamedByTheirText) {
   std::set<std::string_view> texts;
@@ -57,6 +63,15 @@ TEST(HostKeysTest, RuntimeKeysTakeTheFixedIdOfTheirText) {
 
   for (std::string_view text : {"", "repeatskil", "repeatskilll", "REPEATSKILL", "zzz"})
     EXPECT_EQ(Key(text).id(), kRuntimeKeyId) << text;
+}
+
+// A key's text length is held in 32 bits: longer texts are refused.
+TEST(HostKeysTest, KeyTextsUpTo32BitsLong) {
+  EXPECT_EQ(KeyTextSize(0), 0u);
+  EXPECT_EQ(KeyTextSize(UINT32_MAX), UINT32_MAX);
+  if constexpr (sizeof(std::size_t) > 4) {
+    EXPECT_THROW(KeyTextSize(std::size_t{UINT32_MAX} + 1), std::length_error);
+  }
 }
 
 }  // namespace

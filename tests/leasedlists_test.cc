@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -88,6 +89,34 @@ TEST(LeasedListsTest, MovedLeaseGivesItsListBackOnce) {
   EXPECT_NE(&a.list(), &b.list());
   EXPECT_TRUE(a.empty());
   EXPECT_TRUE(b.empty());
+}
+
+// A copy of a host list holds its elements after the host's list has gone
+// (the host reuses its storage): in place up to N elements, in a leased
+// list beyond, which goes back to the pool with the copy.
+TEST(LeasedListsTest, ListCopyOutlivesTheListItCopies) {
+  LeasedLists<int> pool(1, 4);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{5},
+                                 std::size_t{40}}) {
+    SCOPED_TRACE(size);
+    std::vector<int> host(size);
+    for (std::size_t i = 0; i < size; ++i)
+      host[i] = static_cast<int>(i) + 1;
+    const int* held = nullptr;
+    {
+      const ListCopy<int, 4> copy(pool, host);
+      std::fill(host.begin(), host.end(), -1);
+      ASSERT_EQ(copy.items().size(), size);
+      int want = 1;
+      for (int v : copy)
+        EXPECT_EQ(v, want++);
+      held = copy.items().data();
+    }
+    // The pool's one list: the copy's own storage when it was leased.
+    LeasedLists<int>::Lease again = pool.borrow();
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(again.list().data() == held, size > 4);
+  }
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
   select_target_and_act(character, pick, skillid, *skill, is_forceself);
 }
 
-bool ActionSelector::swaps_to_normalattack(double skillid) {
+inline bool ActionSelector::swaps_to_normalattack(double skillid) {
   if (!(skillid > 0)) return false;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
   if (skill == nullptr || castcondition_of(*skill) != kSwapCondition) return false;

@@ -28,7 +28,7 @@ constexpr double kRepeatEndingType = 2;  // repeat type of an ending exec in `ex
 constexpr std::size_t kExeGroup = 4;     // exec id, -, lazy tick, repeat type
 
 // The real search type of the skill (conf 12, floored before decoding).
-double realsearchtype_of(const SkillRecord& skill) {
+inline double realsearchtype_of(const SkillRecord& skill) {
   return get_realsearchtype(std::floor(skill.searchtype.value_or(0))).realtype;
 }
 

@@ -3,11 +3,13 @@
 #include "battleai/actions/pickskill.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "battleai/config/configdatahelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
 #include "battleai/layer.h"
+#include "common/fpconv.h"
 #include "common/services.h"
 #include "effects/effects.h"
 
@@ -17,8 +19,9 @@ namespace {
 
 // Whether `position` names an element of `seq`.
 bool is_inside(std::span<const double> seq, double position) {
-  return position >= 0 && position < static_cast<double>(seq.size()) &&
-         position == std::floor(position);
+  std::int64_t whole = 0;
+  return truncate_below_2p53(position, whole) && static_cast<double>(whole) == position &&
+         static_cast<std::uint64_t>(whole) < seq.size();
 }
 
 // First position of `skillindex` in `seq`, or -1.
@@ -37,7 +40,7 @@ std::span<const double> record_sequence(const CharacterRecord* record, bool is_u
   return record->seq.items();
 }
 
-const CharacterRecord* character_record(Layer& layer, Character* character) {
+inline const CharacterRecord* character_record(Layer& layer, Character* character) {
   const double id = character->get_attr(AttrType::ID);
   return layer.g_datahelper().get_characterdata(id);
 }
@@ -144,7 +147,7 @@ SkillPick SkillPicker::pick_sequence(Character* character, bool is_blocker, bool
   return {seq[static_cast<std::size_t>(next)], next, -1, -1};
 }
 
-double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
+inline double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
   double next = current + 1;
   if (next < 0 || !(next < static_cast<double>(seq.size()))) next = 0;
   if (character->has_effect(eEFFECT_SKIP_SKILL_SEQ)) {

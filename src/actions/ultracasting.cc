@@ -73,8 +73,9 @@ double AttackAction::ultra_skillid(Character* character, bool awakened) {
   if (!awakened) return record->sk.num(2).value_or(0);
   const double level = character->get_val(keys::juexinglevel).as_number();
   const double position = 3 * level + 1;
-  if (!(position >= 1) || position != std::floor(position)) return 0;
-  return record->jxj.num(clamp_cast<std::size_t>(position)).value_or(0);
+  const std::size_t at = whole_position(position);
+  if (at == 0) return 0;
+  return record->jxj.num(at).value_or(0);
 }
 
 bool AttackAction::refused(Character* character) {

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace battleai {
@@ -29,6 +31,23 @@ constexpr T clamp_cast(double v) {
   if (v >= kAbove) return L::max();
   if (v <= kLowest) return L::min();
   return static_cast<T>(v);
+}
+
+// Whether `v` is a number in [0, 2^53), where every whole number is exact;
+// then `out` is `v` truncated toward zero (its floor). NaN gives false.
+inline bool truncate_below_2p53(double v, std::int64_t& out) {
+  if (!(v >= 0 && v < 9007199254740992.0)) return false;
+  out = static_cast<std::int64_t>(v);
+  return true;
+}
+
+// A 1-based list position: `v` when it is a whole number from 1 up to
+// 2^32 - 1 (configuration lists are shorter), 0 otherwise (a fraction, 0 or
+// less, NaN, or beyond any list).
+inline std::size_t whole_position(double v) {
+  std::int64_t whole = 0;
+  if (!truncate_below_2p53(v, whole) || static_cast<double>(whole) != v) return 0;
+  return whole >= 1 && whole < 4294967296 ? static_cast<std::size_t>(whole) : 0;
 }
 
 // clamp_cast of the floored value.

@@ -20,6 +20,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -46,15 +48,15 @@ class LeasedLists {
    public:
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    Lease(Lease&& other) noexcept : pool_(other.pool_), list_(std::move(other.list_)) {}
+    Lease(Lease&& other) noexcept : pool_(other.pool_), list_(std::exchange(other.list_, nullptr)) {}
     Lease& operator=(Lease&&) = delete;
     ~Lease() {
-      if (list_) pool_->give_back(std::move(list_));
+      if (list_) pool_->give_back(list_);
     }
 
     List& list() { return *list_; }
     List& operator*() { return *list_; }
-    List* operator->() { return list_.get(); }
+    List* operator->() { return list_; }
 
     bool empty() const { return list_->empty(); }
     typename List::const_iterator begin() const { return list_->begin(); }
@@ -62,9 +64,9 @@ class LeasedLists {
 
    private:
     friend class LeasedLists;
-    Lease(LeasedLists* pool, std::unique_ptr<List> list) : pool_(pool), list_(std::move(list)) {}
+    Lease(LeasedLists* pool, List* list) : pool_(pool), list_(list) {}
     LeasedLists* pool_;
-    std::unique_ptr<List> list_;
+    List* list_;
   };
 
   // `lists` lists made now, and every list (these and later ones) made
@@ -83,37 +85,70 @@ class LeasedLists {
   void make_room(std::size_t count) {
     if (count <= capacity_) return;
     capacity_ = count > 2 * capacity_ ? count : 2 * capacity_;
-    for (auto& list : free_)
+    for (List* list : free_)
       list->reserve(capacity_);
   }
 
   Lease borrow() {
-    if (free_.empty()) return Lease(this, make());
-    std::unique_ptr<List> list = std::move(free_.back());
+    if (free_.empty()) free_.push_back(make());
+    List* list = free_.back();
     free_.pop_back();
-    return Lease(this, std::move(list));
+    return Lease(this, list);
   }
 
  private:
-  // A new list of the pool's capacity. The free list keeps room for every
-  // list made, so that giving one back does not allocate.
-  std::unique_ptr<List> make() {
-    auto list = std::make_unique<List>();
+  // A new list of the pool's capacity, owned by the pool. The free list
+  // keeps room for every list made, so that giving one back does not
+  // allocate.
+  List* make() {
+    made_.push_back(std::make_unique<List>());
+    List* list = made_.back().get();
     list->reserve(capacity_);
-    made_ += 1;
-    if (free_.capacity() < made_) free_.reserve(2 * made_);
+    if (free_.capacity() < made_.size()) free_.reserve(2 * made_.size());
     return list;
   }
 
-  void give_back(std::unique_ptr<List> list) {
+  void give_back(List* list) {
     list->clear();
     if (list->capacity() < capacity_) list->reserve(capacity_);
-    free_.push_back(std::move(list));
+    free_.push_back(list);
   }
 
   std::size_t capacity_;
-  std::size_t made_ = 0;
-  std::vector<std::unique_ptr<List>> free_;
+  std::vector<std::unique_ptr<List>> made_;  // every list, out on lease or not
+  std::vector<List*> free_;
+};
+
+// A copy of a host list taken before a loop that calls the host: held in
+// place when it has at most N elements (the common case, which then costs a
+// plain copy), in a list leased from `pool` otherwise. Neither allocates once
+// the pool has grown. The pool must outlive the copy.
+template <typename T, std::size_t N>
+class ListCopy {
+ public:
+  ListCopy(LeasedLists<T>& pool, std::span<const T> from) {
+    if (from.size() <= N) {
+      T* out = local_;
+      for (const T& each : from)
+        *out++ = each;
+      items_ = {local_, from.size()};
+    } else {
+      lease_.emplace(pool.borrow());
+      (*lease_)->assign(from.begin(), from.end());
+      items_ = **lease_;
+    }
+  }
+  ListCopy(const ListCopy&) = delete;
+  ListCopy& operator=(const ListCopy&) = delete;
+
+  std::span<const T> items() const { return items_; }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + items_.size(); }
+
+ private:
+  T local_[N];
+  std::optional<typename LeasedLists<T>::Lease> lease_;
+  std::span<const T> items_;
 };
 
 }  // namespace battleai

@@ -10,6 +10,7 @@
 #include "battleai/error.h"
 #include "battleai/host/services.h"
 #include "battleai/platform.h"
+#include "common/fpconv.h"
 #include "config/decoder.h"
 #include "config/recordtable.h"
 
@@ -24,13 +25,6 @@ struct RecordCache {
   std::unordered_map<double, R, IdHash> records;
   std::unordered_set<double, IdHash> notfound;
 };
-
-// A whole-number position (1-based) of `value`, or 0 when it is none.
-std::size_t position_of(double value) {
-  return value >= 1 && value == std::floor(value) && value < 4294967296.0
-             ? static_cast<std::size_t>(value)
-             : 0;
-}
 
 // Decimal text of an identifier, whatever its size.
 std::string id_text(double id) {
@@ -122,7 +116,7 @@ const SystemConfig* ConfigStore::get_systemconfig() const {
 
 std::span<const double> ConfigStore::get_fightingparameter(double index) const {
   if (!data_) return {};
-  const NumList* p = data_->fightingparameters.pos(position_of(index));
+  const NumList* p = data_->fightingparameters.pos(whole_position(index));
   return p ? p->items() : std::span<const double>();
 }
 
@@ -130,17 +124,17 @@ const NumLists* ConfigStore::get_convertfplist() const {
   return data_ ? &data_->convertfplist : nullptr;
 }
 
-const CharacterRecord* ConfigStore::get_characterdata(double id) {
+const CharacterRecord* ConfigStore::find_characterdata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->characters, RecordKind::kCharacter, id);
   return data_ ? data_->characters.find(id) : nullptr;
 }
 
-const SkillRecord* ConfigStore::get_skilldata(double id) {
+const SkillRecord* ConfigStore::find_skilldata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->skills, RecordKind::kSkill, id);
-  return data_ ? data_->skills.find(std::floor(id)) : nullptr;
+  return data_ ? data_->skills.find_floor(id) : nullptr;
 }
 
-const HurtRecord* ConfigStore::get_hurtdata(double id) {
+const HurtRecord* ConfigStore::find_hurtdata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->hurts, RecordKind::kHurt, id);
   return data_ ? data_->hurts.find(id) : nullptr;
 }
@@ -178,7 +172,7 @@ const TalentLevelRecord* ConfigStore::get_baqispecialexec(double talentid, doubl
   } else if (data_) {
     talent = data_->talents.find(talentid);
   }
-  return talent ? talent->levels.pos(position_of(talentlevel + 1)) : nullptr;
+  return talent ? talent->levels.pos(whole_position(talentlevel + 1)) : nullptr;
 }
 
 bool ConfigStore::is_skill_ignoreeffect(double skillid, double effect) {
@@ -190,7 +184,7 @@ const InnerEffectRecord* ConfigStore::get_innereffectdata(double effectid, doubl
                                                           double index) {
   (void)innereffectid;
   const EffectExecRecord* effect = get_effectdata(effectid);
-  const std::size_t i = position_of(index);
+  const std::size_t i = whole_position(index);
   if (!effect || i < 1 || i > effect->innereffs.size()) return nullptr;
   return &effect->innereffs[i - 1];
 }

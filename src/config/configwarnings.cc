@@ -74,7 +74,7 @@ class Walk {
   // Follows a reference to a skill (lookups floor skill ids).
   void to_skill(const At& at, double id) {
     if (!(id > 0)) return;
-    const SkillRecord* r = data_.skills.find(std::floor(id));
+    const SkillRecord* r = data_.skills.find_floor(id);
     if (!r) return warn(at, "skill " + number_text(id) + " does not exist");
     mark(r);
     skill(*r);

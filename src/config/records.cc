@@ -44,10 +44,9 @@ FieldValue EffectExecRecord::field(std::string_view name) const {
 }
 
 std::size_t IdIndex::probe(double id) const {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = id_hash(id) & mask;
+  std::size_t i = id_hash(id) & mask_;
   while (slots_[i].index != kNone && slots_[i].id != id)
-    i = (i + 1) & mask;
+    i = (i + 1) & mask_;
   return i;
 }
 
@@ -58,6 +57,7 @@ void IdIndex::reserve(std::size_t count) {
   if (want <= slots_.size()) return;
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(want, Slot{});
+  mask_ = want - 1;
   for (const Slot& s : old) {
     if (s.index != kNone) slots_[probe(s.id)] = s;
   }
@@ -71,11 +71,6 @@ std::uint32_t IdIndex::insert(double id, std::uint32_t index) {
   s.id = id;
   s.index = index;
   return before;
-}
-
-std::uint32_t IdIndex::find(double id) const {
-  if (slots_.empty()) return kNone;
-  return slots_[probe(id)].index;
 }
 
 ConfigSummary summarize(const ConfigData& data) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "battleai/config/values.h"
+#include "common/fpconv.h"
 
 namespace battleai {
 
@@ -87,17 +89,22 @@ class ListPool {
 // themselves with their high bits folded in, so that runs of consecutive ids
 // land in consecutive slots and strided ids still spread; others hash by
 // their bits.
-inline std::uint64_t id_hash(double id) {
-  if (id >= 0 && id < 9007199254740992.0 &&
-      id == static_cast<double>(static_cast<std::uint64_t>(id))) {
-    const auto k = static_cast<std::uint64_t>(id);
-    return k ^ (k >> 7) ^ (k >> 17);
-  }
+inline std::uint64_t whole_id_hash(std::uint64_t k) {
+  return k ^ (k >> 7) ^ (k >> 17);
+}
+inline std::uint64_t bits_id_hash(double id) {
   std::uint64_t x = std::bit_cast<std::uint64_t>(id == 0 ? 0.0 : id);
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdULL;
   x ^= x >> 33;
   return x;
+}
+inline std::uint64_t id_hash(double id) {
+  std::int64_t k = 0;
+  if (truncate_below_2p53(id, k) && static_cast<double>(k) == id) {
+    return whole_id_hash(static_cast<std::uint64_t>(k));
+  }
+  return bits_id_hash(id);
 }
 
 // id_hash as the hasher of a standard container keyed by identifier.
@@ -106,14 +113,27 @@ struct IdHash {
 };
 
 // Maps record identifiers (whole or not) to small indexes. Open addressing
-// over id_hash; lookups cost one hash and a short probe.
+// over id_hash with linear probing at most half full; a lookup costs one
+// hash and a short probe. Lookups are inline: record lookups run many times
+// a tick.
 class IdIndex {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   // Stores `index` under `id` and returns the index stored before, or kNone.
   std::uint32_t insert(double id, std::uint32_t index);
-  std::uint32_t find(double id) const;
+  std::uint32_t find(double id) const { return find_hashed(id, id_hash(id)); }
+  // The index of floor(id), the floor taken on the way (for ids that are
+  // floored before their lookup).
+  std::uint32_t find_floor(double id) const {
+    // Below 2^53 the floor is the truncation: one conversion gives the key
+    // and its hash.
+    std::int64_t k = 0;
+    if (truncate_below_2p53(id, k)) {
+      return find_hashed(static_cast<double>(k), whole_id_hash(static_cast<std::uint64_t>(k)));
+    }
+    return find(std::floor(id));
+  }
   void reserve(std::size_t count);
 
  private:
@@ -121,9 +141,18 @@ class IdIndex {
     double id = 0;
     std::uint32_t index = kNone;
   };
+  std::uint32_t find_hashed(double id, std::uint64_t hash) const {
+    const Slot* slots = slots_.data();
+    if (slots == nullptr) return kNone;
+    std::size_t i = static_cast<std::size_t>(hash) & mask_;
+    while (slots[i].index != kNone && !(slots[i].id == id))
+      i = (i + 1) & mask_;
+    return slots[i].index;
+  }
   std::size_t probe(double id) const;
 
   std::vector<Slot> slots_;
+  std::size_t mask_ = 0;  // slots_.size() - 1: the size is a power of 2
   std::size_t count_ = 0;
 };
 
@@ -139,10 +168,9 @@ class RecordTable {
   RecordTable(RecordTable&&) noexcept = default;
   RecordTable& operator=(RecordTable&&) noexcept = default;
 
-  const R* find(double id) const {
-    const std::uint32_t i = index_.find(id);
-    return i == IdIndex::kNone ? nullptr : &slot(i);
-  }
+  const R* find(double id) const { return at(index_.find(id)); }
+  // The record of floor(id).
+  const R* find_floor(double id) const { return at(index_.find_floor(id)); }
   std::size_t size() const { return size_; }
   const R& operator[](std::size_t i) const { return slot(i); }
   template <typename F>
@@ -176,6 +204,7 @@ class RecordTable {
   struct Chunk {
     alignas(R) std::byte bytes[kChunk * sizeof(R)];
   };
+  const R* at(std::uint32_t i) const { return i == IdIndex::kNone ? nullptr : &slot(i); }
   R& slot(std::size_t i) const {
     return std::launder(reinterpret_cast<R*>(chunks_[i / kChunk]->bytes))[i % kChunk];
   }

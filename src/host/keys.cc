@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string_view>
 
 namespace battleai {
@@ -43,6 +44,11 @@ int FixedKeyIdOf(std::string_view text) {
   // clang-format on
   if (it == kSortedKeys.end() || it->text != text) return kRuntimeKeyId;
   return it->id;
+}
+
+std::uint32_t KeyTextSize(std::size_t size) {
+  if (size > UINT32_MAX) throw std::length_error("a key's text is 2^32 characters or longer");
+  return static_cast<std::uint32_t>(size);
 }
 
 }  // namespace battleai

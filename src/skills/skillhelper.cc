@@ -25,9 +25,10 @@ constexpr double kRepeatEnding = 2;  // repeat type of a repeat-ending exec
 constexpr std::size_t kExeGroup = 4;
 
 // Skill id at 1-based position `position` of a list, if any.
-OptNum list_at(const NumList& list, double position) {
-  if (!(position >= 1) || position != std::floor(position)) return std::nullopt;
-  return list.num(clamp_cast<std::size_t>(position));
+inline OptNum list_at(const NumList& list, double position) {
+  const std::size_t at = whole_position(position);
+  if (at == 0) return std::nullopt;
+  return list.num(at);
 }
 
 }  // namespace

@@ -94,9 +94,8 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   Character* winner = nullptr;
   double best = kFarthestDistance;
   // The pool is the host's: copy it before asking the host about each entry.
-  ScratchLists::Lease candidates = layer.g_targethelper().lists().borrow();
-  candidates->assign(pool.begin(), pool.end());
-  for (Character* candidate : *candidates) {
+  const CharacterCopy candidates(layer.g_targethelper().lists(), pool);
+  for (Character* candidate : candidates) {
     if (candidate == nullptr) continue;
     if (!is_lockable(layer, character, candidate, duel, is_charmed, is_judgeby297)) continue;
     const double distance = controller.distance_to_character(character, candidate);

@@ -14,4 +14,8 @@ class ScratchLists : public LeasedLists<TargetList::value_type> {
   ScratchLists() : LeasedLists(kScratchLists, kScratchCharacters) {}
 };
 
+// A copy of a host list of characters (a side, a search's answer), held in
+// place up to a battle of 32 a side.
+using CharacterCopy = ListCopy<TargetList::value_type, 32>;
+
 }  // namespace battleai

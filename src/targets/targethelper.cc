@@ -215,9 +215,8 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
 void TargetHelper::get_filteredoriginlist(CharacterList characterlist, const SearchParams& params,
                                           Character* an_exclude_character, TargetList& out) {
   // The rules call the host: copy its list first.
-  ScratchLists::Lease candidates = lists_->borrow();
-  candidates->assign(characterlist.begin(), characterlist.end());
-  for (Character* character : *candidates) {
+  const CharacterCopy candidates(*lists_, characterlist);
+  for (Character* character : candidates) {
     if (passes_filter(character, params, an_exclude_character)) out.push_back(character);
   }
 }

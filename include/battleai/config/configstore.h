@@ -56,9 +56,18 @@ class ConfigStore {
   // The "_convert_fp_list" pairs; nullptr before the preload.
   const NumLists* get_convertfplist() const;
 
-  const CharacterRecord* get_characterdata(double id);
-  const SkillRecord* get_skilldata(double id);
-  const HurtRecord* get_hurtdata(double id);
+  const CharacterRecord* get_characterdata(double id) {
+    if (const CharacterRecord* last = last_character_.get(id)) return last;
+    return last_character_.keep(id, find_characterdata(id));
+  }
+  const SkillRecord* get_skilldata(double id) {
+    if (const SkillRecord* last = last_skill_.get(id)) return last;
+    return last_skill_.keep(id, find_skilldata(id));
+  }
+  const HurtRecord* get_hurtdata(double id) {
+    if (const HurtRecord* last = last_hurt_.get(id)) return last;
+    return last_hurt_.keep(id, find_hurtdata(id));
+  }
   const EffectExecRecord* get_effectdata(double id);
   const SummonExecRecord* get_summonexecdata(double id);
   const SummonPropRecord* get_summonpropdata(double id);
@@ -73,7 +82,29 @@ class ConfigStore {
 
  private:
   struct Caches;
+  // The last record found of a kind and the id it was asked by: a decision
+  // asks for one skill several times in a row (the selector, the attack
+  // entry, the host's skill length), and a character's record for its pick
+  // and its skill slots. Only records found are kept; a record, once found,
+  // stays valid and the same for the store's life, so the answer is the one
+  // the lookup would give, with or without asking the host.
+  template <typename R>
+  struct LastFound {
+    double id = 0;
+    const R* record = nullptr;
+    const R* get(double asked) const { return record != nullptr && asked == id ? record : nullptr; }
+    const R* keep(double asked, const R* found) {
+      if (found != nullptr) {
+        id = asked;
+        record = found;
+      }
+      return found;
+    }
+  };
   std::optional<std::string> read_file(const std::string& path);
+  const CharacterRecord* find_characterdata(double id);
+  const SkillRecord* find_skilldata(double id);
+  const HurtRecord* find_hurtdata(double id);
 
   const std::string platform_;
   Console& console_;
@@ -82,6 +113,9 @@ class ConfigStore {
   const bool hotfix_;
   std::shared_ptr<const ConfigData> data_;
   std::unique_ptr<Caches> caches_;  // per-record mode only
+  LastFound<CharacterRecord> last_character_;
+  LastFound<SkillRecord> last_skill_;
+  LastFound<HurtRecord> last_hurt_;
 };
 
 }  // namespace battleai

@@ -148,30 +148,42 @@ inline constexpr std::array<std::string_view, kFixedKeyCount> kFixedKeyTexts = {
 
 // The id of the fixed key of text `text`, or kRuntimeKeyId.
 int FixedKeyIdOf(std::string_view text);
+// The length of a run-time key's text; raises std::length_error from 2^32
+// characters on.
+std::uint32_t KeyTextSize(std::size_t size);
 
 // A key of a named store: its text and, for a fixed key, its dense id.
+// Sixteen bytes, trivially copied: passed by value, a key travels in two
+// registers on the usual 64-bit calling conventions (x86-64 System V,
+// AArch64), which every host call with a key pays for.
 class Key {
  public:
   // The fixed key `id`.
   constexpr explicit Key(KeyId id)
-      : text_(kFixedKeyTexts[static_cast<std::size_t>(id)]), id_(static_cast<int>(id)) {}
+      : text_(kFixedKeyTexts[static_cast<std::size_t>(id)].data()),
+        size_(static_cast<std::uint32_t>(kFixedKeyTexts[static_cast<std::size_t>(id)].size())),
+        id_(static_cast<int>(id)) {}
   // A key built at run time; the fixed key when `text` is a fixed key's text.
-  explicit Key(std::string_view text) : text_(text), id_(FixedKeyIdOf(text)) {}
+  // Raises std::length_error for a text of 2^32 characters or more.
+  explicit Key(std::string_view text)
+      : text_(text.data()), size_(KeyTextSize(text.size())), id_(FixedKeyIdOf(text)) {}
   // Not from a bare pointer or literal by accident: say Key(std::string_view(...)).
   Key(const char*) = delete;
 
-  constexpr std::string_view text() const { return text_; }
+  constexpr std::string_view text() const { return std::string_view(text_, size_); }
   // 0 to kFixedKeyCount - 1 for a fixed key, kRuntimeKeyId otherwise.
   constexpr int id() const { return id_; }
   constexpr bool is_fixed() const { return id_ != kRuntimeKeyId; }
 
   // Keys are equal when their texts are (and so their ids).
-  friend constexpr bool operator==(const Key& a, const Key& b) { return a.text_ == b.text_; }
+  friend constexpr bool operator==(const Key& a, const Key& b) { return a.text() == b.text(); }
 
  private:
-  std::string_view text_;
-  int id_;
+  const char* text_;
+  std::uint32_t size_;
+  std::int32_t id_;
 };
+static_assert(sizeof(Key) == 16 || sizeof(void*) != 8, "a key is two registers wide");
 
 // The fixed keys, named as their texts: keys::repeatskill.
 namespace keys {
