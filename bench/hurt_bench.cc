@@ -249,12 +249,13 @@ class Context : public NullAiContext {
 class Effects : public NullAiEffectCaster {
  public:
   explicit Effects(Tape& tape) : tape_(tape) {}
-  // Effect presence, when `offer` is set: the numbers a fighter carries and
-  // those the general check answers for.
+  // Effect presence, when `offer` is set: the numbers a fighter carries,
+  // those the general check answers for and 217 when it answers, kept by
+  // the fighter (nothing changes them in a hit).
   bool offers_effect_presence() const override { return offer; }
-  EffectSet get_present_effects(Character* c) override {
+  const EffectSet* get_present_effects(Character* c) override {
     BENCH_NOTE(self()->get_present_effects(c));
-    return static_cast<Fighter*>(c)->present;
+    return &static_cast<Fighter*>(c)->present;
   }
   // Works the fighters' sets out once the effects are in place.
   void make_sets(std::initializer_list<Fighter*> fighters) {
@@ -262,7 +263,7 @@ class Effects : public NullAiEffectCaster {
       f->present = EffectSet();
       for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n) {
         if (f->effects.test(static_cast<std::size_t>(n)) ||
-            special[static_cast<std::size_t>(n)] != 0)
+            special[static_cast<std::size_t>(n)] != 0 || (n == 217 && add217 != 0))
           f->present.add(n);
       }
     }

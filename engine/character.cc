@@ -183,7 +183,7 @@ void EngineCharacter::put_val(Key key, const Value& value) {
 void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
   const int n = e->exec.effect;
   if (n >= 0 && n < kEffectNumbers) {
-    effect_count_[static_cast<std::size_t>(n)] += 1;
+    if (effect_count_[static_cast<std::size_t>(n)]++ == 0) present_.add(n);
   } else {
     beyond_count_ += 1;
   }
@@ -193,7 +193,7 @@ void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
 void EngineCharacter::effect_left(const EngineInnerEffect* e) {
   const int n = e->exec.effect;
   if (n >= 0 && n < kEffectNumbers) {
-    effect_count_[static_cast<std::size_t>(n)] -= 1;
+    if (--effect_count_[static_cast<std::size_t>(n)] == 0) present_.remove(n);
   } else {
     beyond_count_ -= 1;
   }

@@ -206,13 +206,8 @@ void EngineSkillController::execute_execidintick(double skillid, double skill_le
 
 // --- EngineEffectCaster
 
-EffectSet EngineEffectCaster::get_present_effects(Character* c) {
-  EffectSet set;
-  if (c == nullptr) return set;
-  for (const EngineInnerEffect* e : as_engine(c)->effects) {
-    if (!e->erased) set.add(e->exec.effect);
-  }
-  return set;
+const EffectSet* EngineEffectCaster::get_present_effects(Character* c) {
+  return c != nullptr ? &as_engine(c)->present_effects() : nullptr;
 }
 
 void EngineEffectCaster::change_special_effect(Character* c, int effect, double param) {

@@ -124,9 +124,10 @@ class EngineEffectCaster final : public NullAiEffectCaster {
   explicit EngineEffectCaster(World& w) : w_(&w) {}
   void bind(World& w) { w_ = &w; }
   // Every answer of the effect questions comes from the running inner
-  // effects of the number asked: the numbers of those are the set.
+  // effects of the number asked: the numbers of those are the set, kept
+  // by the character as they enter and leave.
   bool offers_effect_presence() const override { return true; }
-  EffectSet get_present_effects(Character* c) override;
+  const EffectSet* get_present_effects(Character* c) override;
   double check_exert_special_effect(Character* c, int effect, double) override {
     return w_->effect_sum(c, effect);
   }

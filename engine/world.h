@@ -469,6 +469,9 @@ class EngineCharacter final : public NullCharacter {
     return beyond_count_ > 0;
   }
   bool host_vertigo() const { return host_vertigo_ > 0; }
+  // The numbers from 101 to 500 of its running inner effects, kept with
+  // the counts (the presence set the effect service hands the layer).
+  const EffectSet& present_effects() const { return present_; }
 
   World& world_;
   double myid_;
@@ -596,6 +599,7 @@ class EngineCharacter final : public NullCharacter {
   std::array<std::uint32_t, kEffectNumbers> effect_count_{};
   std::uint32_t beyond_count_ = 0;
   std::uint32_t host_vertigo_ = 0;
+  EffectSet present_;
 };
 
 class EngineServices;

@@ -88,53 +88,118 @@ using FloatCheck = NumberedCheck<&AiEffectCaster::check_do_float>;
 // Effect 208: energy gained on being hit.
 using MixChangeTypeCheck = NumberedCheck<&AiEffectCaster::check_exert_mixchangetype_effect>;
 
-// check_do (arguments...) -> Op (arguments...), the answer as the host gives it.
+// The operations named after one effect number that a hurt skips when the
+// number is in none of the sets of the characters they are given, by the
+// contract of effect presence (AiEffectCaster::get_present_effects), and
+// the checks among them that change nothing (the reads stay after them).
 template <auto Op>
-class HostCheck;
-// The checks of hurt effects that change no effects, by the contract of
-// effect presence.
+struct Skippable : std::false_type {};
 template <auto Op>
 struct QuietCheck : std::false_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_174> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_207> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_217> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_218> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_242> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_262> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_265> : std::true_type {};
-template <>
-struct QuietCheck<&AiEffectCaster::check_do_267> : std::true_type {};
+#define BATTLEAI_QUIET_SKIPPABLE(op)                                \
+  template <>                                                       \
+  struct Skippable<&AiEffectCaster::op> : std::true_type {};        \
+  template <>                                                       \
+  struct QuietCheck<&AiEffectCaster::op> : std::true_type {}
+BATTLEAI_QUIET_SKIPPABLE(check_do_174);
+BATTLEAI_QUIET_SKIPPABLE(check_do_207);
+BATTLEAI_QUIET_SKIPPABLE(check_do_217);
+BATTLEAI_QUIET_SKIPPABLE(check_do_218);
+BATTLEAI_QUIET_SKIPPABLE(check_do_242);
+BATTLEAI_QUIET_SKIPPABLE(check_do_262);
+BATTLEAI_QUIET_SKIPPABLE(check_do_265);
+BATTLEAI_QUIET_SKIPPABLE(check_do_267);
+#undef BATTLEAI_QUIET_SKIPPABLE
+#define BATTLEAI_SKIPPABLE(op) \
+  template <>                  \
+  struct Skippable<&AiEffectCaster::op> : std::true_type {}
+BATTLEAI_SKIPPABLE(check_do_254);
+BATTLEAI_SKIPPABLE(check_do_259);
+BATTLEAI_SKIPPABLE(trigger_178);
+BATTLEAI_SKIPPABLE(trigger_179);
+BATTLEAI_SKIPPABLE(trigger_202);
+BATTLEAI_SKIPPABLE(trigger_203);
+BATTLEAI_SKIPPABLE(trigger_204);
+#undef BATTLEAI_SKIPPABLE
 template <auto Op>
 constexpr bool kQuietCheck = QuietCheck<Op>::value;
+template <auto Op>
+constexpr bool kSkippable = Skippable<Op>::value;
 
-template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
-class HostCheck<Op> : public Facade {
+// The neutral answer of a skipped operation: R{} (0, false, nil), the hurt
+// it was given for 242, the amount for 179.
+template <auto Op>
+struct Neutral {
+  template <typename R, typename... A>
+  static R of(A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+};
+template <>
+struct Neutral<&AiEffectCaster::check_do_242> {
+  template <typename R>
+  static R of(Character*, Character*, const HurtParam& param) {
+    return param.hpdelta;
+  }
+};
+template <>
+struct Neutral<&AiEffectCaster::trigger_179> {
+  template <typename R>
+  static R of(Character*, double hpdelta, bool) {
+    return hpdelta;
+  }
+};
+
+// Runs Op (arguments...) through `call` unless the operation is skippable
+// and its number is in none of its characters' sets.
+template <auto Op, typename R, typename... A>
+class NamedOperation : public Facade {
  public:
   using Facade::Facade;
-  R check_do(A... args) {
+
+ protected:
+  R forward(A... args) const {
+    static_assert(!kSkippable<Op> || (std::is_same_v<A, Character*> || ...),
+                  "a skippable operation is about a character");
+    if constexpr (kSkippable<Op>) {
+      if (!(may_arg(args) || ...)) return Neutral<Op>::template of<R>(args...);
+    }
     if constexpr (kQuietCheck<Op>) {
       return ((*quiet_host()).*Op)(args...);
     } else {
       return ((*host()).*Op)(args...);
     }
   }
+
+ private:
+  template <typename T>
+  bool may_arg(T arg) const {
+    if constexpr (std::is_same_v<T, Character*>) {
+      return may(arg);
+    } else {
+      return false;
+    }
+  }
+};
+
+// check_do (arguments...) -> Op (arguments...), the answer as the host gives it.
+template <auto Op>
+class HostCheck;
+template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
+class HostCheck<Op> : public NamedOperation<Op, R, A...> {
+ public:
+  using NamedOperation<Op, R, A...>::NamedOperation;
+  R check_do(A... args) { return this->forward(args...); }
 };
 
 // trigger (arguments...) -> Op (arguments...), the answer as the host gives it.
 template <auto Op>
 class HostTrigger;
 template <typename R, typename... A, R (AiEffectCaster::*Op)(A...)>
-class HostTrigger<Op> : public Facade {
+class HostTrigger<Op> : public NamedOperation<Op, R, A...> {
  public:
-  using Facade::Facade;
-  R trigger(A... args) { return ((*host()).*Op)(args...); }
+  using NamedOperation<Op, R, A...>::NamedOperation;
+  R trigger(A... args) { return this->forward(args...); }
 };
 
 // Effects 196, 275: no param; the host is asked with 0.
@@ -170,6 +235,7 @@ class RepelCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* target, double hpdelta, bool is_simu) {
+    if (!may(target)) return 0;
     return quiet_host()->check_do_repeleff(effectnumber(), target, hpdelta, is_simu);
   }
 };
@@ -187,7 +253,12 @@ class CountedCheck : public GeneralCheck {
 class Eff172 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
+  // False without asking when neither character's set holds 172.
+  bool may_activate(Character* character, Character* source) const {
+    return may(character) || may(source);
+  }
   bool has_activated_eff(Character* character, double tick, Character* source) {
+    if (!may_activate(character, source)) return false;
     return quiet_host()->eff172_has_activated_eff(character, tick, source);
   }
   InnerEffect* get_valideff(Character* character, double tick, Character* source) {
@@ -264,6 +335,7 @@ class Eff247 : public Facade {
  public:
   using Facade::Facade;
   bool can_trigger(Character* character, double param) {
+    if (!may(character)) return false;
     return quiet_host()->can_trigger_247(character, param);
   }
   void trigger(Character* character) { host()->trigger_247(character); }
@@ -274,6 +346,7 @@ class Eff269 : public Facade {
  public:
   using Facade::Facade;
   double get_extrahurt(Character* character, double hpdelta) {
+    if (!may(character)) return 0;
     return quiet_host()->get_eff_269_extrahurt(character, hpdelta);
   }
   double get_hitlabel(Character* character) { return host()->get_eff_269_hitlabel(character); }
@@ -291,6 +364,7 @@ class Eff272 : public GeneralCheck {
  public:
   using GeneralCheck::GeneralCheck;
   bool can_trigger(Character* character, double param) {
+    if (!may(character)) return false;
     return quiet_host()->can_trigger_272(character, param);
   }
   void trigger(Character* character) { host()->trigger_272(character); }
@@ -302,6 +376,7 @@ class Eff278 : public Facade {
  public:
   using Facade::Facade;
   double get_extrahpadd1(Character* source, Character* target) {
+    if (!may(source) && !may(target)) return 0;
     return quiet_host()->get_extra_hpsuck_278(source, target);
   }
 };

@@ -1,20 +1,27 @@
 // Effect presence: the sets of effect numbers a host that offers them
-// (AiEffectCaster::offers_effect_presence) hands out per character, used to
-// skip the effect questions whose answer can only be the neutral one.
+// (AiEffectCaster::offers_effect_presence) keeps per character, used to
+// skip the effect questions whose answer can only be the neutral one, and
+// the read-once rule for the attributes and talent lists read in a hurt.
 //
-// The sets are used only inside a span (Span), a stretch of the layer's
-// code in which every call other than the questions and the reads the
-// effect service's contract names runs under a Pause: a facade's calls
-// (effects/facades.h) pause by themselves. A set is asked for a character
-// the first time a question needs it and kept (two characters at a time)
-// until the next paused call has returned. Outside spans, and for a host
-// that does not offer presence, every question is asked as before.
+// Both hold only inside a span (Span, opened by executehurt). A character's
+// set is asked for the first time a question about it needs it and kept
+// until the outermost span ends: the host keeps the set current at that
+// address for as long, so the membership test is a bit test on it. The
+// reads are kept only while nothing that can change them has been called:
+// a Pause (around every call that may change effects or run other layer
+// code; a facade's calls pause by themselves) forgets them, a Quiet (around
+// the checks the host's contract says change nothing) keeps them. Outside
+// spans, and for a host that does not offer presence, every question is
+// asked and every value read as before.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "battleai/datadefs/attrtype.h"
+#include "battleai/host/objects.h"
 #include "battleai/host/services.h"
 
 namespace battleai {
@@ -22,55 +29,56 @@ namespace battleai {
 class EffectPresence {
  public:
   explicit EffectPresence(AiEffectCaster& host) : host_(host) {}
+  EffectPresence(const EffectPresence&) = delete;
+  EffectPresence& operator=(const EffectPresence&) = delete;
 
   // False only when the question about `effect` on `character` can only get
   // the neutral answer (inside a span, from the host's set).
   bool may(Character* character, int effect) {
-    if (!active_ || character == nullptr) return true;
-    if (effect < EffectSet::kFirst || effect > EffectSet::kLast) return true;
-    for (std::size_t i = 0; i < count_; ++i) {
-      if (cache_[i].character == character) return cache_[i].set.contains(effect);
-    }
-    const EffectSet set = host_.get_present_effects(character);
-    Entry& slot = count_ < cache_.size() ? cache_[count_++] : cache_[next_++ % cache_.size()];
-    slot = {character, set};
-    return set.contains(effect);
+    if (depth_ == 0 || character == nullptr) return true;
+    const EffectSet* set = set_of(character);
+    return set == nullptr || set->may_hold(effect);
   }
+  // The same for a question about two characters: false only when the
+  // number is in neither set.
+  bool may(Character* a, Character* b, int effect) { return may(a, effect) || may(b, effect); }
 
-  // A call that can change effects has returned: sets are asked again.
-  void changed() {
-    count_ = 0;
-    ++epoch_;
-  }
-
-  // Attribute `attr` of `character`: inside a span, for a host that offers
-  // presence, read once and kept until a call that can change it (a
-  // paused call) has been made.
+  // Attribute `attr` of `character`: inside a span and outside pauses, read
+  // once and kept until a call that can change it (a paused call).
   double attr(Character* character, int attr) {
-    if (!active_) return character->get_attr(attr);
-    for (const Read& r : reads_) {
-      if (r.character == character && r.attr == attr && r.epoch == epoch_) return r.value;
-    }
+    if (!reading_ || attr < 0 || attr >= AttrType::ATTR_CNT) return character->get_attr(attr);
+    Reads& r = reads(character);
+    const std::uint64_t bit = std::uint64_t{1} << attr;
+    if ((r.read & bit) != 0) return r.attrs[static_cast<std::size_t>(attr)];
     const double value = character->get_attr(attr);
-    reads_[next_read_++ % reads_.size()] = {character, attr, epoch_, value};
+    r.read |= bit;
+    r.attrs[static_cast<std::size_t>(attr)] = value;
     return value;
   }
 
-  // Uses the host's sets, if it offers them, until the span ends; the state
-  // outside it comes back then.
+  // Whether `character`'s talent list is known to be empty (read empty
+  // since the last call that can change it); run_talents notes a read.
+  bool no_talents(Character* character) { return reading_ && reads(character).no_talents; }
+  void note_talents(Character* character, bool empty) {
+    if (reading_) reads(character).no_talents = empty;
+  }
+
+  // Uses the host's sets, if it offers them, until the span ends, and the
+  // read-once rule outside pauses. Spans nest (a hurt inside a hurt); the
+  // sets are kept until the outermost ends.
   class Span {
    public:
-    explicit Span(EffectPresence& p) : p_(p), was_(p.active_) {
-      if (!p_.asked_) {
-        p_.offered_ = p_.host_.offers_effect_presence();
-        p_.asked_ = true;
-      }
-      p_.active_ = p_.offered_;
-      p_.changed();
+    explicit Span(EffectPresence& p) : p_(p), was_(p.reading_), active_(p.offered()) {
+      if (!active_) return;
+      ++p_.depth_;
+      p_.reading_ = true;
+      ++p_.epoch_;
     }
     ~Span() {
-      p_.active_ = was_;
-      p_.changed();
+      if (!active_) return;
+      p_.reading_ = was_;
+      ++p_.epoch_;
+      if (--p_.depth_ == 0) p_.forget();
     }
     Span(const Span&) = delete;
     Span& operator=(const Span&) = delete;
@@ -78,20 +86,21 @@ class EffectPresence {
    private:
     EffectPresence& p_;
     bool was_;
+    bool active_;
   };
 
-  // Around a call that can change effects or run other layer code: no set
-  // is used while it runs (a span it opens has its own), and sets are asked
-  // again after it.
+  // Around a call that can change effects or attributes, or run other
+  // layer code: nothing read before it is used after it, nor while it runs
+  // (a span it opens has its own reads).
   class Pause {
    public:
-    explicit Pause(EffectPresence& p) : p_(p), was_(p.active_) {
-      p_.active_ = false;
-      p_.changed();
+    explicit Pause(EffectPresence& p) : p_(p), was_(p.reading_) {
+      p_.reading_ = false;
+      ++p_.epoch_;
     }
     ~Pause() {
-      p_.active_ = was_;
-      p_.changed();
+      p_.reading_ = was_;
+      ++p_.epoch_;
     }
     Pause(const Pause&) = delete;
     Pause& operator=(const Pause&) = delete;
@@ -101,45 +110,99 @@ class EffectPresence {
     bool was_;
   };
 
-  // Around a question of the effect service that the contract says changes
-  // no effects nor attributes: no set is used while it runs, and the sets
-  // and the attributes read stay after it.
+  // Around a check of the effect service that the contract says changes
+  // no effects nor attributes: the reads stay after it.
   class Quiet {
    public:
-    explicit Quiet(EffectPresence& p) : p_(p), was_(p.active_) { p_.active_ = false; }
-    ~Quiet() { p_.active_ = was_; }
+    explicit Quiet(EffectPresence&) {}
     Quiet(const Quiet&) = delete;
     Quiet& operator=(const Quiet&) = delete;
-
-   private:
-    EffectPresence& p_;
-    bool was_;
   };
 
   // Whether the host offers presence (asked once, at the first span).
-  bool offered() const { return asked_ && offered_; }
+  bool offered() {
+    if (!asked_) {
+      offered_ = host_.offers_effect_presence();
+      asked_ = true;
+    }
+    return offered_;
+  }
 
  private:
-  struct Entry {
-    Character* character = nullptr;
-    EffectSet set;
+  static constexpr std::size_t kKept = 4;  // characters kept at a time
+  // The reads of one character in the current epoch.
+  struct Reads {
+    std::uint64_t read = 0;  // attributes read, by bit
+    bool no_talents = false;
+    std::array<double, AttrType::ATTR_CNT> attrs{};
   };
+  static_assert(AttrType::ATTR_CNT <= 64, "the read bits are one word");
+
+  const EffectSet* set_of(Character* character) {
+    // The source and the target of a hurt are the first two.
+    if (set_who_[0] == character) return sets_[0];
+    if (set_who_[1] == character) return sets_[1];
+    for (std::size_t i = 2; i < set_count_; ++i) {
+      if (set_who_[i] == character) return sets_[i];
+    }
+    return ask_set(character);
+  }
+  // The outermost span has ended: nobody is kept.
+  void forget() {
+    set_who_ = {};
+    read_who_ = {};
+    set_count_ = read_count_ = 0;
+  }
+  // Asks the host for the set of a character not kept yet.
+  const EffectSet* ask_set(Character* character) {
+    const EffectSet* set = host_.get_present_effects(character);
+    const std::size_t i = set_count_ < kKept ? set_count_++ : 2 + set_next_++ % (kKept - 2);
+    set_who_[i] = character;
+    sets_[i] = set;
+    return set;
+  }
+  // The reads of `character`, forgotten when they are of an older epoch.
+  Reads& reads(Character* character) {
+    std::size_t i = 0;
+    if (read_who_[0] == character) {
+      i = 0;
+    } else if (read_who_[1] == character) {
+      i = 1;
+    } else {
+      i = 2;
+      while (i < read_count_ && read_who_[i] != character)
+        ++i;
+    }
+    if (i >= read_count_) {
+      i = read_count_ < kKept ? read_count_++ : 2 + read_next_++ % (kKept - 2);
+      read_who_[i] = character;
+      read_epoch_[i] = 0;
+    }
+    if (read_epoch_[i] != epoch_) {
+      read_epoch_[i] = epoch_;
+      reads_[i].read = 0;
+      reads_[i].no_talents = false;
+    }
+    return reads_[i];
+  }
+
   AiEffectCaster& host_;
   bool asked_ = false;
   bool offered_ = false;
-  bool active_ = false;
-  std::array<Entry, 2> cache_{};
-  std::size_t count_ = 0;
-  std::size_t next_ = 0;
-  struct Read {
-    Character* character = nullptr;
-    int attr = -1;
-    std::uint64_t epoch = 0;
-    double value = 0;
-  };
-  std::uint64_t epoch_ = 1;  // a Read of an older epoch is stale
-  std::array<Read, 8> reads_{};
-  std::size_t next_read_ = 0;
+  int depth_ = 0;         // spans open
+  bool reading_ = false;  // reads are kept
+  std::uint64_t epoch_ = 1;
+  // The sets asked in the outermost span, by character.
+  std::array<Character*, kKept> set_who_{};
+  std::array<const EffectSet*, kKept> sets_{};
+  std::size_t set_count_ = 0;
+  std::size_t set_next_ = 0;
+  // The reads, by character (read_epoch_ 0: none).
+  std::array<Character*, kKept> read_who_{};
+  std::array<std::uint64_t, kKept> read_epoch_{};
+  std::array<Reads, kKept> reads_{};
+  std::size_t read_count_ = 0;
+  std::size_t read_next_ = 0;
 };
 
 }  // namespace battleai

@@ -67,7 +67,11 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
 
   // 2-4: effect 179's new hurt, the target's own part of a share.
   hpdelta = effects.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(target, hpdelta, is_simu);
-  hpdelta = hurteff::paused(layer_, [&] { return sharehurt(source, target, param); });
+  // (Without a share on the target, sharehurt leaves the amount and calls
+  // nothing that can change a value: it need not pause.)
+  if (hurteff::may(layer_, target, eEFFECT_SHARE_HURT)) {
+    hpdelta = hurteff::paused(layer_, [&] { return sharehurt(source, target, param); });
+  }
   double realhpdelta = hpdelta;
   Character* statsource = param.stathurtsourcealt != nullptr ? param.stathurtsourcealt : source;
   const bool ignore_positive = layer_.g_hostconfig().is_ignore_positive_hurtvalue_hitlabel_and_stat;
@@ -207,7 +211,7 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
       energydelta + effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta);
   energydelta =
       energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
-  const double energy = hurteff::attr(layer_, target, AttrType::Energy);
+  const double energy = target->get_attr(AttrType::Energy);
   hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }
 

@@ -77,6 +77,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
                          " not found");
   }
   if (!layer_.g_summonhelper().can_hurtsummon(source, hurtid, target, skillid)) return 0;
+  const Scratch::Running running(*scratch_, hurtid, record);
 
   // 4-23: the host's presence sets, where it offers them, spare the
   // questions whose answer can only be the neutral one; every call that
@@ -167,7 +168,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     const bool physical = hurttype == PHYSICAL_HURT_TYPE;
     basechp = basechp + hurteff::crit_mul_reduce_add(layer_, physical, target, basechp);
     const double critmadd =
-        hurteff::attr(layer_, target, physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
+        target->get_attr(physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
     basechp = basechp - critmadd / 100;
   }
   if (basechp < 1.0) basechp = 1.0;

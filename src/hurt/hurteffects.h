@@ -23,10 +23,19 @@ inline auto paused(Layer& l, F&& run) {
   return run();
 }
 
-// An attribute; inside a presence span read once while nothing that can
-// change it has been called (effects/presence.h).
+// An attribute a hurt reads more than once (a level, hit points, HPTop);
+// inside a presence span read once while nothing that can change it has
+// been called (effects/presence.h). An attribute read once in a hurt is
+// read directly, which costs a host that answers from memory less.
 inline double attr(Layer& l, Character* character, int attr) {
   return effects(l).presence().attr(character, attr);
+}
+
+// False only when, inside a presence span, the host's set for `character`
+// leaves `effect` out: its questions can only get the neutral answer, and a
+// value read only to be passed to them need not be read.
+inline bool may(Layer& l, Character* character, int effect) {
+  return effects(l).presence().may(character, effect);
 }
 
 // Whether `character` carries effect `effect`; inside a presence span

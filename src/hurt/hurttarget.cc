@@ -15,6 +15,7 @@
 #include "common/services.h"
 #include "hurt/hurteffects.h"
 #include "hurt/layereffects.h"
+#include "hurt/scratch.h"
 
 namespace battleai {
 
@@ -74,11 +75,15 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
     if (param.hpdelta == 0) return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);
   }
   // 5: an activated fatal-hurt transfer carries every hurt of this source.
-  const double tick = aicontext(layer_).get_currenttick();
-  if (effects.get_eff<eEFFECT_FATAL_HURT_TRANS>().has_activated_eff(target, tick, source) &&
-      hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
-    if (param.is_simu) param.hpdelta = 0;
-    return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, param);
+  // (The tick is read only for the question.)
+  auto& fataltrans = effects.get_eff<eEFFECT_FATAL_HURT_TRANS>();
+  if (fataltrans.may_activate(target, source)) {
+    const double tick = aicontext(layer_).get_currenttick();
+    if (fataltrans.has_activated_eff(target, tick, source) &&
+        hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
+      if (param.is_simu) param.hpdelta = 0;
+      return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, param);
+    }
   }
   // 6: the attacker, for rivals that are no cannons, outside simulations.
   const Value sourceside = source->get_data(CD_TEAMSIDE);
@@ -122,8 +127,8 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   const double sourcedir = source->get_data(CD_DIRECTION).as_number();
   const double targetdir = target->get_data(CD_DIRECTION).as_number();
   if (sourcedir != targetdir) {
-    const double targetx = hurteff::attr(layer_, target, AttrType::X);
-    const double sourcex = hurteff::attr(layer_, source, AttrType::X);
+    const double targetx = target->get_attr(AttrType::X);
+    const double sourcex = source->get_attr(AttrType::X);
     facing = (targetx - sourcex) * sourcedir >= 0;
   }
 
@@ -166,14 +171,17 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     hpdelta = effects.get_eff<eEFFECT_HURT_ADD>().check_do(target, hpdelta);
   }
 
-  // 11-13: lower limit, endurance, the sphere.
-  const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
-  const double lowlimit =
-      effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
+  // 11-13: lower limit, endurance, the sphere. (HPTop is read only for the
+  // questions, here and at step 19.)
+  double lowlimit = 0;
+  if (hurteff::may(layer_, target, eEFFECT_ONLY_HURT_ABOVE_CONDITION)) {
+    const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
+    lowlimit = effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
+  }
   if (lowlimit > 0 && hpdelta < lowlimit) {
     return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
   }
-  if (physical || magical) {
+  if ((physical || magical) && hurteff::may(layer_, target, eEFFECT_ENDURE_HURT_BY_CONDITION)) {
     const double hptop2 = hurteff::attr(layer_, target, AttrType::HPTop);
     const double endure =
         effects.get_eff<eEFFECT_ENDURE_HURT_BY_CONDITION>().check_do(target, hptop2);
@@ -221,11 +229,15 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   }
 
   // 19: upper limit, unless the skill ignores it.
-  const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
-  double highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
-  if (param.skillid > 0 &&
-      layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {
-    highlimit = 0;
+  // (Nor is the skill's ignore list, when the limit can only be 0.)
+  double highlimit = 0;
+  if (hurteff::may(layer_, target, eEFFECT_HURT_LIMIT)) {
+    const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
+    highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
+    if (param.skillid > 0 &&
+        layer_.g_datahelper().is_skill_ignoreeffect(param.skillid, eEFFECT_HURT_LIMIT)) {
+      highlimit = 0;
+    }
   }
   if (highlimit > 0 && highlimit < hpdelta) hpdelta = highlimit;
 
@@ -258,7 +270,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   // 21-22: talents, hit stun.
   if (!param.is_simu) checkandexecutetalent(source, target, TalentTrigger::HIT);
   if (param.hurtid > 0 && !param.is_simu) {
-    const HurtRecord* record = layer_.g_datahelper().get_hurtdata(param.hurtid);
+    const HurtRecord* record = scratch_->hurtrecord(layer_, param.hurtid);
     if (record != nullptr) {
       const double hitstunp = record->hitstunp.value_or(0);
       source->set_actionatt(ActionAttType::YINGZHI, hitstunp);

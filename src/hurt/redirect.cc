@@ -36,7 +36,7 @@ bool is_dead(Character* character) {
 }  // namespace
 
 bool HurtHelper::cantransferhurt(Character* transfer, double hpdelta) {
-  const double hp = transfer->get_attr(AttrType::HP);
+  const double hp = hurteff::attr(layer_, transfer, AttrType::HP);
   if (!(hp <= hpdelta)) return false;
   return layer_.g_effecthelper().get_eff<eEFFECT_FATAL_HURT_TRANS>().check_do(transfer, 0) > 0;
 }
@@ -136,8 +136,11 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   // 1-2: the rebound.
   double tmphpdelta1 = 0;
   if (amount > 0) {
-    const double sourcehp = source->get_attr(AttrType::HP);
-    tmphpdelta1 = effects.get_eff<eEFFECT_REBOUND_HP>().check_do(target, sourcehp);
+    // (The source's hit points are read only for the question.)
+    if (hurteff::may(layer_, target, eEFFECT_REBOUND_HP)) {
+      const double sourcehp = hurteff::attr(layer_, source, AttrType::HP);
+      tmphpdelta1 = effects.get_eff<eEFFECT_REBOUND_HP>().check_do(target, sourcehp);
+    }
     if (physical) {
       tmphpdelta1 = effects.get_eff<eEFFECT_REBOUND_BA_HURT>().check_do(target, amount);
     } else if (magical) {
@@ -156,7 +159,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
       effects.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(source, target);
   const double source_hpadd1 = hpadd1 + extrahpadd1;
   const FightParams p = fightparams(layer_, kAbsorbParams);
-  const double lv = target->get_attr(AttrType::Lv);
+  const double lv = hurteff::attr(layer_, target, AttrType::Lv);
   const double denominator = source_hpadd1 * p.p2 + p.p3 * lv + p.p4;
   // A curve that meets a zero denominator absorbs at no rate (before the
   // bounds), not at an infinite one.
@@ -202,7 +205,7 @@ bool HurtHelper::is_onetimehurt(double casterid, InnerEffect* innereffect) {
   if (!(casterid > 0)) return false;
   ConfigDataHelper& data = layer_.g_datahelper();
   if (layer_.g_exechelper().is_hurtexec(casterid)) {
-    const HurtRecord* hurt = data.get_hurtdata(casterid);
+    const HurtRecord* hurt = scratch_->hurtrecord(layer_, casterid);
     if (hurt != nullptr) {
       const double duration = hurt->duration.value_or(0);
       const double freq = hurt->freq.value_or(0);

@@ -48,7 +48,7 @@ Bounds probability_bounds(Layer& layer, Character* source, const FightParams& p)
 double RoundTable::calc_missprob(Character* source, Character* target, double hurttype) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
-  const double hitp1 = hurteff::attr(layer_, source, physical ? AttrType::BAHit : AttrType::MAHit);
+  const double hitp1 = source->get_attr(physical ? AttrType::BAHit : AttrType::MAHit);
   const FightParams p = fightparams(layer_, physical ? 3 : 4);
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
   const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
@@ -63,7 +63,7 @@ double RoundTable::calc_escprob(Character* source, Character* target, double hur
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
   const double escp2 =
-      hurteff::attr(layer_, target, physical ? AttrType::BADodge : AttrType::MADodge);
+      target->get_attr(physical ? AttrType::BADodge : AttrType::MADodge);
   const FightParams p = fightparams(layer_, physical ? 5 : 6);
   const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
@@ -80,11 +80,11 @@ double RoundTable::calc_escprob(Character* source, Character* target, double hur
 double RoundTable::calc_chprob(Character* source, Character* target, double hurttype) {
   const bool friendly = is_friendly_heal(source, target, hurttype);
   const bool physical = is_physical(hurttype);
-  double chp1 = hurteff::attr(layer_, source, physical ? AttrType::BACrit : AttrType::MACrit);
+  double chp1 = source->get_attr(physical ? AttrType::BACrit : AttrType::MACrit);
   if (!friendly) {
     chp1 = chp1 + hurteff::crit_reduce_add(layer_, physical, target, chp1);
     const double resist =
-        hurteff::attr(layer_, target, physical ? AttrType::BACritResist : AttrType::MACritResist);
+        target->get_attr(physical ? AttrType::BACritResist : AttrType::MACritResist);
     chp1 = chp1 - resist;
   }
   if (chp1 < 0) chp1 = 0;
@@ -108,9 +108,9 @@ double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, 
   const bool physical = is_physical(hurttype);
   const FightParams p = fightparams(layer_, physical ? 1 : 2);
   const double repel =
-      hurteff::attr(layer_, target, physical ? AttrType::BARepel : AttrType::MARepel);
+      target->get_attr(physical ? AttrType::BARepel : AttrType::MARepel);
   const double brk =
-      hurteff::attr(layer_, source, physical ? AttrType::BABreak : AttrType::MABreak);
+      source->get_attr(physical ? AttrType::BABreak : AttrType::MABreak);
   double basedp = std::floor(repel - brk);
   if (basedp < 0) basedp = 0;
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "battleai/config/configdatahelper.h"
 #include "battleai/host/objects.h"
+#include "battleai/layer.h"
 #include "battleai/hurt/hurthelper.h"
 #include "common/leasedlists.h"
 #include "hurt/standins.h"
@@ -26,6 +28,37 @@ struct HurtHelper::Scratch {
 
   // What the guards below have seen (HurtHelper::guard_stats()).
   HurtGuardStats stats;
+
+  // The hurt record of the innermost executehurt running, so that its hurt
+  // on target and the one-time test need not look it up again (a record
+  // lives as long as the configuration).
+  double record_id = 0;
+  const HurtRecord* record = nullptr;
+  // The record of `hurtid`: the running one's, else from the store.
+  const HurtRecord* hurtrecord(Layer& layer, double hurtid) const {
+    if (record != nullptr && hurtid == record_id) return record;
+    return layer.g_datahelper().get_hurtdata(hurtid);
+  }
+  // Makes `record` of `hurtid` the running one while it lives.
+  class Running {
+   public:
+    Running(Scratch& s, double hurtid, const HurtRecord* record)
+        : s_(s), id_(s.record_id), record_(s.record) {
+      s_.record_id = hurtid;
+      s_.record = record;
+    }
+    ~Running() {
+      s_.record_id = id_;
+      s_.record = record_;
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    Scratch& s_;
+    double id_;
+    const HurtRecord* record_;
+  };
 
   // --- Shares.
   //

@@ -37,7 +37,10 @@ void HurtHelper::checkandexecutetalent(Character* source, Character* target, int
 // The owner is source and target of each talent execution; the talent id
 // and level stand in the skill id's and level's places.
 void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) {
+  EffectPresence& presence = layer_.g_effecthelper().presence();
+  if (presence.no_talents(owner)) return;  // read once (effects/presence.h)
   const std::span<const IdLevel> hostlist = owner->get_talentlist();
+  presence.note_talents(owner, hostlist.empty());
   if (hostlist.empty()) return;
   const bool allowed = as_source ? runs_for_source(triggertype) : runs_for_target(triggertype);
   // Executions may change the host's list: walk a copy.

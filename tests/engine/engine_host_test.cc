@@ -601,7 +601,7 @@ TEST(EngineKeptStateTest, KeptStateEqualsWhatTheCharactersSayEveryTick) {
           ASSERT_EQ(std::vector<Character*>(f.begin(), f.end()), friends) << name << " " << w.tick;
           const CharacterList l = c->get_tmp_friends();
           ASSERT_EQ(std::vector<Character*>(l.begin(), l.end()), living) << name << " " << w.tick;
-          const EffectSet present = effects.get_present_effects(c.get());
+          const EffectSet& present = *effects.get_present_effects(c.get());
           for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n) {
             bool running = false;
             for (const EngineInnerEffect* e : c->effects)

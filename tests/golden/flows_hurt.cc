@@ -38,6 +38,31 @@ BATTLEAI_GOLDEN_FLOW(hurt_normal_hit_presence) {
   EXPECT_EQ(hurt.target->state.attrs[AttrType::HP], 18905);
 }
 
+// A hit through effects that answer: the attacker's crit addition (104, a
+// general check) and its hurt by distance (217), the target's shield
+// transfer (265) and a talent list on each; with effect presence the other
+// questions are not asked and the hit is the same.
+void EffectsHit(GoldenFlow& flow, bool presence) {
+  HurtFlow hurt(flow);
+  flow.host.aieffectcaster.offer_presence = presence;
+  flow.host.aieffectcaster.set_special(hurt.attacker, 104, 5);
+  flow.host.aieffectcaster.set_answer("check_do_217", hurt.attacker, Value(10.0));
+  flow.host.aieffectcaster.set_answer("check_do_265", hurt.target, Value(100.0));
+  hurt.attacker->state.talents = {{90001, 1}};
+  hurt.target->state.talents = {{90002, 1}};
+  flow.step(presence ? "drawn 60, three effects answering, with effect presence"
+                     : "drawn 60, three effects answering");
+  flow.host.aicontext.script_randomnumber({60});
+  EXPECT_EQ(hurt.hit(), NORMAL_HIT);
+  EXPECT_EQ(hurt.target->state.attrs[AttrType::HP], 18973);
+}
+BATTLEAI_GOLDEN_FLOW(hurt_effects_hit) {
+  EffectsHit(flow, false);
+}
+BATTLEAI_GOLDEN_FLOW(hurt_effects_hit_presence) {
+  EffectsHit(flow, true);
+}
+
 BATTLEAI_GOLDEN_FLOW(hurt_critical_hit_execs) {
   HurtFlow hurt(flow);
   HurtSpec pick3;

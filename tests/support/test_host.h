@@ -775,8 +775,11 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
 
   AiEffectCasterState state;
   // Offers effect presence: a character's set holds the numbers of its
-  // `effects`, of its listed inner effects and of its non-zero general
-  // check answers in `state.special`.
+  // `effects`, of its listed inner effects, of its non-zero general check
+  // answers in `state.special` and of the operations named after a number
+  // with an answer set for it (set_answer). It is worked out when asked and
+  // kept at one address per character; a test that adds effects during a
+  // hurt asks for it again.
   bool offer_presence = false;
 
   // Sets the answer of the general checks of `effect` on `character`.
@@ -789,7 +792,7 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
   std::string log_name() const override { return "aieffectcaster"; }
 
   bool offers_effect_presence() const override { return offer_presence; }
-  EffectSet get_present_effects(Character* character) override;
+  const EffectSet* get_present_effects(Character* character) override;
   double check_exert_special_effect(Character* character, int effect, double param) override;
   double check_exert_mixchangetype_effect(Character* character, int effect, double param) override;
   double check_do_float(Character* character, int effect, double param) override;
@@ -862,6 +865,7 @@ class TestAiEffectCaster : public AiEffectCaster, public Recorder {
   double get_extra_hpsuck_278(Character* source, Character* target) override;
 
  private:
+  std::map<double, EffectSet> present_;  // by myid
   Value answer_of(const char* operation, Character* character) const;
   double number_or(const char* operation, Character* character, double neutral) const;
   InnerEffect* innereffect_of(const char* operation, Character* character) const;

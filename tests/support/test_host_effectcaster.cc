@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "support/test_host.h"
 #include "support/test_host_detail.h"
@@ -81,13 +82,39 @@ InnerEffect* TestAiEffectCaster::innereffect_of(const char* operation, Character
   return FindOr(state.innereffect_answers, AnswerKey{operation, MyidOf(character)}, nullptr);
 }
 
-EffectSet TestAiEffectCaster::get_present_effects(Character* character) {
+namespace {
+
+// The effect number an operation is named after (its first three digits),
+// or 0.
+int NumberOf(std::string_view operation) {
+  for (std::size_t i = 0; i + 3 <= operation.size(); ++i) {
+    const std::string_view d = operation.substr(i, 3);
+    if (std::all_of(d.begin(), d.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      return (d[0] - '0') * 100 + (d[1] - '0') * 10 + (d[2] - '0');
+  }
+  return 0;
+}
+
+}  // namespace
+
+const EffectSet* TestAiEffectCaster::get_present_effects(Character* character) {
   Log(__func__, character);
-  EffectSet set;
+  EffectSet& set = present_[MyidOf(character)];
+  set = EffectSet();
   const double myid = MyidOf(character);
   for (const auto& [key, answer] : state.special) {
     if (key.first == myid && answer != 0) set.add(key.second);
   }
+  for (const auto& [key, answer] : state.repel) {
+    if (key.first == myid && answer != 0) set.add(key.second);
+  }
+  for (const auto& [key, answer] : state.answers) {
+    if (key.second == myid) set.add(NumberOf(key.first));
+  }
+  for (const auto& [key, answer] : state.innereffect_answers) {
+    if (key.second == myid) set.add(NumberOf(key.first));
+  }
+  if (state.sacrifice) set.add(242);
   if (TestCharacter* c = AsTest(character)) {
     for (int n : c->state.effects)
       set.add(n);
@@ -95,7 +122,7 @@ EffectSet TestAiEffectCaster::get_present_effects(Character* character) {
       if (!list.empty()) set.add(n);
     }
   }
-  return set;
+  return &set;
 }
 
 double TestAiEffectCaster::check_exert_special_effect(Character* character, int effect,

@@ -266,7 +266,7 @@ class AiEffectCasterWrapper : public AiEffectCaster, public ObjectMapping {
   AiEffectCaster* target() const { return target_; }
 
   bool offers_effect_presence() const override { return target_->offers_effect_presence(); }
-  EffectSet get_present_effects(Character* character) override {
+  const EffectSet* get_present_effects(Character* character) override {
     return target_->get_present_effects(in(character));
   }
   double check_exert_special_effect(Character* character, int effect, double param) override {

@@ -263,41 +263,61 @@ class AiEffectCaster {
 
   // Effect presence, optional. A host that offers it answers true from
   // offers_effect_presence(), the same answer for the layer's whole life.
-  // get_present_effects(character) is then the set of effect numbers (101
-  // to 500) whose questions about `character` can now get an answer other
-  // than the neutral one; for every number outside the set the host
-  // promises the neutral answers:
+  // get_present_effects(character) then gives the set of effect numbers
+  // (101 to 500) whose questions about `character` can get an answer other
+  // than the neutral one, as a pointer to a set the host keeps: the host
+  // keeps it current at that address (numbers added and taken out as the
+  // character's effects come and go) at least until the layer returns from
+  // the host's call into it that is running, and the layer keeps the
+  // pointer no longer. nullptr stands for every number. For a number
+  // outside the set the host promises the neutral answers:
   //   has_effect                         false
   //   check_exert_special_effect,
   //   check_exert_mixchangetype_effect,
   //   check_do_float                     0
-  //   get_innereffects                   an empty list.
-  // A larger set than needed is always right (EffectSet::all() is); a
-  // smaller one is wrong. Numbers outside 101 to 500 are always asked.
-  // A set holds until the layer's next call that can change effects, by the
-  // rule of host lists. Calls that do not: those questions; the reads of
-  // characters and of the context (get_*, has_*, is_*, can_hurtsummon
-  // aside); the draws; the value writes of characters (set_data, set_val,
-  // set_tag, add_tag, erase_tag, set_actionatt); and these checks, which
-  // change no effects: check_do_174, check_do_207, check_do_217,
-  // check_do_218, check_do_242, check_do_262, check_do_265, check_do_267,
-  // check_do_repeleff, eff172_has_activated_eff, can_trigger_247,
-  // can_trigger_272, get_eff_269_extrahurt and get_extra_hpsuck_278. None
-  // of these may call back into the layer. Every other call may change
-  // effects, and the layer asks again after it.
-  // Read once: with a host that offers presence, the same calls are taken
-  // to change no attribute (get_attr) either, so within a hurt the layer
-  // reads an attribute of a character once and uses the value until its
-  // next call of another kind (a character's level, its HPTop read again
-  // between two questions are not asked again).
-  // A host that does not offer it is asked every question, exactly as
-  // before; the answers, and so the battle, are the same either way.
-  // The layer uses the sets in a hurt (executehurt, from its round table
-  // to the hurt on its target).
+  //   get_innereffects                   an empty list
+  // and, for the operations named after one effect number that a hurt
+  // asks, when the number is in none of the sets of the characters they
+  // are given (check_do_repeleff: the number it is given), that they answer
+  // their neutral value and change nothing:
+  //   check_do_174, check_do_207, check_do_217, check_do_218,
+  //   check_do_259, check_do_262, check_do_265, check_do_267,
+  //   check_do_repeleff, get_eff_269_extrahurt,
+  //   get_extra_hpsuck_278                      0
+  //   check_do_242                              the hurt it is given
+  //   trigger_179                               the hpdelta it is given
+  //   check_do_254                              nil
+  //   eff172_has_activated_eff, trigger_178,
+  //   can_trigger_247, can_trigger_272          false
+  //   trigger_202, trigger_203, trigger_204     (nothing)
+  // The layer does not ask those questions, nor make the reads it needs
+  // only for them (the tick, a skill record). A larger set than needed is
+  // always right (a set of every number is); a smaller one is wrong.
+  // Numbers outside 101 to 500 are always asked.
+  // Read once: with a host that offers presence, the layer reads a value
+  // of a character in a hurt once and uses it until its next call that can
+  // change it: an attribute (get_attr) and whether the talent list is empty
+  // (get_talentlist; a list with talents is read again). Calls that change
+  // none: the reads of characters and of the context (get_*, has_*, is_*,
+  // can_hurtsummon aside); the draws; the value writes of characters
+  // (set_data, set_val, set_tag, add_tag, erase_tag, set_actionatt); and
+  // these checks of the effect service: check_do_174, check_do_207,
+  // check_do_217, check_do_218, check_do_242, check_do_262, check_do_265,
+  // check_do_267, check_do_repeleff, eff172_has_activated_eff,
+  // can_trigger_247, can_trigger_272, get_eff_269_extrahurt and
+  // get_extra_hpsuck_278, besides the questions above. None of these may
+  // call back into the layer. Every other call may change values, and the
+  // layer reads them again after it (a hit point read again after
+  // update_hp, a level after on_hpdelta).
+  // A host that does not offer presence is asked every question and read
+  // every value, exactly as before; the answers, and so the battle, are
+  // the same either way. The layer uses the sets and the rule in a hurt
+  // (executehurt, from its round table to the hurt on its target, and the
+  // hurts and other layer code that run inside it).
   virtual bool offers_effect_presence() const { return false; }
-  virtual EffectSet get_present_effects(Character* character) {
+  virtual const EffectSet* get_present_effects(Character* character) {
     (void)character;
-    return EffectSet::all();
+    return nullptr;
   }
 
   // General checks and changes.
