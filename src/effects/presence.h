@@ -39,6 +39,14 @@ class EffectPresence {
     const EffectSet* set = set_of(character);
     return set == nullptr || set->may_hold(effect);
   }
+  // False only when no question about any of `numbers` (all within the
+  // range of EffectSet) on `character` can get an answer but the neutral
+  // one: one test for a run of questions with no paused call among them.
+  bool may_any(Character* character, const EffectSet& numbers) {
+    if (depth_ == 0 || character == nullptr) return true;
+    const EffectSet* set = set_of(character);
+    return set == nullptr || set->intersects(numbers);
+  }
   // The same for a question about two characters: false only when the
   // number is in neither set.
   bool may(Character* a, Character* b, int effect) { return may(a, effect) || may(b, effect); }
