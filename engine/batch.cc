@@ -535,7 +535,7 @@ BatchResult merge_batches(const std::vector<BatchResult>& parts,
   if (const char* field = first_not_finite(out)) {
     std::string files;
     for (std::size_t i = 0; i < parts.size(); ++i)
-      files += (i > 0 ? ", " : "") + name(i);
+      append_listed(files, ", ", name(i));
     throw ScenarioError(files + ": " + field + " overflows when they are merged");
   }
   // Every shard present: the result is the whole run's, as one run gives it.

@@ -11,6 +11,13 @@
 
 namespace battleai::engine {
 
+// Appends `item` to a list in `out`, after `separator` unless it is the
+// first.
+inline void append_listed(std::string& out, std::string_view separator, std::string_view item) {
+  if (!out.empty()) out += separator;
+  out += item;
+}
+
 inline void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {

@@ -11,6 +11,7 @@
 #include "battleai/engine/numbertext.h"
 #include "battleai/engine/source.h"
 #include "common/fpconv.h"
+#include "jsontext.h"
 #include "report_svg.h"
 
 namespace battleai::engine {
@@ -171,7 +172,7 @@ std::string runs_section(const std::vector<Shown>& shown) {
     if (r.shards > 1) {
       shards.clear();
       for (std::uint64_t k : r.shards_done)
-        shards += (shards.empty() ? "" : " ") + std::to_string(k);
+        append_listed(shards, " ", std::to_string(k));
       shards += " of " + std::to_string(r.shards);
     }
     t.rows.push_back({s.letter,

@@ -1,6 +1,7 @@
 // Reading scenarios and units tables.
 #include "battleai/engine/scenario.h"
 #include "battleai/platform.h"
+#include "jsontext.h"
 
 #include <simdjson.h>
 
@@ -268,8 +269,7 @@ class Reader {
         is_known = is_known || k == entry.key;
       if (!is_known) {
         std::string list;
-        for (std::string_view k : known)
-          list += (list.empty() ? "" : ", ") + std::string(k);
+        for (std::string_view k : known) append_listed(list, ", ", k);
         fail(name, "not a field here (the fields are " + list + ")");
       }
       if (!seen.insert(entry.key).second) fail(name, "given twice");

@@ -264,7 +264,7 @@ std::string format_sweep(const SweepResult& sweep) {
   for (const SweepPoint& p : sweep.points) {
     std::string values;
     for (double v : p.values)
-      values += (values.empty() ? "" : ", ") + number_text(v);
+      append_listed(values, ", ", number_text(v));
     const BatchResult& r = p.result;
     const Interval ci = wilson95(r.wins_our, r.battles);
     const double n = static_cast<double>(std::max<std::uint64_t>(1, r.battles));
@@ -396,7 +396,7 @@ std::string sweep_html(const std::string& label, const SweepResult& sweep) {
     our.high.push_back(ci.high);
     std::string values;
     for (double v : p.values)
-      values += (values.empty() ? "" : ", ") + number_text(v);
+      append_listed(values, ", ", number_text(v));
     rows += "<tr data-key=\"p" + std::to_string(k++) + "\"><th scope=\"row\">" +
             html_escape(values) + "</th><td>" + std::to_string(r.wins_our) + "</td><td>" +
             std::to_string(r.battles) + "</td><td>" + percent_text(rate) + "</td><td>" +
