@@ -72,12 +72,9 @@ const FightParams& RoundTable::params(int index) {
   return params_->get(layer_, index);
 }
 
-bool RoundTable::Asks::operator()() {
-  if (known_ < 0) {
-    EffectPresence& presence = layer_.g_effecthelper().presence();
-    known_ = presence.may_any(character_, source_ ? kSourceNumbers : kTargetNumbers) ? 1 : 0;
-  }
-  return known_ != 0;
+bool RoundTable::Asks::test() const {
+  EffectPresence& presence = layer_.g_effecthelper().presence();
+  return presence.may_any(character_, source_ ? kSourceNumbers : kTargetNumbers);
 }
 
 RoundTable::Probabilities RoundTable::calc_all(Character* source, Character* target,

@@ -94,9 +94,13 @@ class RoundTable {
    public:
     Asks(Layer& layer, Character* character, bool source)
         : layer_(layer), character_(character), source_(source) {}
-    bool operator()();
+    bool operator()() {
+      if (known_ < 0) known_ = test() ? 1 : 0;
+      return known_ != 0;
+    }
 
    private:
+    bool test() const;
     Layer& layer_;
     Character* character_;
     bool source_;
