@@ -39,6 +39,14 @@ class FightParamCache {
  public:
   const FightParams& get(Layer& layer, int index) {
     const ConfigData* data = layer.g_datahelper().loaded().get();
+    if (data == data_ && index >= 0 && index < kKept && ((kept_ >> index) & 1) != 0) {
+      return params_[static_cast<std::size_t>(index)];
+    }
+    return parse(layer, data, index);
+  }
+
+ private:
+  [[gnu::noinline]] const FightParams& parse(Layer& layer, const ConfigData* data, int index) {
     if (data != data_) {
       data_ = data;
       kept_ = 0;
@@ -47,16 +55,12 @@ class FightParamCache {
       other_ = fightparams(layer, index);
       return other_;
     }
-    const std::uint32_t bit = std::uint32_t{1} << index;
     FightParams& p = params_[static_cast<std::size_t>(index)];
-    if ((kept_ & bit) == 0) {
-      p = fightparams(layer, index);
-      kept_ |= bit;
-    }
+    p = fightparams(layer, index);
+    kept_ |= std::uint32_t{1} << index;
     return p;
   }
 
- private:
   static constexpr int kKept = 16;  // parameters 0 to 15; others parsed per use
   const ConfigData* data_ = nullptr;
   std::uint32_t kept_ = 0;
