@@ -271,11 +271,14 @@ TEST(AvoidanceTest, ShortFightingParameterIsAClearError) {
   options.file_reader = &reader;
   options.configfolder = kFolder;
   std::unique_ptr<Layer> layer = boot(options);
-  try {
-    layer->g_hurthelper().getoriginalavoidancehurt(0, rig.target, rig.attacker, 100);
-    ADD_FAILURE() << "no error";
-  } catch (const AssertionError& e) {
-    EXPECT_STREQ(e.what(), "fighting parameter 1 has fewer than 8 values");
+  // Every use raises: a parameter that cannot be used is never kept.
+  for (int use = 0; use < 2; ++use) {
+    try {
+      layer->g_hurthelper().getoriginalavoidancehurt(0, rig.target, rig.attacker, 100);
+      ADD_FAILURE() << "no error";
+    } catch (const AssertionError& e) {
+      EXPECT_STREQ(e.what(), "fighting parameter 1 has fewer than 8 values");
+    }
   }
 }
 

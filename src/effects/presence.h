@@ -35,9 +35,26 @@ class EffectPresence {
   // False only when the question about `effect` on `character` can only get
   // the neutral answer (inside a span, from the host's set).
   bool may(Character* character, int effect) {
+    // The source and the target first: outside spans nobody is kept, and a
+    // slot not taken (nullptr) holds no set, which answers true.
+    const EffectSet* set = nullptr;
+    if (set_who_[0] == character) {
+      set = sets_[0];
+    } else if (set_who_[1] == character) {
+      set = sets_[1];
+    } else {
+      if (depth_ == 0 || character == nullptr) return true;
+      set = set_of(character);
+    }
+    return set == nullptr || set->may_hold(effect);
+  }
+  // False only when no question about any of `numbers` (all within the
+  // range of EffectSet) on `character` can get an answer but the neutral
+  // one: one test for a run of questions with no paused call among them.
+  bool may_any(Character* character, const EffectSet& numbers) {
     if (depth_ == 0 || character == nullptr) return true;
     const EffectSet* set = set_of(character);
-    return set == nullptr || set->may_hold(effect);
+    return set == nullptr || set->intersects(numbers);
   }
   // The same for a question about two characters: false only when the
   // number is in neither set.

@@ -88,9 +88,10 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 4-6: the round table.
   const double hurttype = record->type.value_or(PHYSICAL_HURT_TYPE);
   const double hurtprop = record->prop.value_or(kNoProperty);
-  double missprob = roundtable_.calc_missprob(source, target, hurttype);
-  double escprob = roundtable_.calc_escprob(source, target, hurttype);
-  double chprob = roundtable_.calc_chprob(source, target, hurttype);
+  const RoundTable::Probabilities probs = roundtable_.calc_all(source, target, hurttype);
+  double missprob = probs.miss;
+  double escprob = probs.escape;
+  double chprob = probs.critical;
   fit_into_hundred(missprob, escprob, chprob);
 
   // 7-9: one draw.

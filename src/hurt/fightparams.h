@@ -3,6 +3,8 @@
 // lower and upper bound of the formula's result.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -26,6 +28,45 @@ inline FightParams fightparams(Layer& layer, int index) {
   }
   return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
 }
+
+// The fighting parameters a layer has parsed, for the configuration it
+// parsed them from: a loaded configuration never changes (a store keeps its
+// first data), so a parameter parsed once is the one a lookup would give for
+// as long as the same data is loaded. Per layer, so that layers sharing one
+// configuration share nothing mutable. A parameter that cannot be used is
+// not kept: every use raises again.
+class FightParamCache {
+ public:
+  const FightParams& get(Layer& layer, int index) {
+    const ConfigData* data = layer.g_datahelper().loaded().get();
+    if (data == data_ && index >= 0 && index < kKept && ((kept_ >> index) & 1) != 0) {
+      return params_[static_cast<std::size_t>(index)];
+    }
+    return parse(layer, data, index);
+  }
+
+ private:
+  [[gnu::noinline]] const FightParams& parse(Layer& layer, const ConfigData* data, int index) {
+    if (data != data_) {
+      data_ = data;
+      kept_ = 0;
+    }
+    if (index < 0 || index >= kKept) {
+      other_ = fightparams(layer, index);
+      return other_;
+    }
+    FightParams& p = params_[static_cast<std::size_t>(index)];
+    p = fightparams(layer, index);
+    kept_ |= std::uint32_t{1} << index;
+    return p;
+  }
+
+  static constexpr int kKept = 16;  // parameters 0 to 15; others parsed per use
+  const ConfigData* data_ = nullptr;
+  std::uint32_t kept_ = 0;
+  std::array<FightParams, kKept> params_{};
+  FightParams other_{};
+};
 
 // Below `low` becomes `low`; then above `high` becomes `high` (so `high`
 // wins when low > high).

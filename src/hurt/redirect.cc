@@ -158,7 +158,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   const double extrahpadd1 =
       effects.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(source, target);
   const double source_hpadd1 = hpadd1 + extrahpadd1;
-  const FightParams p = fightparams(layer_, kAbsorbParams);
+  const FightParams& p = roundtable_.params(kAbsorbParams);
   const double lv = hurteff::attr(layer_, target, AttrType::Lv);
   const double denominator = source_hpadd1 * p.p2 + p.p3 * lv + p.p4;
   // A curve that meets a zero denominator absorbs at no rate (before the

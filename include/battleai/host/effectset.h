@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace battleai {
@@ -23,7 +24,7 @@ class EffectSet {
   }
 
   // A number outside the range is never added.
-  void add(int effect) {
+  constexpr void add(int effect) {
     if (effect < kFirst || effect > kLast) return;
     const unsigned i = static_cast<unsigned>(effect - kFirst);
     words_[i / 64] |= std::uint64_t{1} << (i % 64);
@@ -52,6 +53,13 @@ class EffectSet {
       if (w != 0) return false;
     }
     return true;
+  }
+  // Whether the two sets share a number.
+  constexpr bool intersects(const EffectSet& other) const {
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      if ((words_[i] & other.words_[i]) != 0) return true;
+    }
+    return false;
   }
   bool operator==(const EffectSet&) const = default;
 

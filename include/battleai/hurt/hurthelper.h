@@ -66,9 +66,13 @@ struct HurtGuardStats {
 // effects. executehurt asks them in this order. Neither character may be
 // nullptr; a fighting parameter with fewer than eight values raises
 // AssertionError.
+struct FightParams;
+class FightParamCache;
+
 class RoundTable {
  public:
-  explicit RoundTable(Layer& layer) : layer_(layer) {}
+  explicit RoundTable(Layer& layer);
+  ~RoundTable();
   RoundTable(const RoundTable&) = delete;
   RoundTable& operator=(const RoundTable&) = delete;
 
@@ -77,9 +81,45 @@ class RoundTable {
   // 0 for a healing hurt.
   double calc_escprob(Character* source, Character* target, double hurttype);
   double calc_chprob(Character* source, Character* target, double hurttype);
+  // The three, in that order, for one hit.
+  struct Probabilities {
+    double miss, escape, critical;
+  };
+  Probabilities calc_all(Character* source, Character* target, double hurttype);
+
+  // Whether one character's effects are asked: false when its presence set
+  // holds none of the numbers the round table asks about it. Tested at the
+  // first question, where the set would be asked for, and kept for the hit.
+  class Asks {
+   public:
+    Asks(Layer& layer, Character* character, bool source)
+        : layer_(layer), character_(character), source_(source) {}
+    bool operator()() {
+      if (known_ < 0) known_ = test() ? 1 : 0;
+      return known_ != 0;
+    }
+
+   private:
+    bool test() const;
+    Layer& layer_;
+    Character* character_;
+    bool source_;
+    signed char known_ = -1;
+  };
+
+  // Fighting parameter `index`, parsed once per layer and loaded
+  // configuration (hurt/fightparams.h).
+  const FightParams& params(int index);
 
  private:
+  double missprob(Character* source, Character* target, double hurttype, Asks& ofsource);
+  double escprob(Character* source, Character* target, double hurttype, Asks& ofsource,
+                 Asks& oftarget);
+  double chprob(Character* source, Character* target, double hurttype, Asks& ofsource,
+                Asks& oftarget);
+
   Layer& layer_;
+  std::unique_ptr<FightParamCache> params_;
 };
 
 class HurtHelper {
