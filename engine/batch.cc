@@ -216,6 +216,7 @@ class ShardRun {
   void worker() {
     LayerSlot slot;  // this thread's layer, booted by its first battle
     BattleOptions o = battle_options_;
+    o.digest = false;  // a batch reports no digests
     if (!options_.layer_per_battle) o.slot = &slot;
     for (;;) {
       std::uint64_t k = 0;

@@ -53,6 +53,7 @@ World::World(const Scenario& s, const BattleOptions& options)
   result.seed = options.seed.value_or(s.seed);
   max_execs_per_tick = options.max_execs_per_tick;
   max_characters = options.max_characters;
+  digesting = options.digest;
   search_out.reserve(list_room);
   order.reserve(list_room);
   skill_hurt.reserve(kSkillHurtRoom);
@@ -295,7 +296,7 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
       break;
   }
   if (trace != nullptr) trace->record(event);
-  digest.add_event(event);
+  if (digesting) digest.add_event(event);
 }
 
 namespace {
@@ -648,6 +649,12 @@ void World::finish(int winner) {
   }
   // The final state joins the digest; the result's lists are made when
   // the result is asked (complete_result).
+  if (digesting) digest_final_state();
+  result.digest = digesting ? digest.value() : 0;
+  result.guards = layer->g_hurthelper().guard_stats();
+}
+
+void World::digest_final_state() {
   for (const auto& c : characters) {
     digest.add_number(c->myid_);
     digest.add_number(c->attrs[AttrType::HP]);
@@ -663,8 +670,6 @@ void World::finish(int winner) {
     digest.add_number(c->stats.deaths);
   }
   digest.add_number(result.effects_running);
-  result.digest = digest.value();
-  result.guards = layer->g_hurthelper().guard_stats();
 }
 
 void World::complete_result() {
@@ -734,7 +739,7 @@ bool Battle::step() {
     w.result.cluster = w.enemy_cluster;
     w.result.characters.clear();
     w.result.fault = e.what();
-    w.result.digest = w.digest.value();
+    w.result.digest = w.digesting ? w.digest.value() : 0;
     if (w.layer != nullptr) w.result.guards = w.layer->g_hurthelper().guard_stats();
     return false;
   }

@@ -182,8 +182,8 @@ void World::awake_summon(EngineSummonCaster* caster, std::size_t block, double i
 namespace {
 
 // Spare characters made at set-up at most, per summon kept at once.
-constexpr double kMostSpares = 32;
-constexpr double kSparesPerKept = 4;
+constexpr double kMostSpares = 48;
+constexpr double kSparesPerKept = 6;
 
 // The room a character of `unitid` needs in its lists.
 struct ListRoom {
@@ -210,10 +210,11 @@ ListRoom list_room_of(ConfigDataHelper& data, double unitid) {
 
 }  // namespace
 
-// Four times the summons the summon execs of the roster's skills keep at
-// once (the larger of each block's summonnum and maxsummonnum): enough for
-// the first summons and three times as many that replace the fallen, in
-// most battles; each with the room the largest of those summons needs.
+// Six times the summons the summon execs of the roster's skills keep at
+// once (the larger of each block's summonnum and maxsummonnum), 48 at most:
+// enough for the first summons and five times as many that replace the
+// fallen, in most battles; each with the room the largest of those summons
+// needs.
 void World::make_spares() {
   ConfigDataHelper& data = layer->g_datahelper();
   double kept = 0;

@@ -845,6 +845,7 @@ class World {
   double hook_myid = 0;
   double max_execs_per_tick = 10000;  // BattleOptions::max_execs_per_tick
   double max_characters = 4096;       // BattleOptions::max_characters
+  bool digesting = true;              // BattleOptions::digest
   double execs_in_tick = 0;           // executions run in this tick so far
   double current_skillid = 0;         // skill of the execution running, 0 outside
   double avoid_label = 0;             // a miss or dodge label shown since the last hurt landed
@@ -853,6 +854,7 @@ class World {
   static constexpr std::size_t kSkillHurtRoom = 64;
   std::vector<std::pair<double, double>> skill_hurt;
   void add_skill_hurt(double skill, double hurt);
+  void digest_final_state();  // hashes what each character ends with
   // Makes the result's lists (hurt by skill; the characters once the
   // battle has ended without a fault), so that the last tick does not.
   void complete_result();

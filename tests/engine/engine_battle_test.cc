@@ -75,6 +75,33 @@ TEST(EngineBattleTest, ABattleOnAReusedLayerKeepsItsDigest) {
   }
 }
 
+// A battle that is not digested (as a batch plays them) is the same battle:
+// the same events, winner and characters, with digest 0.
+TEST(EngineBattleTest, ABattleWithoutItsDigestIsTheSameBattle) {
+  for (const Pinned& p : kPinned) {
+    SCOPED_TRACE(p.scenario);
+    const Scenario scenario = load_scenario(battle_path(p.scenario));
+    Recorder digested_events, plain_events;
+    BattleOptions options;
+    options.trace = &digested_events;
+    Battle digested(scenario, options);
+    const BattleResult& a = digested.run();
+    options.trace = &plain_events;
+    options.digest = false;
+    Battle plain(scenario, options);
+    const BattleResult& b = plain.run();
+    EXPECT_EQ(b.digest, 0u);
+    EXPECT_EQ(b.winner, a.winner);
+    EXPECT_EQ(b.ticks, a.ticks);
+    EXPECT_EQ(plain_events.texts, digested_events.texts);
+    ASSERT_EQ(b.characters.size(), a.characters.size());
+    for (std::size_t i = 0; i < a.characters.size(); ++i) {
+      EXPECT_EQ(b.characters[i].hp, a.characters[i].hp);
+      EXPECT_EQ(b.characters[i].hurt_dealt, a.characters[i].hurt_dealt);
+    }
+  }
+}
+
 TEST(EngineBattleTest, SameSeedSameBattleOtherSeedOtherBattle) {
   const Scenario scenario = load_scenario(battle_path("5v5"));
   BattleOptions options;

@@ -115,6 +115,9 @@ struct BattleOptions {
   // with a `wrap_host` whose services hand out the same; null: the engine's
   // own. Not owned; must outlive the battle.
   ObjectBridge* objects = nullptr;
+  // false: the events are not hashed and the result's `digest` is 0 (a
+  // batch reports no digests and spares the hashing).
+  bool digest = true;
 };
 
 // What one character's skill did in a battle (or, summed, in many). A
