@@ -148,27 +148,29 @@ class DigestSink : public TraceSink {
   mutable std::size_t used_ = 0;
 };
 
-// Written inline: a battle digests every event it makes.
-inline unsigned char* DigestSink::put(unsigned char* at, double v) {
-  std::uint64_t bits = 0x7ff8000000000000;  // every NaN
-  if (v == v) std::memcpy(&bits, &v, sizeof bits);
+// Written inline: a battle digests every event it makes. Numbers are
+// stored least significant byte first on every processor.
+namespace digest_detail {
+template <typename U>
+inline unsigned char* put_little_endian(unsigned char* at, U v) {
   if constexpr (std::endian::native != std::endian::little) {
-    for (int i = 0; i < 8; ++i)
-      at[i] = static_cast<unsigned char>(bits >> (8 * i));
-  } else {
-    std::memcpy(at, &bits, sizeof bits);
-  }
-  return at + 8;
-}
-
-inline unsigned char* DigestSink::put(unsigned char* at, std::uint32_t v) {
-  if constexpr (std::endian::native != std::endian::little) {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < sizeof v; ++i)
       at[i] = static_cast<unsigned char>(v >> (8 * i));
   } else {
     std::memcpy(at, &v, sizeof v);
   }
-  return at + 4;
+  return at + sizeof v;
+}
+}  // namespace digest_detail
+
+inline unsigned char* DigestSink::put(unsigned char* at, double v) {
+  std::uint64_t bits = 0x7ff8000000000000;  // every NaN
+  if (v == v) std::memcpy(&bits, &v, sizeof bits);
+  return digest_detail::put_little_endian(at, bits);
+}
+
+inline unsigned char* DigestSink::put(unsigned char* at, std::uint32_t v) {
+  return digest_detail::put_little_endian(at, v);
 }
 
 inline void DigestSink::add_event(const Event& e) {
