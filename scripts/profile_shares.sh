@@ -36,6 +36,7 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 command -v valgrind >/dev/null || { echo "profile_shares: valgrind is not installed" >&2; exit 1; }
+[ -x "$program" ] || { echo "profile_shares: $program: no such program (build it, or give -p)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +44,11 @@ trap 'rm -rf "$work"' EXIT
 for scenario in "$@"; do
   out="$work/callgrind.out"
   valgrind --tool=callgrind --callgrind-out-file="$out" "$program" batch "$scenario" \
-    --seeds "$seeds" --first-seed 1 --threads 1 >"$work/batch.txt" 2>"$work/valgrind.txt"
+    --seeds "$seeds" --first-seed 1 --threads 1 >"$work/batch.txt" 2>"$work/valgrind.txt" || {
+    echo "profile_shares: $program batch $scenario failed:" >&2
+    cat "$work/valgrind.txt" >&2
+    exit 1
+  }
   ticks=$(sed -n 's/^ *duration *mean \([0-9.]*\) ticks.*/\1/p' "$work/batch.txt" | head -1)
   # One line per function, its self cost summed over the files its code
   # came from, classified and sorted; then the totals and the top entries.
