@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "battleai/datadefs/attrtype.h"
@@ -25,6 +26,17 @@
 #include "battleai/host/services.h"
 
 namespace battleai {
+
+// The set of `numbers`, all within the range of EffectSet (a number outside
+// it, always asked, cannot be part of a run: it fails to compile).
+constexpr EffectSet effect_numbers(std::initializer_list<int> numbers) {
+  EffectSet set;
+  for (const int n : numbers) {
+    if (n < EffectSet::kFirst || n > EffectSet::kLast) throw "effect number outside the set's range";
+    set.add(n);
+  }
+  return set;
+}
 
 class EffectPresence {
  public:
@@ -59,6 +71,45 @@ class EffectPresence {
   // The same for a question about two characters: false only when the
   // number is in neither set.
   bool may(Character* a, Character* b, int effect) { return may(a, effect) || may(b, effect); }
+
+  // A run of questions about one character over the numbers kNumbers (a
+  // stage's effect numbers, see effect_numbers): asks<N>() is false only
+  // when the question about N can only get the neutral answer. The first
+  // test of a run stands for the next ones while nothing that can change
+  // the set has run: a paused call tests again. Between its questions a
+  // run holds only reads and quiet checks; a value write (set_data,
+  // set_tag, ...) ends it. The set is asked for at the run's first test,
+  // where the run's first question alone would ask for it.
+  template <const EffectSet& kNumbers>
+  class Run {
+   public:
+    Run(EffectPresence& p, Character* character)
+        : p_(p), character_(character), active_(p.depth_ != 0 && character != nullptr) {}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // Inlined: a skipped question costs a compare.
+    template <int kEffect>
+    [[gnu::always_inline]] bool asks() {
+      static_assert(kNumbers.contains(kEffect), "the number is not among the run's");
+      if (!active_) return true;
+      if (epoch_ == p_.epoch_) return any_;
+      return test();
+    }
+
+   private:
+    [[gnu::noinline]] bool test() {
+      epoch_ = p_.epoch_;
+      any_ = p_.may_any(character_, kNumbers);
+      return any_;
+    }
+
+    EffectPresence& p_;
+    Character* character_;
+    bool active_;              // inside a span: the sets are used
+    bool any_ = true;
+    std::uint64_t epoch_ = 0;  // not tested yet (epochs start at 1)
+  };
 
   // Attribute `attr` of `character`: inside a span and outside pauses, read
   // once and kept until a call that can change it (a paused call).

@@ -21,6 +21,14 @@ namespace {
 
 constexpr double kMaxEnergyAdd = 99.0;
 
+// The numbers the application asks about the target up to its hit points,
+// and those of the energy gain.
+constexpr EffectSet kApplyTargetNumbers = effect_numbers(
+    {eEFFECT_RESIST_N_REBOUND, eEFFECT_FLIMSY_BURYING, eEFFECT_SHARE_HURT, eEFFECT_RESTORE_TMP,
+     eEFFECT_FATAL_HURT_DO_EFFECT, eEFFECT_RESIST_FATAL_HURT_NCAST, eEFFECT_288});
+constexpr EffectSet kEnergyTargetNumbers = effect_numbers({eEFFECT_BEHIT_GAIN_ENERGY_ADD});
+constexpr EffectSet kEnergySourceNumbers = effect_numbers({eEFFECT_HIT_GAIN_ENERGY_ADD});
+
 HurtResult result(int hitresult, int blockresult, double amount) {
   return HurtResult{hitresult, blockresult, amount};
 }
@@ -31,10 +39,12 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   EffectHelper& effects = layer_.g_effecthelper();
   const bool is_simu = param.is_simu;
   double& hpdelta = param.hpdelta;
+  EffectPresence::Run<kApplyTargetNumbers> oftarget(effects.presence(), target);
 
   // 1: the target resists and the source hurts itself with the answer.
   auto& resist = effects.get_eff<eEFFECT_RESIST_N_REBOUND>();
-  const double resisted = resist.check_do(target, hpdelta);
+  const double resisted =
+      oftarget.asks<eEFFECT_RESIST_N_REBOUND>() ? resist.check_do(target, hpdelta) : 0;
   if (resisted > 0) {
     EffectPresence::Pause pause(effects.presence());
     if (is_simu) {
@@ -66,10 +76,12 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   }
 
   // 2-4: effect 179's new hurt, the target's own part of a share.
-  hpdelta = effects.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(target, hpdelta, is_simu);
+  if (oftarget.asks<eEFFECT_FLIMSY_BURYING>()) {
+    hpdelta = effects.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(target, hpdelta, is_simu);
+  }
   // (Without a share on the target, sharehurt leaves the amount and calls
   // nothing that can change a value: it need not pause.)
-  if (hurteff::may(layer_, target, eEFFECT_SHARE_HURT)) {
+  if (oftarget.asks<eEFFECT_SHARE_HURT>() && hurteff::may(layer_, target, eEFFECT_SHARE_HURT)) {
     hpdelta = hurteff::paused(layer_, [&] { return sharehurt(source, target, param); });
   }
   double realhpdelta = hpdelta;
@@ -77,7 +89,9 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   const bool ignore_positive = layer_.g_hostconfig().is_ignore_positive_hurtvalue_hitlabel_and_stat;
 
   // 5: the hurt turns into a heal.
-  const double restore = effects.get_eff<eEFFECT_RESTORE_TMP>().check_do(target, hpdelta);
+  const double restore = oftarget.asks<eEFFECT_RESTORE_TMP>()
+                             ? effects.get_eff<eEFFECT_RESTORE_TMP>().check_do(target, hpdelta)
+                             : 0;
   if (restore > 0) {
     if (!is_simu) {
       EffectPresence::Pause pause(effects.presence());
@@ -99,7 +113,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
     } else {
       // 8-9: a fatal hurt survived.
       auto& fatal = effects.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>();
-      if (fatal.can_trigger(target, hpdelta)) {
+      if (oftarget.asks<eEFFECT_FATAL_HURT_DO_EFFECT>() && fatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           fatal.trigger(target);
           if (fatal.can_clean(target)) {
@@ -111,7 +125,8 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
         hpdelta = hp - 1;
       }
       auto& resistfatal = effects.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>();
-      if (resistfatal.can_trigger(target, hpdelta)) {
+      if (oftarget.asks<eEFFECT_RESIST_FATAL_HURT_NCAST>() &&
+          resistfatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           resistfatal.trigger(target);
           hurteff::paused(layer_,
@@ -128,13 +143,13 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       double extrahurt = extra.get_extrahurt(source, hpdelta);
       if (is_simu) {
         hpdelta = hpdelta + extrahurt;
-        if (hurteff::has(layer_, target, eEFFECT_288)) {
+        if (oftarget.asks<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
           const double reduce = hurteff::tally_absorb_simu(layer_, target, source, hpdelta);
           if (reduce != 0) hpdelta = hpdelta - reduce;
         }
         return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, hpdelta);
       }
-      if (hurteff::has(layer_, target, eEFFECT_288)) {
+      if (oftarget.asks<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
         const double hpreduce_288 =
             hurteff::tally_absorb(layer_, target, source, hpdelta + extrahurt);
         if (hpdelta + extrahurt <= hpreduce_288) {
@@ -205,12 +220,20 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
   if (!(energyadd >= 0)) energyadd = 0;
   if (target->has_tag(keys::energyskill)) return;
   EffectHelper& effects = layer_.g_effecthelper();
+  EffectPresence::Run<kEnergyTargetNumbers> oftarget(effects.presence(), target);
+  EffectPresence::Run<kEnergySourceNumbers> ofsource(effects.presence(), source);
   const double onhit = target->get_data(CD_ENERGYADD_ONHIT).as_number(0);
   double energydelta = onhit * energyadd;
   energydelta =
-      energydelta + effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta);
+      energydelta +
+      (oftarget.asks<eEFFECT_BEHIT_GAIN_ENERGY_ADD>()
+           ? effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta)
+           : 0);
   energydelta =
-      energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
+      energydelta +
+      (ofsource.asks<eEFFECT_HIT_GAIN_ENERGY_ADD>()
+           ? effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta)
+           : 0);
   const double energy = target->get_attr(AttrType::Energy);
   hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }

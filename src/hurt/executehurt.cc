@@ -57,6 +57,16 @@ Roll roll_of(double poll, double missprob, double escprob, double chprob) {
   return roll;
 }
 
+// The numbers executehurt asks about from the draw to the amount, of the
+// source and of the target.
+constexpr EffectSet kHitSourceNumbers =
+    effect_numbers({eEFFECT_BAMA_CRIT_NCAST, eEFFECT_CRITHIT_NOFAIL, eEFFECT_CRIT_ON_ATTR,
+                    eEFFECT_290, eEFFECT_ADD_HURT_ON_DIST, eEFFECT_ADD_HURT_ON_SAME_TARGET});
+constexpr EffectSet kHitTargetNumbers = effect_numbers(
+    {eEFFECT_282, eEFFECT_CRIT_IF_HIT, eEFFECT_PHYCRIT_MUL_REDUCE_ADD,
+     eEFFECT_MAGCRIT_MUL_REDUCE_ADD, eEFFECT_291, eEFFECT_ADD_HURT_ON_DIST,
+     eEFFECT_ADD_HURT_ON_SAME_TARGET});
+
 bool is_true(const Value& v) {
   return v.is_bool() && v.as_bool();
 }
@@ -84,6 +94,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // may change effects runs paused (effects/presence.h).
   std::optional<EffectPresence::Span> presence;
   presence.emplace(layer_.g_effecthelper().presence());
+  EffectPresence::Run<kHitSourceNumbers> ofsource(layer_.g_effecthelper().presence(), source);
+  EffectPresence::Run<kHitTargetNumbers> oftarget(layer_.g_effecthelper().presence(), target);
 
   // 4-6: the round table.
   const double hurttype = record->type.value_or(PHYSICAL_HURT_TYPE);
@@ -100,17 +112,19 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   Roll roll = roll_of(poll, missprob, escprob, chprob);
 
   // 10: overrides.
-  if (hurteff::has(layer_, target, eEFFECT_282) &&
+  if (oftarget.asks<eEFFECT_282>() && hurteff::has(layer_, target, eEFFECT_282) &&
       hurteff::force_crit_on_holder(layer_, target, source) > 0) {
     roll.force_critical();
   }
   if (!roll.missed && !roll.escaped && roll.normal &&
+      ofsource.asks<eEFFECT_BAMA_CRIT_NCAST>() &&
       hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
       hurteff::bama_crit(layer_, source, hurttype) > 0) {
     roll.force_critical();
   }
   bool is_eff_181_firstrun = false;
-  if (hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) &&
+  if (ofsource.asks<eEFFECT_CRITHIT_NOFAIL>() &&
+      hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) &&
       hurteff::crit_nofail(layer_, source) > 0 &&
       !is_true(source->get_data(CD_IS_EFF_181_RUNNING))) {
     source->set_data(CD_IS_EFF_181_RUNNING, true);
@@ -123,9 +137,10 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       }
     }
   }
-  if ((hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) &&
+  if ((ofsource.asks<eEFFECT_CRIT_ON_ATTR>() &&
+       hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) &&
        hurteff::crit_on_attr(layer_, source, target)) ||
-      (hurteff::has(layer_, source, eEFFECT_290) &&
+      (ofsource.asks<eEFFECT_290>() && hurteff::has(layer_, source, eEFFECT_290) &&
        hurteff::force_crit_on_target(layer_, source, target) > 0)) {
     roll.force_critical();
   }
@@ -154,7 +169,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   const double oldhp = hurteff::attr(layer_, target, AttrType::HP);
   double hittype = CRITICAL_HIT;
   double basechp = getbasechp(hurttype, source);
-  const double critifhit = hurteff::crit_if_hit(layer_, target, skillid);
+  const double critifhit =
+      oftarget.asks<eEFFECT_CRIT_IF_HIT>() ? hurteff::crit_if_hit(layer_, target, skillid) : 0;
   if (critifhit > 0) {
     roll.normal = false;
     basechp = critifhit / 100;
@@ -167,7 +183,10 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   }
   if (!friendly_heal) {
     const bool physical = hurttype == PHYSICAL_HURT_TYPE;
-    basechp = basechp + hurteff::crit_mul_reduce_add(layer_, physical, target, basechp);
+    const bool asks = physical ? oftarget.asks<eEFFECT_PHYCRIT_MUL_REDUCE_ADD>()
+                               : oftarget.asks<eEFFECT_MAGCRIT_MUL_REDUCE_ADD>();
+    basechp =
+        basechp + (asks ? hurteff::crit_mul_reduce_add(layer_, physical, target, basechp) : 0);
     const double critmadd =
         target->get_attr(physical ? AttrType::BACritMAdd : AttrType::MACritMAdd);
     basechp = basechp - critmadd / 100;
@@ -183,14 +202,20 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
 
   // 18-21: the amount.
   double hpdelta = std::floor(calcinithurt(source, skill_level, *record));
-  if (hurteff::has(layer_, target, eEFFECT_291)) {
+  if (oftarget.asks<eEFFECT_291>() && hurteff::has(layer_, target, eEFFECT_291)) {
     hpdelta = hpdelta + hurteff::add_init_hurt(layer_, source, target, hpdelta);
   }
   target->set_data(CD_LASTHURTEXEC_INITHURTDELTA, hpdelta);
   hpdelta = std::floor(hpdelta * basechp);
-  const double distadd = hurteff::add_hurt_on_dist(layer_, source, target, hpdelta);
-  const double sametargetadd =
-      hurteff::add_hurt_on_same_target(layer_, source, target, hpdelta, hurttype);
+  const double distadd =
+      ofsource.asks<eEFFECT_ADD_HURT_ON_DIST>() || oftarget.asks<eEFFECT_ADD_HURT_ON_DIST>()
+          ? hurteff::add_hurt_on_dist(layer_, source, target, hpdelta)
+          : 0;
+  const double sametargetadd = ofsource.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>() ||
+                                       oftarget.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>()
+                                   ? hurteff::add_hurt_on_same_target(layer_, source, target,
+                                                                      hpdelta, hurttype)
+                                   : 0;
   hpdelta = hpdelta + distadd + sametargetadd;
   const double realhurtprop = getrealtimehurtprop(source, hurtprop);
 
