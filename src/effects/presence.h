@@ -83,8 +83,9 @@ class EffectPresence {
   template <const EffectSet& kNumbers>
   class Run {
    public:
+    // Outside spans every question is asked.
     Run(EffectPresence& p, Character* character)
-        : p_(p), character_(character), active_(p.depth_ != 0 && character != nullptr) {}
+        : p_(p), character_(character), any_(p.depth_ == 0 || character == nullptr) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -92,8 +93,10 @@ class EffectPresence {
     template <int kEffect>
     [[gnu::always_inline]] bool asks() {
       static_assert(kNumbers.contains(kEffect), "the number is not among the run's");
-      if (!active_) return true;
-      if (epoch_ == p_.epoch_) return any_;
+      // A run that may get answers asks each question as it comes, which
+      // tests the live set; only "none" must be tested again after a change.
+      if (any_) return true;
+      if (epoch_ == p_.epoch_) return false;
       return test();
     }
 
@@ -106,8 +109,7 @@ class EffectPresence {
 
     EffectPresence& p_;
     Character* character_;
-    bool active_;              // inside a span: the sets are used
-    bool any_ = true;
+    bool any_;  // some question may get an answer
     std::uint64_t epoch_ = 0;  // not tested yet (epochs start at 1)
   };
 
@@ -140,12 +142,12 @@ class EffectPresence {
       if (!active_) return;
       ++p_.depth_;
       p_.reading_ = true;
-      ++p_.epoch_;
+      p_.changed();
     }
     ~Span() {
       if (!active_) return;
       p_.reading_ = was_;
-      ++p_.epoch_;
+      p_.changed();
       if (--p_.depth_ == 0) p_.forget();
     }
     Span(const Span&) = delete;
@@ -162,9 +164,11 @@ class EffectPresence {
   // (a span it opens has its own reads).
   class Pause {
    public:
+    // Nothing is kept while paused, so what was read before is forgotten
+    // at the start; a span opened inside forgets its own reads as it ends.
     explicit Pause(EffectPresence& p) : p_(p), was_(p.reading_) {
       p_.reading_ = false;
-      ++p_.epoch_;
+      p_.changed();
     }
     ~Pause() {
       p_.reading_ = was_;
@@ -198,8 +202,9 @@ class EffectPresence {
 
  private:
   static constexpr std::size_t kKept = 4;  // characters kept at a time
-  // The reads of one character in the current epoch.
+  // The reads of one character since the last change.
   struct Reads {
+    Character* who = nullptr;
     std::uint64_t read = 0;  // attributes read, by bit
     bool no_talents = false;
     std::array<double, AttrType::ATTR_CNT> attrs{};
@@ -218,8 +223,18 @@ class EffectPresence {
   // The outermost span has ended: nobody is kept.
   void forget() {
     set_who_ = {};
-    read_who_ = {};
+    for (std::size_t i = 0; i < read_count_; ++i)
+      reads_[i].who = nullptr;
     set_count_ = read_count_ = 0;
+  }
+  // Something may have changed the values and the sets: the reads are
+  // forgotten and the runs test again.
+  void changed() {
+    ++epoch_;
+    for (std::size_t i = 0; i < read_count_; ++i) {
+      reads_[i].read = 0;
+      reads_[i].no_talents = false;
+    }
   }
   // Asks the host for the set of a character not kept yet.
   const EffectSet* ask_set(Character* character) {
@@ -229,29 +244,23 @@ class EffectPresence {
     sets_[i] = set;
     return set;
   }
-  // The reads of `character`, forgotten when they are of an older epoch.
+  // The reads of `character` (none yet for a character not kept).
+  // (The source and the target of a hurt are the first two.)
   Reads& reads(Character* character) {
-    std::size_t i = 0;
-    if (read_who_[0] == character) {
-      i = 0;
-    } else if (read_who_[1] == character) {
-      i = 1;
-    } else {
-      i = 2;
-      while (i < read_count_ && read_who_[i] != character)
-        ++i;
+    if (reads_[0].who == character) return reads_[0];
+    if (reads_[1].who == character) return reads_[1];
+    return other_reads(character);
+  }
+  [[gnu::noinline]] Reads& other_reads(Character* character) {
+    for (std::size_t i = 2; i < read_count_; ++i) {
+      if (reads_[i].who == character) return reads_[i];
     }
-    if (i >= read_count_) {
-      i = read_count_ < kKept ? read_count_++ : 2 + read_next_++ % (kKept - 2);
-      read_who_[i] = character;
-      read_epoch_[i] = 0;
-    }
-    if (read_epoch_[i] != epoch_) {
-      read_epoch_[i] = epoch_;
-      reads_[i].read = 0;
-      reads_[i].no_talents = false;
-    }
-    return reads_[i];
+    const std::size_t i = read_count_ < kKept ? read_count_++ : 2 + read_next_++ % (kKept - 2);
+    Reads& r = reads_[i];
+    r.who = character;
+    r.read = 0;
+    r.no_talents = false;
+    return r;
   }
 
   AiEffectCaster& host_;
@@ -265,9 +274,7 @@ class EffectPresence {
   std::array<const EffectSet*, kKept> sets_{};
   std::size_t set_count_ = 0;
   std::size_t set_next_ = 0;
-  // The reads, by character (read_epoch_ 0: none).
-  std::array<Character*, kKept> read_who_{};
-  std::array<std::uint64_t, kKept> read_epoch_{};
+  // The reads, by character.
   std::array<Reads, kKept> reads_{};
   std::size_t read_count_ = 0;
   std::size_t read_next_ = 0;
