@@ -30,15 +30,16 @@ bool runs_for_target(int trigger) {
 
 void HurtHelper::checkandexecutetalent(Character* source, Character* target, int triggertype) {
   const Scratch::Entry entry(*scratch_);
-  if (source != nullptr) run_talents(source, triggertype, true);
-  if (target != nullptr) run_talents(target, triggertype, false);
+  // A list read empty is not read again (effects/presence.h).
+  EffectPresence& presence = layer_.g_effecthelper().presence();
+  if (source != nullptr && !presence.no_talents(source)) run_talents(source, triggertype, true);
+  if (target != nullptr && !presence.no_talents(target)) run_talents(target, triggertype, false);
 }
 
 // The owner is source and target of each talent execution; the talent id
 // and level stand in the skill id's and level's places.
 void HurtHelper::run_talents(Character* owner, int triggertype, bool as_source) {
   EffectPresence& presence = layer_.g_effecthelper().presence();
-  if (presence.no_talents(owner)) return;  // read once (effects/presence.h)
   const std::span<const IdLevel> hostlist = owner->get_talentlist();
   presence.note_talents(owner, hostlist.empty());
   if (hostlist.empty()) return;
