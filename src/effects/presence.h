@@ -32,7 +32,8 @@ namespace battleai {
 constexpr EffectSet effect_numbers(std::initializer_list<int> numbers) {
   EffectSet set;
   for (const int n : numbers) {
-    if (n < EffectSet::kFirst || n > EffectSet::kLast) throw "effect number outside the set's range";
+    if (n < EffectSet::kFirst || n > EffectSet::kLast)
+      throw "effect number outside the set's range";
     set.add(n);
   }
   return set;
@@ -109,7 +110,7 @@ class EffectPresence {
 
     EffectPresence& p_;
     Character* character_;
-    bool any_;  // some question may get an answer
+    bool any_;                 // some question may get an answer
     std::uint64_t epoch_ = 0;  // not tested yet (epochs start at 1)
   };
 

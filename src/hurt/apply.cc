@@ -21,13 +21,10 @@ namespace {
 
 constexpr double kMaxEnergyAdd = 99.0;
 
-// The numbers the application asks about the target up to its hit points,
-// and those of the energy gain.
+// The numbers the application asks about the target up to its hit points.
 constexpr EffectSet kApplyTargetNumbers = effect_numbers(
     {eEFFECT_RESIST_N_REBOUND, eEFFECT_FLIMSY_BURYING, eEFFECT_SHARE_HURT, eEFFECT_RESTORE_TMP,
      eEFFECT_FATAL_HURT_DO_EFFECT, eEFFECT_RESIST_FATAL_HURT_NCAST, eEFFECT_288});
-constexpr EffectSet kEnergyTargetNumbers = effect_numbers({eEFFECT_BEHIT_GAIN_ENERGY_ADD});
-constexpr EffectSet kEnergySourceNumbers = effect_numbers({eEFFECT_HIT_GAIN_ENERGY_ADD});
 
 HurtResult result(int hitresult, int blockresult, double amount) {
   return HurtResult{hitresult, blockresult, amount};
@@ -220,20 +217,12 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
   if (!(energyadd >= 0)) energyadd = 0;
   if (target->has_tag(keys::energyskill)) return;
   EffectHelper& effects = layer_.g_effecthelper();
-  EffectPresence::Run<kEnergyTargetNumbers> oftarget(effects.presence(), target);
-  EffectPresence::Run<kEnergySourceNumbers> ofsource(effects.presence(), source);
   const double onhit = target->get_data(CD_ENERGYADD_ONHIT).as_number(0);
   double energydelta = onhit * energyadd;
   energydelta =
-      energydelta +
-      (oftarget.asks<eEFFECT_BEHIT_GAIN_ENERGY_ADD>()
-           ? effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta)
-           : 0);
+      energydelta + effects.get_eff<eEFFECT_BEHIT_GAIN_ENERGY_ADD>().check_do(target, energydelta);
   energydelta =
-      energydelta +
-      (ofsource.asks<eEFFECT_HIT_GAIN_ENERGY_ADD>()
-           ? effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta)
-           : 0);
+      energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
   const double energy = target->get_attr(AttrType::Energy);
   hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
 }

@@ -62,10 +62,10 @@ Roll roll_of(double poll, double missprob, double escprob, double chprob) {
 constexpr EffectSet kHitSourceNumbers =
     effect_numbers({eEFFECT_BAMA_CRIT_NCAST, eEFFECT_CRITHIT_NOFAIL, eEFFECT_CRIT_ON_ATTR,
                     eEFFECT_290, eEFFECT_ADD_HURT_ON_DIST, eEFFECT_ADD_HURT_ON_SAME_TARGET});
-constexpr EffectSet kHitTargetNumbers = effect_numbers(
-    {eEFFECT_282, eEFFECT_CRIT_IF_HIT, eEFFECT_PHYCRIT_MUL_REDUCE_ADD,
-     eEFFECT_MAGCRIT_MUL_REDUCE_ADD, eEFFECT_291, eEFFECT_ADD_HURT_ON_DIST,
-     eEFFECT_ADD_HURT_ON_SAME_TARGET});
+constexpr EffectSet kHitTargetNumbers =
+    effect_numbers({eEFFECT_282, eEFFECT_CRIT_IF_HIT, eEFFECT_PHYCRIT_MUL_REDUCE_ADD,
+                    eEFFECT_MAGCRIT_MUL_REDUCE_ADD, eEFFECT_291, eEFFECT_ADD_HURT_ON_DIST,
+                    eEFFECT_ADD_HURT_ON_SAME_TARGET});
 
 bool is_true(const Value& v) {
   return v.is_bool() && v.as_bool();
@@ -116,8 +116,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       hurteff::force_crit_on_holder(layer_, target, source) > 0) {
     roll.force_critical();
   }
-  if (!roll.missed && !roll.escaped && roll.normal &&
-      ofsource.asks<eEFFECT_BAMA_CRIT_NCAST>() &&
+  if (!roll.missed && !roll.escaped && roll.normal && ofsource.asks<eEFFECT_BAMA_CRIT_NCAST>() &&
       hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
       hurteff::bama_crit(layer_, source, hurttype) > 0) {
     roll.force_critical();
@@ -211,11 +210,11 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       ofsource.asks<eEFFECT_ADD_HURT_ON_DIST>() || oftarget.asks<eEFFECT_ADD_HURT_ON_DIST>()
           ? hurteff::add_hurt_on_dist(layer_, source, target, hpdelta)
           : 0;
-  const double sametargetadd = ofsource.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>() ||
-                                       oftarget.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>()
-                                   ? hurteff::add_hurt_on_same_target(layer_, source, target,
-                                                                      hpdelta, hurttype)
-                                   : 0;
+  const double sametargetadd =
+      ofsource.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>() ||
+              oftarget.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>()
+          ? hurteff::add_hurt_on_same_target(layer_, source, target, hpdelta, hurttype)
+          : 0;
   hpdelta = hpdelta + distadd + sametargetadd;
   const double realhurtprop = getrealtimehurtprop(source, hurtprop);
 

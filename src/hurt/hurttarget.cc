@@ -45,15 +45,29 @@ constexpr EffectSet kEntryTargetNumbers =
 // The numbers mitigate asks about, of the source and of the target.
 constexpr EffectSet kMitigateSourceNumbers =
     effect_numbers({eEFFECT_CAUSE_ADD_PROPERTY_HURT, eEFFECT_LINKEN_SPHERE});
-constexpr EffectSet kMitigateTargetNumbers = effect_numbers(
-    {eEFFECT_PROP_HURT_ADD, eEFFECT_PHY_HARM_DOWN, eEFFECT_PHY_HARM_FACE_DOWN,
-     eEFFECT_MAG_HARM_DOWN, eEFFECT_MAG_HARM_FACE_DOWN, eEFFECT_ALL_HARM_FACE_DOWN,
-     eEFFECT_SUMMON_HARM_ADD, eEFFECT_HURT_ADD, eEFFECT_ONLY_HURT_ABOVE_CONDITION,
-     eEFFECT_ENDURE_HURT_BY_CONDITION, eEFFECT_LINKEN_SPHERE, eEFFECT_BAREPEL_ADD,
-     eEFFECT_MAREPEL_ADD, eEFFECT_312, eEFFECT_ALL_REPEL, eEFFECT_BAREDUCE_ADD,
-     eEFFECT_MAREDUCE_ADD, eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD, eEFFECT_HURT_LIMIT,
-     eEFFECT_SHIELD_BYCOUNT_ALL_HURT, eEFFECT_SHIELD_BYCOUNT_PHYSICS,
-     eEFFECT_SHIELD_BYCOUNT_MAGIC, eEFFECT_SHIELD_BYCOUNT_BOTHPHMA});
+constexpr EffectSet kMitigateTargetNumbers = effect_numbers({eEFFECT_PROP_HURT_ADD,
+                                                             eEFFECT_PHY_HARM_DOWN,
+                                                             eEFFECT_PHY_HARM_FACE_DOWN,
+                                                             eEFFECT_MAG_HARM_DOWN,
+                                                             eEFFECT_MAG_HARM_FACE_DOWN,
+                                                             eEFFECT_ALL_HARM_FACE_DOWN,
+                                                             eEFFECT_SUMMON_HARM_ADD,
+                                                             eEFFECT_HURT_ADD,
+                                                             eEFFECT_ONLY_HURT_ABOVE_CONDITION,
+                                                             eEFFECT_ENDURE_HURT_BY_CONDITION,
+                                                             eEFFECT_LINKEN_SPHERE,
+                                                             eEFFECT_BAREPEL_ADD,
+                                                             eEFFECT_MAREPEL_ADD,
+                                                             eEFFECT_312,
+                                                             eEFFECT_ALL_REPEL,
+                                                             eEFFECT_BAREDUCE_ADD,
+                                                             eEFFECT_MAREDUCE_ADD,
+                                                             eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD,
+                                                             eEFFECT_HURT_LIMIT,
+                                                             eEFFECT_SHIELD_BYCOUNT_ALL_HURT,
+                                                             eEFFECT_SHIELD_BYCOUNT_PHYSICS,
+                                                             eEFFECT_SHIELD_BYCOUNT_MAGIC,
+                                                             eEFFECT_SHIELD_BYCOUNT_BOTHPHMA});
 
 HurtResult result(int hitresult, int blockresult, HurtParam& param) {
   return HurtResult{hitresult, blockresult, param.hpdelta};
@@ -81,11 +95,10 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
   EffectPresence::Run<kEntryTargetNumbers> oftarget(effects.presence(), target);
 
   // 3: shield transfer.
-  const double transferred =
-      oftarget.asks<eEFFECT_SHIELD_TRANSFER_HURT>()
-          ? effects.get_eff<eEFFECT_SHIELD_TRANSFER_HURT>().check_do(target, param.hpdelta,
-                                                                     param.is_simu)
-          : 0;
+  const double transferred = oftarget.asks<eEFFECT_SHIELD_TRANSFER_HURT>()
+                                 ? effects.get_eff<eEFFECT_SHIELD_TRANSFER_HURT>().check_do(
+                                       target, param.hpdelta, param.is_simu)
+                                 : 0;
   if (transferred != 0) {
     param.hpdelta = param.hpdelta - transferred;
     if (param.hpdelta <= 0) {
@@ -179,28 +192,28 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
                              ? effects.get_eff<eEFFECT_PHY_HARM_DOWN>().check_do(target, hpdelta)
                              : 0);
     if (facing) {
-      hpdelta = hpdelta +
-                (oftarget.asks<eEFFECT_PHY_HARM_FACE_DOWN>()
-                     ? effects.get_eff<eEFFECT_PHY_HARM_FACE_DOWN>().check_do(target, hpdelta)
-                     : 0);
+      hpdelta =
+          hpdelta + (oftarget.asks<eEFFECT_PHY_HARM_FACE_DOWN>()
+                         ? effects.get_eff<eEFFECT_PHY_HARM_FACE_DOWN>().check_do(target, hpdelta)
+                         : 0);
     }
   } else if (magical) {
     hpdelta = hpdelta + (oftarget.asks<eEFFECT_MAG_HARM_DOWN>()
                              ? effects.get_eff<eEFFECT_MAG_HARM_DOWN>().check_do(target, hpdelta)
                              : 0);
     if (facing) {
-      hpdelta = hpdelta +
-                (oftarget.asks<eEFFECT_MAG_HARM_FACE_DOWN>()
-                     ? effects.get_eff<eEFFECT_MAG_HARM_FACE_DOWN>().check_do(target, hpdelta)
-                     : 0);
+      hpdelta =
+          hpdelta + (oftarget.asks<eEFFECT_MAG_HARM_FACE_DOWN>()
+                         ? effects.get_eff<eEFFECT_MAG_HARM_FACE_DOWN>().check_do(target, hpdelta)
+                         : 0);
     }
   }
   hpdelta = hpdelta + prophurtadd;
   if (facing) {
-    hpdelta = hpdelta +
-              (oftarget.asks<eEFFECT_ALL_HARM_FACE_DOWN>()
-                   ? effects.get_eff<eEFFECT_ALL_HARM_FACE_DOWN>().check_do(target, hpdelta)
-                   : 0);
+    hpdelta =
+        hpdelta + (oftarget.asks<eEFFECT_ALL_HARM_FACE_DOWN>()
+                       ? effects.get_eff<eEFFECT_ALL_HARM_FACE_DOWN>().check_do(target, hpdelta)
+                       : 0);
   }
   if (hpdelta < 0) hpdelta = 0;
 
@@ -212,9 +225,10 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
       if (prop != nullptr && prop->hurtpercent) hpdelta = hpdelta * *prop->hurtpercent / 100;
     }
     if (source->get_fakesummontype() == 0) {
-      hpdelta = hpdelta + (oftarget.asks<eEFFECT_SUMMON_HARM_ADD>()
-                               ? effects.get_eff<eEFFECT_SUMMON_HARM_ADD>().check_do(target, hpdelta)
-                               : 0);
+      hpdelta =
+          hpdelta + (oftarget.asks<eEFFECT_SUMMON_HARM_ADD>()
+                         ? effects.get_eff<eEFFECT_SUMMON_HARM_ADD>().check_do(target, hpdelta)
+                         : 0);
     }
   }
   // 10: effect 149 replaces the amount.

@@ -163,14 +163,16 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   }
   ai_assert(param.hpdelta_beforeavoidhurt.has_value(), "hpdelta before avoid hurt is nil!");
   const double beforeavoid = *param.hpdelta_beforeavoidhurt;
-  if (beforeavoid > 0 && oftarget.asks<eEFFECT_283>() && hurteff::has(layer_, target, eEFFECT_283)) {
+  if (beforeavoid > 0 && oftarget.asks<eEFFECT_283>() &&
+      hurteff::has(layer_, target, eEFFECT_283)) {
     tmphpdelta1 = tmphpdelta1 + hurteff::hurt_rebound(layer_, target, param.hurttype, beforeavoid);
   }
 
   // 3: the absorb rate of the source.
   const double hpadd1 = source->get_attr(AttrType::HPAdd1);
   const double extrahpadd1 =
-      ofsource.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>() || oftarget.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>()
+      ofsource.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>() ||
+              oftarget.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>()
           ? effects.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(source, target)
           : 0;
   const double source_hpadd1 = hpadd1 + extrahpadd1;
