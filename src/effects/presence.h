@@ -77,9 +77,10 @@ class EffectPresence {
   // stage's effect numbers, see effect_numbers): asks<N>() is false only
   // when the question about N can only get the neutral answer. The first
   // test of a run stands for the next ones while nothing that can change
-  // the set has run: a paused call tests again. Between its questions a
-  // run holds only reads and quiet checks; a value write (set_data,
-  // set_tag, ...) ends it. The set is asked for at the run's first test,
+  // the set has run: after a paused call it tests again. Between its
+  // questions a run holds only paused calls and the calls that change no
+  // effects (those of the host's read-once rule: reads, draws, value
+  // writes, quiet checks). The set is asked for at the run's first test,
   // where the run's first question alone would ask for it.
   template <const EffectSet& kNumbers>
   class Run {

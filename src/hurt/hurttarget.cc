@@ -159,7 +159,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   const bool physical = param.hurttype == PHYSICAL_HURT_TYPE;
   const bool magical = param.hurttype == MAGICAL_HURT_TYPE;
   double& hpdelta = param.hpdelta;
-  // Steps 1-20 hold no value write: one run of questions for each.
+  // The questions of steps 1-20, one run for each character.
   EffectPresence::Run<kMitigateSourceNumbers> ofsource(effects.presence(), source);
   EffectPresence::Run<kMitigateTargetNumbers> oftarget(effects.presence(), target);
 
