@@ -64,10 +64,12 @@ class Facade : public EffectModule {
   bool may(Character* character) const {
     return layer_.g_effecthelper().presence().may(character, effectnumber());
   }
-  double ask(double (AiEffectCaster::*op)(Character*, int, double), Character* character,
-             double param) const {
+  // (The operation a template argument, so that even where ask is not
+  // inlined it calls the host's operation directly.)
+  template <double (AiEffectCaster::*Op)(Character*, int, double)>
+  double ask(Character* character, double param) const {
     if (!may(character)) return 0;
-    return (aieffectcaster(layer_).*op)(character, effectnumber(), param);
+    return (aieffectcaster(layer_).*Op)(character, effectnumber(), param);
   }
 };
 
@@ -77,7 +79,7 @@ template <double (AiEffectCaster::*Op)(Character*, int, double)>
 class NumberedCheck : public Facade {
  public:
   using Facade::Facade;
-  double check_do(Character* character, double param) { return ask(Op, character, param); }
+  double check_do(Character* character, double param) { return ask<Op>(character, param); }
   double check_do(Character* character) { return check_do(character, 0); }
 };
 
@@ -207,7 +209,7 @@ class NoParamCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* character) {
-    return ask(&AiEffectCaster::check_exert_special_effect, character, 0);
+    return ask<&AiEffectCaster::check_exert_special_effect>(character, 0);
   }
 };
 
@@ -216,7 +218,7 @@ class ZeroParamCheck : public Facade {
  public:
   using Facade::Facade;
   double check_do(Character* character, double /*param*/) {
-    return ask(&AiEffectCaster::check_exert_special_effect, character, 0);
+    return ask<&AiEffectCaster::check_exert_special_effect>(character, 0);
   }
 };
 
@@ -226,7 +228,7 @@ class NilGuardCheck : public Facade {
   using Facade::Facade;
   double check_do(Character* character, double param) {
     if (character == nullptr) return 0;
-    return ask(&AiEffectCaster::check_exert_special_effect, character, param);
+    return ask<&AiEffectCaster::check_exert_special_effect>(character, param);
   }
 };
 
