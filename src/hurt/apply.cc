@@ -34,16 +34,17 @@ HurtResult result(int hitresult, int blockresult, double amount) {
 
 HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtParam& param) {
   EffectHelper& effects = layer_.g_effecthelper();
+  EffectPresence& presence = effects.presence();
   const bool is_simu = param.is_simu;
   double& hpdelta = param.hpdelta;
-  EffectPresence::Run<kApplyTargetNumbers> oftarget(effects.presence(), target);
+  EffectPresence::Run<kApplyTargetNumbers> oftarget(presence, target);
 
   // 1: the target resists and the source hurts itself with the answer.
   auto& resist = effects.get_eff<eEFFECT_RESIST_N_REBOUND>();
   const double resisted =
       oftarget.asks<eEFFECT_RESIST_N_REBOUND>() ? resist.check_do(target, hpdelta) : 0;
   if (resisted > 0) {
-    EffectPresence::Pause pause(effects.presence());
+    EffectPresence::Pause pause(presence);
     if (is_simu) {
       hpdelta = 0;
     } else {
@@ -62,7 +63,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
           ~Pop() { --s.resistdepth; }
         } pop{s};
         hurttarget(source, source, rebound);
-        if (hurteff::attr(layer_, source, AttrType::HP) <= 0) {
+        if (presence.attr(source, AttrType::HP) <= 0) {
           characterdeadbyhurt(source, source, param.skillid, param.skill_level, 0, 0);
         }
       } else {
@@ -79,7 +80,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   // (Without a share on the target, sharehurt leaves the amount and calls
   // nothing that can change a value: it need not pause.)
   if (oftarget.asks<eEFFECT_SHARE_HURT>() && hurteff::may(layer_, target, eEFFECT_SHARE_HURT)) {
-    hpdelta = hurteff::paused(layer_, [&] { return sharehurt(source, target, param); });
+    hpdelta = hurteff::paused(presence, [&] { return sharehurt(source, target, param); });
   }
   double realhpdelta = hpdelta;
   Character* statsource = param.stathurtsourcealt != nullptr ? param.stathurtsourcealt : source;
@@ -91,12 +92,12 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
                              : 0;
   if (restore > 0) {
     if (!is_simu) {
-      EffectPresence::Pause pause(effects.presence());
-      const double before = hurteff::attr(layer_, target, AttrType::HP);
+      EffectPresence::Pause pause(presence);
+      const double before = presence.attr(target, AttrType::HP);
       target->update_hp(before + restore);
       const double label = param.hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
       layer_.g_hitlabel().execute(label, restore, target);
-      const double now = hurteff::attr(layer_, target, AttrType::HP);
+      const double now = presence.attr(target, AttrType::HP);
       const double gain = now - before;
       layer_.g_stathelper().append_hurt(statsource, HEALING_HURT_TYPE, gain, target);
       target->on_hpdelta(gain);
@@ -104,7 +105,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   } else if (hpdelta != 0) {
     // 7: a fatal hurt passed on.
     if (cantransferhurt(target, hpdelta) &&
-        hurteff::paused(layer_, [&] { return transferhurt(source, target, param); })) {
+        hurteff::paused(presence, [&] { return transferhurt(source, target, param); })) {
       realhpdelta = 0;
       hpdelta = 0;
     } else {
@@ -114,11 +115,11 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
         if (!is_simu) {
           fatal.trigger(target);
           if (fatal.can_clean(target)) {
-            hurteff::paused(layer_,
+            hurteff::paused(presence,
                             [&] { effects.clean_eff(target, eEFFECT_FATAL_HURT_DO_EFFECT); });
           }
         }
-        const double hp = hurteff::attr(layer_, target, AttrType::HP);
+        const double hp = presence.attr(target, AttrType::HP);
         hpdelta = hp - 1;
       }
       auto& resistfatal = effects.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>();
@@ -126,7 +127,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
           resistfatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           resistfatal.trigger(target);
-          hurteff::paused(layer_,
+          hurteff::paused(presence,
                           [&] { effects.clean_eff(target, eEFFECT_RESIST_FATAL_HURT_NCAST); });
         }
         hpdelta = 0;
@@ -165,34 +166,34 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       }
 
       // 13: hit points; the real change is read back below.
-      const double oldhp = hurteff::attr(layer_, target, AttrType::HP);
-      hurteff::paused(layer_, [&] { target->update_hp(oldhp - hpdelta - extrahurt); });
+      const double oldhp = presence.attr(target, AttrType::HP);
+      hurteff::paused(presence, [&] { target->update_hp(oldhp - hpdelta - extrahurt); });
 
       // 14: labels.
       const int businesstype = aicontext(layer_).get_businesstype();
       if (businesstype != CANNON_KING && !param.is_ignorehitlabel && hpdelta != 0 &&
           (hpdelta > 0 || !ignore_positive)) {
         const double label = param.alternatehitlabel > 0 ? param.alternatehitlabel : param.hittype;
-        hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(label, -hpdelta, target); });
+        hurteff::paused(presence, [&] { layer_.g_hitlabel().execute(label, -hpdelta, target); });
       }
       if (extrahurt != 0) {
         const double extralabel = extra.get_hitlabel(source);
         if (extralabel != 0 && (extrahurt > 0 || !ignore_positive)) {
-          hurteff::paused(layer_,
+          hurteff::paused(presence,
                           [&] { layer_.g_hitlabel().execute(extralabel, -extrahurt, target); });
         }
       }
 
       // 15: bookkeeping.
-      const double hpnow = hurteff::attr(layer_, target, AttrType::HP);
+      const double hpnow = presence.attr(target, AttrType::HP);
       realhpdelta = oldhp - hpnow;
       const double stattype = param.hurttype < 0 ? PHYSICAL_HURT_TYPE : param.hurttype;
       if (realhpdelta > 0 || !ignore_positive) {
-        hurteff::paused(layer_, [&] {
+        hurteff::paused(presence, [&] {
           layer_.g_stathelper().append_hurt(statsource, stattype, realhpdelta, target);
         });
       }
-      hurteff::paused(layer_, [&] { target->on_hpdelta(-realhpdelta); });
+      hurteff::paused(presence, [&] { target->on_hpdelta(-realhpdelta); });
       hpdelta = hpdelta + extrahurt;
       if (!param.is_skiprebound) reboundandabsorb(source, target, param);
       if (realhpdelta > 0 && is_onetimehurt(param.casterid, param.innereffect)) {
@@ -209,14 +210,14 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
 }
 
 void HurtHelper::gain_energy_onhit(Character* source, Character* target, double realhpdelta) {
-  const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
+  EffectHelper& effects = layer_.g_effecthelper();
+  const double hptop = effects.presence().attr(target, AttrType::HPTop);
   double energyadd = realhpdelta / hptop * 100;
   if (energyadd > kMaxEnergyAdd) energyadd = kMaxEnergyAdd;
   // Below 0 gains nothing, and so does nothing lost of a maximum of 0
   // (0 / 0); a loss above 0 against a maximum of 0 is infinite and gains 99.
   if (!(energyadd >= 0)) energyadd = 0;
   if (target->has_tag(keys::energyskill)) return;
-  EffectHelper& effects = layer_.g_effecthelper();
   const double onhit = target->get_data(CD_ENERGYADD_ONHIT).as_number(0);
   double energydelta = onhit * energyadd;
   energydelta =
@@ -224,7 +225,7 @@ void HurtHelper::gain_energy_onhit(Character* source, Character* target, double 
   energydelta =
       energydelta + effects.get_eff<eEFFECT_HIT_GAIN_ENERGY_ADD>().check_do(source, energydelta);
   const double energy = target->get_attr(AttrType::Energy);
-  hurteff::paused(layer_, [&] { target->update_energy(energy + energydelta); });
+  hurteff::paused(effects.presence(), [&] { target->update_energy(energy + energydelta); });
 }
 
 }  // namespace battleai

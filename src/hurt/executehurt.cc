@@ -92,10 +92,11 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 4-23: the host's presence sets, where it offers them, spare the
   // questions whose answer can only be the neutral one; every call that
   // may change effects runs paused (effects/presence.h).
-  std::optional<EffectPresence::Span> presence;
-  presence.emplace(layer_.g_effecthelper().presence());
-  EffectPresence::Run<kHitSourceNumbers> ofsource(layer_.g_effecthelper().presence(), source);
-  EffectPresence::Run<kHitTargetNumbers> oftarget(layer_.g_effecthelper().presence(), target);
+  EffectPresence& presence = layer_.g_effecthelper().presence();
+  std::optional<EffectPresence::Span> span;
+  span.emplace(presence);
+  EffectPresence::Run<kHitSourceNumbers> ofsource(presence, source);
+  EffectPresence::Run<kHitTargetNumbers> oftarget(presence, target);
 
   // 4-6: the round table.
   const double hurttype = record->type.value_or(PHYSICAL_HURT_TYPE);
@@ -148,7 +149,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   if (roll.missed) {
     const int action = source->get_currentaction();
     if (!ActionHelper::is_deadaction(action)) {
-      hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(kHitLabelMiss, 0, source); });
+      hurteff::paused(presence, [&] { layer_.g_hitlabel().execute(kHitLabelMiss, 0, source); });
     }
     hurteff::miss_trigger(layer_, source);
     if (is_eff_181_firstrun) source->set_data(CD_IS_EFF_181_RUNNING, false);
@@ -157,15 +158,15 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   // 12: escaped.
   if (roll.escaped) {
     checkandexecutetalent(source, target, TalentTrigger::DODGE);
-    hurteff::paused(layer_, [&] { layer_.g_hitlabel().execute(kHitLabelDodge, 0, target); });
+    hurteff::paused(presence, [&] { layer_.g_hitlabel().execute(kHitLabelDodge, 0, target); });
     hurteff::escape_trigger(layer_, hurttype == PHYSICAL_HURT_TYPE, target);
-    hurteff::paused(layer_, [&] { target->on_escape(); });
+    hurteff::paused(presence, [&] { target->on_escape(); });
     if (is_eff_181_firstrun) source->set_data(CD_IS_EFF_181_RUNNING, false);
     return 0;
   }
 
   // 13-17: the hit lands; the crit multiplier.
-  const double oldhp = hurteff::attr(layer_, target, AttrType::HP);
+  const double oldhp = presence.attr(target, AttrType::HP);
   double hittype = CRITICAL_HIT;
   double basechp = getbasechp(hurttype, source);
   const double critifhit =
@@ -222,7 +223,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   bool blocked = false;
   if (hurttype == HEALING_HURT_TYPE) {
     const double label = hittype == NORMAL_HIT ? kHitLabelGain : kHitLabelGainCrit;
-    hpdelta = hurteff::paused(layer_, [&] {
+    hpdelta = hurteff::paused(presence, [&] {
       return healtarget(source, target, hpdelta, label, skillid, false, markid.value_or(0));
     });
   } else {
@@ -230,21 +231,21 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
                                      realhurtprop, hittype, hurtid, false, hurtid);
     param.markid = markid.value_or(0);
     const HurtResult result = hurttarget(source, target, param);
-    const double hpnow = hurteff::attr(layer_, target, AttrType::HP);
+    const double hpnow = presence.attr(target, AttrType::HP);
     target->set_data(CD_LASTHURTEXEC_REALHURTDELTA, oldhp - hpnow);
     target->set_data(CD_LASTHURTEXEC_ORIGINCHARACTER, source);
     target->set_data(CD_LASTHURTEXEC_ID, hurtid);
     if (hurteff::create_hurt_add_value_new(layer_, target, source) > 0) {
-      hurteff::paused(layer_, [&] {
+      hurteff::paused(presence, [&] {
         layer_.g_effecthelper().clean_eff(target, eEFFECT_CREATE_HURT_ADD_VALUE_NEW);
       });
     }
     if (result.hitresult == HitResult::HIT_BYPASS) return 0;
     blocked = result.blockresult == HitResult::HIT_BLOCKED;
-    presence.reset();
+    span.reset();
     target->on_hurt(false, hurtid, param.hpdelta, hurttype, source, hurtid);
   }
-  presence.reset();
+  span.reset();
 
   // 24-25: crit notifications and marks.
   if (hittype == CRITICAL_HIT) {
@@ -265,7 +266,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
     runs = true;
   } else if (condition == 1 || condition == 4) {
     const double draw = aicontext(layer_).get_randomnumber();
-    const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
+    const double targetlv = presence.attr(target, AttrType::Lv);
     runs = draw <= 100 + (skill_level - targetlv) * hitexecparam;
   } else if (condition == 2 || condition == 3) {
     const double draw = aicontext(layer_).get_randomnumber();
@@ -298,7 +299,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   target->set_data(CD_LASTHURTEXEC_ID, 0);
 
   // 29: reaction or death.
-  if (hurteff::attr(layer_, target, AttrType::HP) > 0) {
+  if (presence.attr(target, AttrType::HP) > 0) {
     if (hurttype != HEALING_HURT_TYPE) target->on_hurthit(hurtid);
     if (!blocked && reacts_to_hurt(target)) handlehurtresult(source, target, hurtid);
     layer_.g_skillhelper().on_releasehpskill(target);

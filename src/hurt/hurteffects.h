@@ -18,9 +18,13 @@ inline EffectHelper& effects(Layer& layer) {
 // Runs `run` (a call that may change effects or run other layer code)
 // paused for the host's presence sets (effects/presence.h).
 template <typename F>
-inline auto paused(Layer& l, F&& run) {
-  EffectPresence::Pause pause(effects(l).presence());
+inline auto paused(EffectPresence& presence, F&& run) {
+  EffectPresence::Pause pause(presence);
   return run();
+}
+template <typename F>
+inline auto paused(Layer& l, F&& run) {
+  return paused(effects(l).presence(), static_cast<F&&>(run));
 }
 
 // An attribute a hurt reads more than once (a level, hit points, HPTop);
