@@ -18,7 +18,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 
 #include "battleai/datadefs/attrtype.h"
@@ -27,17 +26,14 @@
 
 namespace battleai {
 
-// The set of `numbers`, all within the range of EffectSet (a number outside
-// it, always asked, cannot be part of a run: it fails to compile).
-constexpr EffectSet effect_numbers(std::initializer_list<int> numbers) {
+// Every number of EffectSet's range: the set of a character outside spans,
+// or of one whose host set is nullptr.
+inline constexpr EffectSet kEveryEffectNumber = [] {
   EffectSet set;
-  for (const int n : numbers) {
-    if (n < EffectSet::kFirst || n > EffectSet::kLast)
-      throw "effect number outside the set's range";
+  for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n)
     set.add(n);
-  }
   return set;
-}
+}();
 
 class EffectPresence {
  public:
@@ -73,46 +69,39 @@ class EffectPresence {
   // number is in neither set.
   bool may(Character* a, Character* b, int effect) { return may(a, effect) || may(b, effect); }
 
-  // A run of questions about one character over the numbers kNumbers (a
-  // stage's effect numbers, see effect_numbers): asks<N>() is false only
-  // when the question about N can only get the neutral answer. The first
-  // test of a run stands for the next ones while nothing that can change
-  // the set has run: after a paused call it tests again. Between its
-  // questions a run holds only paused calls and the calls that change no
-  // effects (those of the host's read-once rule: reads, draws, value
-  // writes, quiet checks). The set is asked for at the run's first test,
-  // where the run's first question alone would ask for it.
-  template <const EffectSet& kNumbers>
-  class Run {
+  // The questions of a stage about one character: may<N>() is false only
+  // when the question about effect N (a number within the range of
+  // EffectSet, checked when compiling) can only get the neutral answer.
+  // The character's set is asked for at the first question, where that
+  // question alone would ask for it, and kept at hand: each question after
+  // it is a test of one bit of the host's live set. Outside spans every
+  // question is asked.
+  class Questions {
    public:
-    // Outside spans every question is asked.
-    Run(EffectPresence& p, Character* character)
-        : p_(p), character_(character), any_(p.depth_ == 0 || character == nullptr) {}
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    Questions(EffectPresence& p, Character* character)
+        : p_(p),
+          character_(character),
+          set_(p.depth_ == 0 || character == nullptr ? &kEveryEffectNumber : nullptr) {}
+    Questions(const Questions&) = delete;
+    Questions& operator=(const Questions&) = delete;
 
-    // Inlined: a skipped question costs a compare.
     template <int kEffect>
-    [[gnu::always_inline]] bool asks() {
-      static_assert(kNumbers.contains(kEffect), "the number is not among the run's");
-      // A run that may get answers asks each question as it comes, which
-      // tests the live set; only "none" must be tested again after a change.
-      if (any_) return true;
-      if (epoch_ == p_.epoch_) return false;
-      return test();
+    [[gnu::always_inline]] bool may() {
+      static_assert(kEffect >= EffectSet::kFirst && kEffect <= EffectSet::kLast,
+                    "a number outside the set's range is always asked");
+      if (set_ == nullptr) fetch();
+      return set_->contains(kEffect);
     }
 
    private:
-    [[gnu::noinline]] bool test() {
-      epoch_ = p_.epoch_;
-      any_ = p_.may_any(character_, kNumbers);
-      return any_;
+    [[gnu::noinline]] void fetch() {
+      set_ = p_.set_of(character_);
+      if (set_ == nullptr) set_ = &kEveryEffectNumber;
     }
 
     EffectPresence& p_;
     Character* character_;
-    bool any_;                 // some question may get an answer
-    std::uint64_t epoch_ = 0;  // not tested yet (epochs start at 1)
+    const EffectSet* set_;  // nullptr: not asked for yet
   };
 
   // Attribute `attr` of `character`: inside a span and outside pauses, read
@@ -172,10 +161,7 @@ class EffectPresence {
       p_.reading_ = false;
       p_.changed();
     }
-    ~Pause() {
-      p_.reading_ = was_;
-      ++p_.epoch_;
-    }
+    ~Pause() { p_.reading_ = was_; }
     Pause(const Pause&) = delete;
     Pause& operator=(const Pause&) = delete;
 
@@ -229,10 +215,8 @@ class EffectPresence {
       reads_[i].who = nullptr;
     set_count_ = read_count_ = 0;
   }
-  // Something may have changed the values and the sets: the reads are
-  // forgotten and the runs test again.
+  // Something may have changed the values: the reads are forgotten.
   void changed() {
-    ++epoch_;
     for (std::size_t i = 0; i < read_count_; ++i) {
       reads_[i].read = 0;
       reads_[i].no_talents = false;
@@ -270,7 +254,6 @@ class EffectPresence {
   bool offered_ = false;
   int depth_ = 0;         // spans open
   bool reading_ = false;  // reads are kept
-  std::uint64_t epoch_ = 1;
   // The sets asked in the outermost span, by character.
   std::array<Character*, kKept> set_who_{};
   std::array<const EffectSet*, kKept> sets_{};

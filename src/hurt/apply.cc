@@ -21,11 +21,6 @@ namespace {
 
 constexpr double kMaxEnergyAdd = 99.0;
 
-// The numbers the application asks about the target up to its hit points.
-constexpr EffectSet kApplyTargetNumbers = effect_numbers(
-    {eEFFECT_RESIST_N_REBOUND, eEFFECT_FLIMSY_BURYING, eEFFECT_SHARE_HURT, eEFFECT_RESTORE_TMP,
-     eEFFECT_FATAL_HURT_DO_EFFECT, eEFFECT_RESIST_FATAL_HURT_NCAST, eEFFECT_288});
-
 HurtResult result(int hitresult, int blockresult, double amount) {
   return HurtResult{hitresult, blockresult, amount};
 }
@@ -37,12 +32,12 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   EffectPresence& presence = effects.presence();
   const bool is_simu = param.is_simu;
   double& hpdelta = param.hpdelta;
-  EffectPresence::Run<kApplyTargetNumbers> oftarget(presence, target);
+  EffectPresence::Questions oftarget(presence, target);
 
   // 1: the target resists and the source hurts itself with the answer.
   auto& resist = effects.get_eff<eEFFECT_RESIST_N_REBOUND>();
   const double resisted =
-      oftarget.asks<eEFFECT_RESIST_N_REBOUND>() ? resist.check_do(target, hpdelta) : 0;
+      oftarget.may<eEFFECT_RESIST_N_REBOUND>() ? resist.check_do(target, hpdelta) : 0;
   if (resisted > 0) {
     EffectPresence::Pause pause(presence);
     if (is_simu) {
@@ -74,12 +69,12 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   }
 
   // 2-4: effect 179's new hurt, the target's own part of a share.
-  if (oftarget.asks<eEFFECT_FLIMSY_BURYING>()) {
+  if (oftarget.may<eEFFECT_FLIMSY_BURYING>()) {
     hpdelta = effects.get_eff<eEFFECT_FLIMSY_BURYING>().trigger(target, hpdelta, is_simu);
   }
   // (Without a share on the target, sharehurt leaves the amount and calls
   // nothing that can change a value: it need not pause.)
-  if (oftarget.asks<eEFFECT_SHARE_HURT>() && hurteff::may(layer_, target, eEFFECT_SHARE_HURT)) {
+  if (oftarget.may<eEFFECT_SHARE_HURT>()) {
     hpdelta = hurteff::paused(presence, [&] { return sharehurt(source, target, param); });
   }
   double realhpdelta = hpdelta;
@@ -87,7 +82,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
   const bool ignore_positive = layer_.g_hostconfig().is_ignore_positive_hurtvalue_hitlabel_and_stat;
 
   // 5: the hurt turns into a heal.
-  const double restore = oftarget.asks<eEFFECT_RESTORE_TMP>()
+  const double restore = oftarget.may<eEFFECT_RESTORE_TMP>()
                              ? effects.get_eff<eEFFECT_RESTORE_TMP>().check_do(target, hpdelta)
                              : 0;
   if (restore > 0) {
@@ -111,7 +106,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
     } else {
       // 8-9: a fatal hurt survived.
       auto& fatal = effects.get_eff<eEFFECT_FATAL_HURT_DO_EFFECT>();
-      if (oftarget.asks<eEFFECT_FATAL_HURT_DO_EFFECT>() && fatal.can_trigger(target, hpdelta)) {
+      if (oftarget.may<eEFFECT_FATAL_HURT_DO_EFFECT>() && fatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           fatal.trigger(target);
           if (fatal.can_clean(target)) {
@@ -123,7 +118,7 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
         hpdelta = hp - 1;
       }
       auto& resistfatal = effects.get_eff<eEFFECT_RESIST_FATAL_HURT_NCAST>();
-      if (oftarget.asks<eEFFECT_RESIST_FATAL_HURT_NCAST>() &&
+      if (oftarget.may<eEFFECT_RESIST_FATAL_HURT_NCAST>() &&
           resistfatal.can_trigger(target, hpdelta)) {
         if (!is_simu) {
           resistfatal.trigger(target);
@@ -141,13 +136,13 @@ HurtResult HurtHelper::apply_hurt(Character* source, Character* target, HurtPara
       double extrahurt = extra.get_extrahurt(source, hpdelta);
       if (is_simu) {
         hpdelta = hpdelta + extrahurt;
-        if (oftarget.asks<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
+        if (oftarget.may<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
           const double reduce = hurteff::tally_absorb_simu(layer_, target, source, hpdelta);
           if (reduce != 0) hpdelta = hpdelta - reduce;
         }
         return result(HitResult::HIT_HASHURT, HitResult::HIT_UNBLOCKED, hpdelta);
       }
-      if (oftarget.asks<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
+      if (oftarget.may<eEFFECT_288>() && hurteff::has(layer_, target, eEFFECT_288)) {
         const double hpreduce_288 =
             hurteff::tally_absorb(layer_, target, source, hpdelta + extrahurt);
         if (hpdelta + extrahurt <= hpreduce_288) {

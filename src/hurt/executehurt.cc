@@ -57,16 +57,6 @@ Roll roll_of(double poll, double missprob, double escprob, double chprob) {
   return roll;
 }
 
-// The numbers executehurt asks about from the draw to the amount, of the
-// source and of the target.
-constexpr EffectSet kHitSourceNumbers =
-    effect_numbers({eEFFECT_BAMA_CRIT_NCAST, eEFFECT_CRITHIT_NOFAIL, eEFFECT_CRIT_ON_ATTR,
-                    eEFFECT_290, eEFFECT_ADD_HURT_ON_DIST, eEFFECT_ADD_HURT_ON_SAME_TARGET});
-constexpr EffectSet kHitTargetNumbers =
-    effect_numbers({eEFFECT_282, eEFFECT_CRIT_IF_HIT, eEFFECT_PHYCRIT_MUL_REDUCE_ADD,
-                    eEFFECT_MAGCRIT_MUL_REDUCE_ADD, eEFFECT_291, eEFFECT_ADD_HURT_ON_DIST,
-                    eEFFECT_ADD_HURT_ON_SAME_TARGET});
-
 bool is_true(const Value& v) {
   return v.is_bool() && v.as_bool();
 }
@@ -95,8 +85,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   EffectPresence& presence = layer_.g_effecthelper().presence();
   std::optional<EffectPresence::Span> span;
   span.emplace(presence);
-  EffectPresence::Run<kHitSourceNumbers> ofsource(presence, source);
-  EffectPresence::Run<kHitTargetNumbers> oftarget(presence, target);
+  EffectPresence::Questions ofsource(presence, source);
+  EffectPresence::Questions oftarget(presence, target);
 
   // 4-6: the round table.
   const double hurttype = record->type.value_or(PHYSICAL_HURT_TYPE);
@@ -113,17 +103,17 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   Roll roll = roll_of(poll, missprob, escprob, chprob);
 
   // 10: overrides.
-  if (oftarget.asks<eEFFECT_282>() && hurteff::has(layer_, target, eEFFECT_282) &&
+  if (oftarget.may<eEFFECT_282>() && hurteff::has(layer_, target, eEFFECT_282) &&
       hurteff::force_crit_on_holder(layer_, target, source) > 0) {
     roll.force_critical();
   }
-  if (!roll.missed && !roll.escaped && roll.normal && ofsource.asks<eEFFECT_BAMA_CRIT_NCAST>() &&
+  if (!roll.missed && !roll.escaped && roll.normal && ofsource.may<eEFFECT_BAMA_CRIT_NCAST>() &&
       hurteff::has(layer_, source, eEFFECT_BAMA_CRIT_NCAST) &&
       hurteff::bama_crit(layer_, source, hurttype) > 0) {
     roll.force_critical();
   }
   bool is_eff_181_firstrun = false;
-  if (ofsource.asks<eEFFECT_CRITHIT_NOFAIL>() &&
+  if (ofsource.may<eEFFECT_CRITHIT_NOFAIL>() &&
       hurteff::has(layer_, source, eEFFECT_CRITHIT_NOFAIL) &&
       hurteff::crit_nofail(layer_, source) > 0 &&
       !is_true(source->get_data(CD_IS_EFF_181_RUNNING))) {
@@ -137,10 +127,9 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
       }
     }
   }
-  if ((ofsource.asks<eEFFECT_CRIT_ON_ATTR>() &&
-       hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) &&
+  if ((ofsource.may<eEFFECT_CRIT_ON_ATTR>() && hurteff::has(layer_, source, eEFFECT_CRIT_ON_ATTR) &&
        hurteff::crit_on_attr(layer_, source, target)) ||
-      (ofsource.asks<eEFFECT_290>() && hurteff::has(layer_, source, eEFFECT_290) &&
+      (ofsource.may<eEFFECT_290>() && hurteff::has(layer_, source, eEFFECT_290) &&
        hurteff::force_crit_on_target(layer_, source, target) > 0)) {
     roll.force_critical();
   }
@@ -170,7 +159,7 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   double hittype = CRITICAL_HIT;
   double basechp = getbasechp(hurttype, source);
   const double critifhit =
-      oftarget.asks<eEFFECT_CRIT_IF_HIT>() ? hurteff::crit_if_hit(layer_, target, skillid) : 0;
+      oftarget.may<eEFFECT_CRIT_IF_HIT>() ? hurteff::crit_if_hit(layer_, target, skillid) : 0;
   if (critifhit > 0) {
     roll.normal = false;
     basechp = critifhit / 100;
@@ -183,8 +172,8 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
   }
   if (!friendly_heal) {
     const bool physical = hurttype == PHYSICAL_HURT_TYPE;
-    const bool asks = physical ? oftarget.asks<eEFFECT_PHYCRIT_MUL_REDUCE_ADD>()
-                               : oftarget.asks<eEFFECT_MAGCRIT_MUL_REDUCE_ADD>();
+    const bool asks = physical ? oftarget.may<eEFFECT_PHYCRIT_MUL_REDUCE_ADD>()
+                               : oftarget.may<eEFFECT_MAGCRIT_MUL_REDUCE_ADD>();
     basechp =
         basechp + (asks ? hurteff::crit_mul_reduce_add(layer_, physical, target, basechp) : 0);
     const double critmadd =
@@ -202,18 +191,18 @@ double HurtHelper::executehurt(Character* source, Projectile* projectile, double
 
   // 18-21: the amount.
   double hpdelta = std::floor(calcinithurt(source, skill_level, *record));
-  if (oftarget.asks<eEFFECT_291>() && hurteff::has(layer_, target, eEFFECT_291)) {
+  if (oftarget.may<eEFFECT_291>() && hurteff::has(layer_, target, eEFFECT_291)) {
     hpdelta = hpdelta + hurteff::add_init_hurt(layer_, source, target, hpdelta);
   }
   target->set_data(CD_LASTHURTEXEC_INITHURTDELTA, hpdelta);
   hpdelta = std::floor(hpdelta * basechp);
   const double distadd =
-      ofsource.asks<eEFFECT_ADD_HURT_ON_DIST>() || oftarget.asks<eEFFECT_ADD_HURT_ON_DIST>()
+      ofsource.may<eEFFECT_ADD_HURT_ON_DIST>() || oftarget.may<eEFFECT_ADD_HURT_ON_DIST>()
           ? hurteff::add_hurt_on_dist(layer_, source, target, hpdelta)
           : 0;
   const double sametargetadd =
-      ofsource.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>() ||
-              oftarget.asks<eEFFECT_ADD_HURT_ON_SAME_TARGET>()
+      ofsource.may<eEFFECT_ADD_HURT_ON_SAME_TARGET>() ||
+              oftarget.may<eEFFECT_ADD_HURT_ON_SAME_TARGET>()
           ? hurteff::add_hurt_on_same_target(layer_, source, target, hpdelta, hurttype)
           : 0;
   hpdelta = hpdelta + distadd + sametargetadd;

@@ -34,41 +34,6 @@ int get_repleffectforproperty(double hurtprop) {
   return kNoBlock;
 }
 
-// The numbers hurttarget asks about before mitigating, of the source and of
-// the target.
-constexpr EffectSet kEntrySourceNumbers =
-    effect_numbers({eEFFECT_SACRIFICE_HURT_SEND, eEFFECT_FATAL_HURT_TRANS, eEFFECT_ADD_HURT});
-constexpr EffectSet kEntryTargetNumbers =
-    effect_numbers({eEFFECT_SHIELD_TRANSFER_HURT, eEFFECT_SACRIFICE_HURT_SEND,
-                    eEFFECT_FATAL_HURT_TRANS, eEFFECT_HURT_DOWN_FROM_MARK});
-
-// The numbers mitigate asks about, of the source and of the target.
-constexpr EffectSet kMitigateSourceNumbers =
-    effect_numbers({eEFFECT_CAUSE_ADD_PROPERTY_HURT, eEFFECT_LINKEN_SPHERE});
-constexpr EffectSet kMitigateTargetNumbers = effect_numbers({eEFFECT_PROP_HURT_ADD,
-                                                             eEFFECT_PHY_HARM_DOWN,
-                                                             eEFFECT_PHY_HARM_FACE_DOWN,
-                                                             eEFFECT_MAG_HARM_DOWN,
-                                                             eEFFECT_MAG_HARM_FACE_DOWN,
-                                                             eEFFECT_ALL_HARM_FACE_DOWN,
-                                                             eEFFECT_SUMMON_HARM_ADD,
-                                                             eEFFECT_HURT_ADD,
-                                                             eEFFECT_ONLY_HURT_ABOVE_CONDITION,
-                                                             eEFFECT_ENDURE_HURT_BY_CONDITION,
-                                                             eEFFECT_LINKEN_SPHERE,
-                                                             eEFFECT_BAREPEL_ADD,
-                                                             eEFFECT_MAREPEL_ADD,
-                                                             eEFFECT_312,
-                                                             eEFFECT_ALL_REPEL,
-                                                             eEFFECT_BAREDUCE_ADD,
-                                                             eEFFECT_MAREDUCE_ADD,
-                                                             eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD,
-                                                             eEFFECT_HURT_LIMIT,
-                                                             eEFFECT_SHIELD_BYCOUNT_ALL_HURT,
-                                                             eEFFECT_SHIELD_BYCOUNT_PHYSICS,
-                                                             eEFFECT_SHIELD_BYCOUNT_MAGIC,
-                                                             eEFFECT_SHIELD_BYCOUNT_BOTHPHMA});
-
 HurtResult result(int hitresult, int blockresult, HurtParam& param) {
   return HurtResult{hitresult, blockresult, param.hpdelta};
 }
@@ -91,11 +56,11 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
   // 1-2: nothing to do, asking nothing.
   if (param.hpdelta == 0) return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);
   if (!param.inithpdelta) param.inithpdelta = param.hpdelta;
-  EffectPresence::Run<kEntrySourceNumbers> ofsource(effects.presence(), source);
-  EffectPresence::Run<kEntryTargetNumbers> oftarget(effects.presence(), target);
+  EffectPresence::Questions ofsource(effects.presence(), source);
+  EffectPresence::Questions oftarget(effects.presence(), target);
 
   // 3: shield transfer.
-  const double transferred = oftarget.asks<eEFFECT_SHIELD_TRANSFER_HURT>()
+  const double transferred = oftarget.may<eEFFECT_SHIELD_TRANSFER_HURT>()
                                  ? effects.get_eff<eEFFECT_SHIELD_TRANSFER_HURT>().check_do(
                                        target, param.hpdelta, param.is_simu)
                                  : 0;
@@ -108,8 +73,8 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
   }
   // 4: sacrifice, only for a record that says it is not a received sacrifice.
   if (param.is_fromsacrificerecv.has_value() && !*param.is_fromsacrificerecv &&
-      (ofsource.asks<eEFFECT_SACRIFICE_HURT_SEND>() ||
-       oftarget.asks<eEFFECT_SACRIFICE_HURT_SEND>())) {
+      (ofsource.may<eEFFECT_SACRIFICE_HURT_SEND>() ||
+       oftarget.may<eEFFECT_SACRIFICE_HURT_SEND>())) {
     const double kept =
         effects.get_eff<eEFFECT_SACRIFICE_HURT_SEND>().check_do(source, target, param);
     param.hpdelta = kept;
@@ -118,7 +83,7 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
   // 5: an activated fatal-hurt transfer carries every hurt of this source.
   // (The tick is read only for the question.)
   auto& fataltrans = effects.get_eff<eEFFECT_FATAL_HURT_TRANS>();
-  if ((oftarget.asks<eEFFECT_FATAL_HURT_TRANS>() || ofsource.asks<eEFFECT_FATAL_HURT_TRANS>()) &&
+  if ((oftarget.may<eEFFECT_FATAL_HURT_TRANS>() || ofsource.may<eEFFECT_FATAL_HURT_TRANS>()) &&
       fataltrans.may_activate(target, source)) {
     const double tick = aicontext(layer_).get_currenttick();
     if (fataltrans.has_activated_eff(target, tick, source) &&
@@ -134,14 +99,14 @@ HurtResult HurtHelper::run_hurttarget(Character* source, Character* target, Hurt
     target->set_data(CD_ATTACKER, source);
   }
   // 7-9: mark reduction, added hurt, the amount before avoidance.
-  if (param.markid > 0 && oftarget.asks<eEFFECT_HURT_DOWN_FROM_MARK>()) {
+  if (param.markid > 0 && oftarget.may<eEFFECT_HURT_DOWN_FROM_MARK>()) {
     const double reduced = effects.get_eff<eEFFECT_HURT_DOWN_FROM_MARK>().check_do(
         target, param.markid, param.hpdelta);
     param.hpdelta = param.hpdelta - reduced;
     if (param.hpdelta < 0) param.hpdelta = 0;
   }
   param.hpdelta =
-      param.hpdelta + (ofsource.asks<eEFFECT_ADD_HURT>()
+      param.hpdelta + (ofsource.may<eEFFECT_ADD_HURT>()
                            ? effects.get_eff<eEFFECT_ADD_HURT>().check_do(source, param.hpdelta)
                            : 0);
   param.hpdelta_beforeavoidhurt = param.hpdelta;
@@ -159,12 +124,12 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   const bool physical = param.hurttype == PHYSICAL_HURT_TYPE;
   const bool magical = param.hurttype == MAGICAL_HURT_TYPE;
   double& hpdelta = param.hpdelta;
-  // The questions of steps 1-20, one run for each character.
-  EffectPresence::Run<kMitigateSourceNumbers> ofsource(effects.presence(), source);
-  EffectPresence::Run<kMitigateTargetNumbers> oftarget(effects.presence(), target);
+  // The questions of steps 1-20, about each character.
+  EffectPresence::Questions ofsource(effects.presence(), source);
+  EffectPresence::Questions oftarget(effects.presence(), target);
 
   // 1-2: element bonus, avoidance.
-  hpdelta = hpdelta + (ofsource.asks<eEFFECT_CAUSE_ADD_PROPERTY_HURT>()
+  hpdelta = hpdelta + (ofsource.may<eEFFECT_CAUSE_ADD_PROPERTY_HURT>()
                            ? effects.get_eff<eEFFECT_CAUSE_ADD_PROPERTY_HURT>().check_do(
                                  source, param.hurtprop, hpdelta, param.is_simu)
                            : 0);
@@ -183,27 +148,27 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
 
   // 4-8: reductions by type and facing, the element's addition.
   double prophurtadd = 0;
-  if (!param.is_fromeffect && oftarget.asks<eEFFECT_PROP_HURT_ADD>()) {
+  if (!param.is_fromeffect && oftarget.may<eEFFECT_PROP_HURT_ADD>()) {
     prophurtadd =
         effects.get_eff<eEFFECT_PROP_HURT_ADD>().check_do(target, param.hurtprop, hpdelta);
   }
   if (physical) {
-    hpdelta = hpdelta + (oftarget.asks<eEFFECT_PHY_HARM_DOWN>()
+    hpdelta = hpdelta + (oftarget.may<eEFFECT_PHY_HARM_DOWN>()
                              ? effects.get_eff<eEFFECT_PHY_HARM_DOWN>().check_do(target, hpdelta)
                              : 0);
     if (facing) {
       hpdelta =
-          hpdelta + (oftarget.asks<eEFFECT_PHY_HARM_FACE_DOWN>()
+          hpdelta + (oftarget.may<eEFFECT_PHY_HARM_FACE_DOWN>()
                          ? effects.get_eff<eEFFECT_PHY_HARM_FACE_DOWN>().check_do(target, hpdelta)
                          : 0);
     }
   } else if (magical) {
-    hpdelta = hpdelta + (oftarget.asks<eEFFECT_MAG_HARM_DOWN>()
+    hpdelta = hpdelta + (oftarget.may<eEFFECT_MAG_HARM_DOWN>()
                              ? effects.get_eff<eEFFECT_MAG_HARM_DOWN>().check_do(target, hpdelta)
                              : 0);
     if (facing) {
       hpdelta =
-          hpdelta + (oftarget.asks<eEFFECT_MAG_HARM_FACE_DOWN>()
+          hpdelta + (oftarget.may<eEFFECT_MAG_HARM_FACE_DOWN>()
                          ? effects.get_eff<eEFFECT_MAG_HARM_FACE_DOWN>().check_do(target, hpdelta)
                          : 0);
     }
@@ -211,7 +176,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   hpdelta = hpdelta + prophurtadd;
   if (facing) {
     hpdelta =
-        hpdelta + (oftarget.asks<eEFFECT_ALL_HARM_FACE_DOWN>()
+        hpdelta + (oftarget.may<eEFFECT_ALL_HARM_FACE_DOWN>()
                        ? effects.get_eff<eEFFECT_ALL_HARM_FACE_DOWN>().check_do(target, hpdelta)
                        : 0);
   }
@@ -226,29 +191,27 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
     }
     if (source->get_fakesummontype() == 0) {
       hpdelta =
-          hpdelta + (oftarget.asks<eEFFECT_SUMMON_HARM_ADD>()
+          hpdelta + (oftarget.may<eEFFECT_SUMMON_HARM_ADD>()
                          ? effects.get_eff<eEFFECT_SUMMON_HARM_ADD>().check_do(target, hpdelta)
                          : 0);
     }
   }
   // 10: effect 149 replaces the amount.
-  if (oftarget.asks<eEFFECT_HURT_ADD>() && hurteff::has(layer_, target, eEFFECT_HURT_ADD)) {
+  if (oftarget.may<eEFFECT_HURT_ADD>() && hurteff::has(layer_, target, eEFFECT_HURT_ADD)) {
     hpdelta = effects.get_eff<eEFFECT_HURT_ADD>().check_do(target, hpdelta);
   }
 
   // 11-13: lower limit, endurance, the sphere. (HPTop is read only for the
   // questions, here and at step 19.)
   double lowlimit = 0;
-  if (oftarget.asks<eEFFECT_ONLY_HURT_ABOVE_CONDITION>() &&
-      hurteff::may(layer_, target, eEFFECT_ONLY_HURT_ABOVE_CONDITION)) {
+  if (oftarget.may<eEFFECT_ONLY_HURT_ABOVE_CONDITION>()) {
     const double hptop = hurteff::attr(layer_, target, AttrType::HPTop);
     lowlimit = effects.get_eff<eEFFECT_ONLY_HURT_ABOVE_CONDITION>().check_do(target, hptop);
   }
   if (lowlimit > 0 && hpdelta < lowlimit) {
     return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
   }
-  if ((physical || magical) && oftarget.asks<eEFFECT_ENDURE_HURT_BY_CONDITION>() &&
-      hurteff::may(layer_, target, eEFFECT_ENDURE_HURT_BY_CONDITION)) {
+  if ((physical || magical) && oftarget.may<eEFFECT_ENDURE_HURT_BY_CONDITION>()) {
     const double hptop2 = hurteff::attr(layer_, target, AttrType::HPTop);
     const double endure =
         effects.get_eff<eEFFECT_ENDURE_HURT_BY_CONDITION>().check_do(target, hptop2);
@@ -257,43 +220,43 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
       return result(HitResult::HIT_NOHURT, HitResult::HIT_UNBLOCKED, param);
     }
   }
-  if ((ofsource.asks<eEFFECT_LINKEN_SPHERE>() || oftarget.asks<eEFFECT_LINKEN_SPHERE>()) &&
+  if ((ofsource.may<eEFFECT_LINKEN_SPHERE>() || oftarget.may<eEFFECT_LINKEN_SPHERE>()) &&
       effects.get_eff<eEFFECT_LINKEN_SPHERE>().trigger(source, target, param.is_simu)) {
     return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
   }
 
   // 14-16: repels by type, the repel shield, the repel of all hurt.
   double repelled = 0;
-  if (physical && oftarget.asks<eEFFECT_BAREPEL_ADD>()) {
+  if (physical && oftarget.may<eEFFECT_BAREPEL_ADD>()) {
     repelled = effects.get_eff<eEFFECT_BAREPEL_ADD>().check_do(target, hpdelta, param.is_simu);
-  } else if (magical && oftarget.asks<eEFFECT_MAREPEL_ADD>()) {
+  } else if (magical && oftarget.may<eEFFECT_MAREPEL_ADD>()) {
     repelled = effects.get_eff<eEFFECT_MAREPEL_ADD>().check_do(target, hpdelta, param.is_simu);
   }
   if (std::optional<HurtResult> stop = repel(repelled, param)) return stop;
-  if ((physical || magical) && oftarget.asks<eEFFECT_312>() &&
+  if ((physical || magical) && oftarget.may<eEFFECT_312>() &&
       hurteff::has(layer_, target, eEFFECT_312)) {
     const double shielded =
         hurteff::repel_shield(layer_, target, param.hurttype, hpdelta, param.is_simu);
     if (std::optional<HurtResult> stop = repel(shielded, param)) return stop;
   }
   const double repelledall =
-      oftarget.asks<eEFFECT_ALL_REPEL>()
+      oftarget.may<eEFFECT_ALL_REPEL>()
           ? effects.get_eff<eEFFECT_ALL_REPEL>().check_do(target, hpdelta, param.is_simu)
           : 0;
   if (std::optional<HurtResult> stop = repel(repelledall, param)) return stop;
 
   // 17-18: reduction by type, the absorb shield.
   double reduce = 0;
-  if (physical && oftarget.asks<eEFFECT_BAREDUCE_ADD>()) {
+  if (physical && oftarget.may<eEFFECT_BAREDUCE_ADD>()) {
     reduce = effects.get_eff<eEFFECT_BAREDUCE_ADD>().check_do(target, hpdelta);
-  } else if (magical && oftarget.asks<eEFFECT_MAREDUCE_ADD>()) {
+  } else if (magical && oftarget.may<eEFFECT_MAREDUCE_ADD>()) {
     reduce = effects.get_eff<eEFFECT_MAREDUCE_ADD>().check_do(target, hpdelta);
   }
   if (reduce > 0) {
     if (hpdelta <= reduce) return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
     hpdelta = hpdelta - reduce;
   }
-  if (oftarget.asks<eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD>() &&
+  if (oftarget.may<eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD>() &&
       hurteff::has(layer_, target, eEFFECT_ABSORB_ALLTYPE_HURT_SHIELD)) {
     const double absorbed = hurteff::absorb_shield(layer_, target, hpdelta, param.is_simu);
     if (hpdelta <= absorbed) return result(HitResult::HIT_BYPASS, HitResult::HIT_UNBLOCKED, param);
@@ -303,7 +266,7 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   // 19: upper limit, unless the skill ignores it.
   // (Nor is the skill's ignore list, when the limit can only be 0.)
   double highlimit = 0;
-  if (oftarget.asks<eEFFECT_HURT_LIMIT>() && hurteff::may(layer_, target, eEFFECT_HURT_LIMIT)) {
+  if (oftarget.may<eEFFECT_HURT_LIMIT>()) {
     const double hptop3 = hurteff::attr(layer_, target, AttrType::HPTop);
     highlimit = effects.get_eff<eEFFECT_HURT_LIMIT>().check_do(target, hptop3);
     if (param.skillid > 0 &&
@@ -317,20 +280,20 @@ std::optional<HurtResult> HurtHelper::mitigate(Character* source, Character* tar
   bool blocked = false;
   const int blocker = get_repleffectforproperty(param.hurtprop);
   if (blocker != kNoBlock) blocked = effects.get_generalcheck(blocker).check_do(target, 0) > 0;
-  if (!blocked && oftarget.asks<eEFFECT_SHIELD_BYCOUNT_ALL_HURT>()) {
+  if (!blocked && oftarget.may<eEFFECT_SHIELD_BYCOUNT_ALL_HURT>()) {
     auto& allshield = effects.get_eff<eEFFECT_SHIELD_BYCOUNT_ALL_HURT>();
     blocked = allshield.check_do(target) > 0;
     if (blocked && !param.is_simu) allshield.change(target, 1);
   }
   if (!blocked && param.hurttype >= 0 && param.hurttype != HEALING_HURT_TYPE) {
-    if (physical ? oftarget.asks<eEFFECT_SHIELD_BYCOUNT_PHYSICS>()
-                 : oftarget.asks<eEFFECT_SHIELD_BYCOUNT_MAGIC>()) {
+    if (physical ? oftarget.may<eEFFECT_SHIELD_BYCOUNT_PHYSICS>()
+                 : oftarget.may<eEFFECT_SHIELD_BYCOUNT_MAGIC>()) {
       auto& typeshield = physical ? effects.get_eff<eEFFECT_SHIELD_BYCOUNT_PHYSICS>()
                                   : effects.get_eff<eEFFECT_SHIELD_BYCOUNT_MAGIC>();
       blocked = typeshield.check_do(target) > 0;
       if (blocked && !param.is_simu) typeshield.change(target, 1);
     }
-    if (!blocked && oftarget.asks<eEFFECT_SHIELD_BYCOUNT_BOTHPHMA>()) {
+    if (!blocked && oftarget.may<eEFFECT_SHIELD_BYCOUNT_BOTHPHMA>()) {
       auto& bothshield = effects.get_eff<eEFFECT_SHIELD_BYCOUNT_BOTHPHMA>();
       blocked = bothshield.check_do(target) > 0;
       if (blocked && !param.is_simu) bothshield.change(target, 1);

@@ -27,14 +27,6 @@ namespace {
 // Fighting parameter of the absorb curve.
 constexpr int kAbsorbParams = 10;
 
-// The numbers the rebound and absorb ask about, of the source and of the
-// target.
-constexpr EffectSet kReboundSourceNumbers = effect_numbers(
-    {eEFFECT_CHANGE_HPADD1_BY_MARK, eEFFECT_IGNORE_FIGHT_PARAM_LIMIT, eEFFECT_MAG_BLOOD_SUCK});
-constexpr EffectSet kReboundTargetNumbers =
-    effect_numbers({eEFFECT_REBOUND_HP, eEFFECT_REBOUND_BA_HURT, eEFFECT_REBOUND_MA_HURT,
-                    eEFFECT_283, eEFFECT_CHANGE_HPADD1_BY_MARK});
-
 // A share target is dead when its CD_CURRENTACTION data is a dead action.
 bool is_dead(Character* character) {
   const double action = character->get_data(CD_CURRENTACTION).as_number(-1);
@@ -140,39 +132,37 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   const double amount = param.hpdelta;
   const bool physical = param.hurttype == PHYSICAL_HURT_TYPE;
   const bool magical = param.hurttype == MAGICAL_HURT_TYPE;
-  EffectPresence::Run<kReboundSourceNumbers> ofsource(effects.presence(), source);
-  EffectPresence::Run<kReboundTargetNumbers> oftarget(effects.presence(), target);
+  EffectPresence::Questions ofsource(effects.presence(), source);
+  EffectPresence::Questions oftarget(effects.presence(), target);
 
   // 1-2: the rebound.
   double tmphpdelta1 = 0;
   if (amount > 0) {
     // (The source's hit points are read only for the question.)
-    if (oftarget.asks<eEFFECT_REBOUND_HP>() && hurteff::may(layer_, target, eEFFECT_REBOUND_HP)) {
+    if (oftarget.may<eEFFECT_REBOUND_HP>()) {
       const double sourcehp = hurteff::attr(layer_, source, AttrType::HP);
       tmphpdelta1 = effects.get_eff<eEFFECT_REBOUND_HP>().check_do(target, sourcehp);
     }
     if (physical) {
-      tmphpdelta1 = oftarget.asks<eEFFECT_REBOUND_BA_HURT>()
+      tmphpdelta1 = oftarget.may<eEFFECT_REBOUND_BA_HURT>()
                         ? effects.get_eff<eEFFECT_REBOUND_BA_HURT>().check_do(target, amount)
                         : 0;
     } else if (magical) {
-      tmphpdelta1 = oftarget.asks<eEFFECT_REBOUND_MA_HURT>()
+      tmphpdelta1 = oftarget.may<eEFFECT_REBOUND_MA_HURT>()
                         ? effects.get_eff<eEFFECT_REBOUND_MA_HURT>().check_do(target, amount)
                         : 0;
     }
   }
   ai_assert(param.hpdelta_beforeavoidhurt.has_value(), "hpdelta before avoid hurt is nil!");
   const double beforeavoid = *param.hpdelta_beforeavoidhurt;
-  if (beforeavoid > 0 && oftarget.asks<eEFFECT_283>() &&
-      hurteff::has(layer_, target, eEFFECT_283)) {
+  if (beforeavoid > 0 && oftarget.may<eEFFECT_283>() && hurteff::has(layer_, target, eEFFECT_283)) {
     tmphpdelta1 = tmphpdelta1 + hurteff::hurt_rebound(layer_, target, param.hurttype, beforeavoid);
   }
 
   // 3: the absorb rate of the source.
   const double hpadd1 = source->get_attr(AttrType::HPAdd1);
   const double extrahpadd1 =
-      ofsource.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>() ||
-              oftarget.asks<eEFFECT_CHANGE_HPADD1_BY_MARK>()
+      ofsource.may<eEFFECT_CHANGE_HPADD1_BY_MARK>() || oftarget.may<eEFFECT_CHANGE_HPADD1_BY_MARK>()
           ? effects.get_eff<eEFFECT_CHANGE_HPADD1_BY_MARK>().get_extrahpadd1(source, target)
           : 0;
   const double source_hpadd1 = hpadd1 + extrahpadd1;
@@ -182,7 +172,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   // A curve that meets a zero denominator absorbs at no rate (before the
   // bounds), not at an infinite one.
   double vmpps = denominator != 0 ? p.p1 * source_hpadd1 / denominator : 0;
-  if (ofsource.asks<eEFFECT_IGNORE_FIGHT_PARAM_LIMIT>() &&
+  if (ofsource.may<eEFFECT_IGNORE_FIGHT_PARAM_LIMIT>() &&
       effects.get_eff<eEFFECT_IGNORE_FIGHT_PARAM_LIMIT>().check_do(source) > 0) {
     vmpps = clamp_bounds(vmpps, 0, 1.0);
   } else {
@@ -195,7 +185,7 @@ void HurtHelper::reboundandabsorb(Character* source, Character* target, HurtPara
   // negative absorb, which nets into a rebound).
   bool absorbs = physical;
   if (magical) {
-    absorbs = ofsource.asks<eEFFECT_MAG_BLOOD_SUCK>() &&
+    absorbs = ofsource.may<eEFFECT_MAG_BLOOD_SUCK>() &&
               effects.get_eff<eEFFECT_MAG_BLOOD_SUCK>().check_do(source, 0) > 0;
   }
   if (!(amount > 0) && !layer_.legacy_results()) absorbs = false;

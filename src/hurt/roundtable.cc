@@ -1,5 +1,6 @@
 // The hit round table and the defence formula.
 #include <cmath>
+#include <initializer_list>
 
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/datadefs/characterdataopcode.h"
@@ -39,19 +40,26 @@ struct Bounds {
 
 // Effect 275 on the source widens a dodge or critical probability to [0, 100].
 Bounds probability_bounds(Layer& layer, Character* source, const FightParams& p,
-                          RoundTable::Asks& asks) {
+                         RoundTable::Asks& asks) {
   if (asks() && hurteff::ignore_fight_param_limit(layer, source) > 0) return {0, 100};
   return {p.p7, p.p8};
 }
 
 // The numbers the round table asks about, of the source and of the target.
 // No call among its questions can change effects.
+constexpr EffectSet numbers_of(std::initializer_list<int> numbers) {
+  EffectSet set;
+  for (const int n : numbers)
+    set.add(n);
+  return set;
+}
 constexpr EffectSet kSourceNumbers =
-    effect_numbers({eEFFECT_BAHIT_ADD, eEFFECT_MAHIT_ADD, eEFFECT_IGNORE_FIGHT_PARAM_LIMIT,
-                    eEFFECT_BYPASS_AVOID, eEFFECT_BACRIT_ADD, eEFFECT_MACRIT_ADD});
-constexpr EffectSet kTargetNumbers = effect_numbers(
-    {eEFFECT_BAAVOID_ADD, eEFFECT_MAAVOID_ADD, eEFFECT_PHYCRIT_REDUCE_ADD,
-     eEFFECT_MAGCRIT_REDUCE_ADD, eEFFECT_PHYCRIT_PROB_REDUCE_ADD, eEFFECT_MAGCRIT_PROB_REDUCE_ADD});
+    numbers_of({eEFFECT_BAHIT_ADD, eEFFECT_MAHIT_ADD, eEFFECT_IGNORE_FIGHT_PARAM_LIMIT,
+                eEFFECT_BYPASS_AVOID, eEFFECT_BACRIT_ADD, eEFFECT_MACRIT_ADD});
+constexpr EffectSet kTargetNumbers =
+    numbers_of({eEFFECT_BAAVOID_ADD, eEFFECT_MAAVOID_ADD, eEFFECT_PHYCRIT_REDUCE_ADD,
+                eEFFECT_MAGCRIT_REDUCE_ADD, eEFFECT_PHYCRIT_PROB_REDUCE_ADD,
+                eEFFECT_MAGCRIT_PROB_REDUCE_ADD});
 
 }  // namespace
 
@@ -99,7 +107,8 @@ double RoundTable::calc_chprob(Character* source, Character* target, double hurt
   return chprob(source, target, hurttype, ofsource, oftarget);
 }
 
-double RoundTable::missprob(Character* source, Character* target, double hurttype, Asks& ofsource) {
+double RoundTable::missprob(Character* source, Character* target, double hurttype,
+                            Asks& ofsource) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
   const double hitp1 = source->get_attr(physical ? AttrType::BAHit : AttrType::MAHit);
@@ -113,11 +122,12 @@ double RoundTable::missprob(Character* source, Character* target, double hurttyp
   return clamp_bounds(missprob, p.p7, p.p8);
 }
 
-double RoundTable::escprob(Character* source, Character* target, double hurttype, Asks& ofsource,
-                           Asks& oftarget) {
+double RoundTable::escprob(Character* source, Character* target, double hurttype,
+                           Asks& ofsource, Asks& oftarget) {
   if (hurttype == HEALING_HURT_TYPE) return 0;
   const bool physical = is_physical(hurttype);
-  const double escp2 = target->get_attr(physical ? AttrType::BADodge : AttrType::MADodge);
+  const double escp2 =
+      target->get_attr(physical ? AttrType::BADodge : AttrType::MADodge);
   const FightParams& p = params(physical ? 5 : 6);
   const double targetlv = hurteff::attr(layer_, target, AttrType::Lv);
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);
@@ -131,8 +141,8 @@ double RoundTable::escprob(Character* source, Character* target, double hurttype
   return escprob;
 }
 
-double RoundTable::chprob(Character* source, Character* target, double hurttype, Asks& ofsource,
-                          Asks& oftarget) {
+double RoundTable::chprob(Character* source, Character* target, double hurttype,
+                          Asks& ofsource, Asks& oftarget) {
   const bool friendly = is_friendly_heal(source, target, hurttype);
   const bool physical = is_physical(hurttype);
   double chp1 = source->get_attr(physical ? AttrType::BACrit : AttrType::MACrit);
@@ -152,8 +162,8 @@ double RoundTable::chprob(Character* source, Character* target, double hurttype,
   chprob = clamp_bounds(chprob, bounds.low, bounds.high);
   chprob = chprob + (ofsource() ? hurteff::crit_add(layer_, physical, source, chprob) : 0);
   if (!friendly) {
-    chprob =
-        chprob + (oftarget() ? hurteff::crit_prob_reduce_add(layer_, physical, target, chprob) : 0);
+    chprob = chprob +
+             (oftarget() ? hurteff::crit_prob_reduce_add(layer_, physical, target, chprob) : 0);
   }
   return clamp_bounds(chprob, bounds.low, bounds.high);
 }
@@ -163,8 +173,10 @@ double HurtHelper::getoriginalavoidancehurt(double hurttype, Character* target, 
   if (hurttype < 0) return basehurtvalue;
   const bool physical = is_physical(hurttype);
   const FightParams& p = roundtable_.params(physical ? 1 : 2);
-  const double repel = target->get_attr(physical ? AttrType::BARepel : AttrType::MARepel);
-  const double brk = source->get_attr(physical ? AttrType::BABreak : AttrType::MABreak);
+  const double repel =
+      target->get_attr(physical ? AttrType::BARepel : AttrType::MARepel);
+  const double brk =
+      source->get_attr(physical ? AttrType::BABreak : AttrType::MABreak);
   double basedp = std::floor(repel - brk);
   if (basedp < 0) basedp = 0;
   const double sourcelv = hurteff::attr(layer_, source, AttrType::Lv);

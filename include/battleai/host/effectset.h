@@ -36,7 +36,7 @@ class EffectSet {
     words_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
   }
   // Whether `effect` is in the set; a number outside the range is not.
-  constexpr bool contains(int effect) const {
+  bool contains(int effect) const {
     if (effect < kFirst || effect > kLast) return false;
     const unsigned i = static_cast<unsigned>(effect - kFirst);
     return (words_[i / 64] >> (i % 64)) & 1;

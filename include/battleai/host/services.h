@@ -306,10 +306,9 @@ class AiEffectCaster {
   // check_do_267, check_do_repeleff, eff172_has_activated_eff,
   // can_trigger_247, can_trigger_272, get_eff_269_extrahurt and
   // get_extra_hpsuck_278, besides the questions above. None of these may
-  // call back into the layer, nor change any character's effects (the sets
-  // stay as they are). Every other call may change values, and the layer
-  // reads them again after it (a hit point read again after update_hp, a
-  // level after on_hpdelta).
+  // call back into the layer. Every other call may change values, and the
+  // layer reads them again after it (a hit point read again after
+  // update_hp, a level after on_hpdelta).
   // A host that does not offer presence is asked every question and read
   // every value, exactly as before; the answers, and so the battle, are
   // the same either way. The layer uses the sets and the rule in a hurt
