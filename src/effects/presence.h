@@ -86,7 +86,7 @@ class EffectPresence {
     Questions& operator=(const Questions&) = delete;
 
     template <int kEffect>
-    [[gnu::always_inline]] bool may() {
+    bool may() {
       static_assert(kEffect >= EffectSet::kFirst && kEffect <= EffectSet::kLast,
                     "a number outside the set's range is always asked");
       if (set_ == nullptr) fetch();
