@@ -168,6 +168,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   if (!spec.attrs.set[AttrType::HP]) c->attrs[AttrType::HP] = c->attrs[AttrType::HPTop];
   if (!spec.attrs.set[AttrType::Speed]) c->attrs[AttrType::Speed] = kDefaultSpeed;
   if (!spec.attrs.set[AttrType::AInterval]) c->attrs[AttrType::AInterval] = kDefaultInterval;
+  c->hp_changed();
   c->home_x = spec.x;
   c->home_y = spec.y;
   c->direction = side == kEnemy ? -1 : 1;
@@ -515,6 +516,16 @@ void World::force_dead(EngineCharacter* c, ActionHelper& actions) {
   actions.force_enter_deadaction(to_layer(c));
 }
 
+// Forces dead, in place order, every character in the battle below 1 hit
+// point, but for one playing an attack it goes on with when dead.
+void World::force_sinking_dead(ActionHelper& actions) {
+  each_character(kAll, false, [&](EngineCharacter* c) {
+    if (c->out() || c->attrs[AttrType::HP] >= 1) return;
+    if (c->action == ATTACK_ACTION && c->tags.has(keys::deadattacking)) return;
+    force_dead(c, actions);
+  });
+}
+
 bool World::step() {
   if (over) return false;
   tick += 1;
@@ -569,11 +580,7 @@ bool World::step() {
   }
   recycle_effects();
   advance_freezes();
-  each_character(kAll, false, [&](EngineCharacter* c) {
-    if (c->out() || c->attrs[AttrType::HP] >= 1) return;
-    if (c->action == ATTACK_ACTION && c->tags.has(keys::deadattacking)) return;
-    force_dead(c, actions);
-  });
+  if (sinking > 0) force_sinking_dead(actions);
 
   // 9. The end.
   const bool our_alive = has_living(kOur);

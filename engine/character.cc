@@ -239,6 +239,18 @@ void EngineCharacter::update_hp(double hp) {
   const double top = attrs[AttrType::HPTop];
   const double clamped = std::clamp(hp, 0.0, top > 0 ? top : 0.0);
   attrs[AttrType::HP] = clamped;
+  hp_changed();
+}
+
+void EngineCharacter::hp_changed() {
+  const bool sinking = !out_ && attrs[AttrType::HP] < 1;
+  if (sinking == sinking_) return;
+  sinking_ = sinking;
+  if (sinking) {
+    world_.sinking += 1;
+  } else {
+    world_.sinking -= 1;
+  }
 }
 
 void EngineCharacter::update_energy(double energy) {
@@ -362,9 +374,10 @@ void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tic
 // Only running inner effects are in `effects` (one that ends leaves it at
 // once), so the count of a number in the table answers.
 bool EngineCharacter::has_effect(int effect) {
-  if (effect >= 0 && effect < kEffectNumbers)
-    return effect_count_[static_cast<std::size_t>(effect)] > 0;
-  if (!may_have(effect)) return false;
+  // A negative number is beyond the table as unsigned.
+  const auto n = static_cast<unsigned>(effect);
+  if (n < static_cast<unsigned>(kEffectNumbers)) return effect_count_[n] > 0;
+  if (beyond_count_ == 0) return false;
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;
   }
@@ -411,6 +424,7 @@ void EngineCharacter::set_currentaction(int a) {
   if (a == MOVE_ACTION) world_.movers += 1;
   action = a;
   out_ = asleep || dead();
+  hp_changed();
   if (was_dead != dead()) world_.roster_changed();
   if (was_dead && !dead() && !asleep) world_.entry_changed();
   if (!was_dead && dead()) {

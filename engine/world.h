@@ -444,7 +444,12 @@ class EngineCharacter final : public NullCharacter {
   void fall_asleep() {
     asleep = true;
     out_ = true;
+    hp_changed();
   }
+  // In the battle below 1 hit point (the end of a tick forces it dead),
+  // kept as its hit points or out() change; World::sinking counts those.
+  bool sinking() const { return sinking_; }
+  void hp_changed();
   // Alive and in the current cluster of its side.
   inline bool fighting() const;
   // Its cluster and side, as its named values "clusternum" and "teamside"
@@ -482,6 +487,7 @@ class EngineCharacter final : public NullCharacter {
   bool summon = false;
   double summoner = 0;  // myid
   double killer = 0;    // myid of the last character that took hit points away
+  // Hit points change through update_hp (or hp_changed() follows).
   std::array<double, AttrType::ATTR_CNT> attrs{};
   std::array<Value, 32> data{};
   KeyedValues vals;
@@ -593,6 +599,7 @@ class EngineCharacter final : public NullCharacter {
   double cluster_ = 0;
   int teamside_ = 0;
   bool out_ = false;  // asleep or dead(), kept as either changes
+  bool sinking_ = false;
   // In the current cluster of its side, kept as its cluster, its side or
   // the sides' clusters change.
   bool in_cluster_ = false;
@@ -652,6 +659,7 @@ class World {
   void choose(EngineCharacter* c, ActionHelper& actions);
   void play_attack(EngineCharacter* c, AttackAction& attack);
   void force_dead(EngineCharacter* c, ActionHelper& actions);
+  void force_sinking_dead(ActionHelper& actions);
 
   // --- Characters.
   EngineCharacter* character(double myid) const {
@@ -936,6 +944,9 @@ class World {
   // move action: the ultra and move passes have nothing to do without.
   std::size_t ultra_ready = 0;
   std::size_t movers = 0;
+  // Characters in the battle below 1 hit point: the end of a tick forces
+  // those dead, and has nothing to do without.
+  std::size_t sinking = 0;
   std::uint64_t entry_version = 0;
   // The characters not out, in place order, as of order_version (a roster
   // version; 0 never made).
