@@ -132,13 +132,17 @@ void World::make_room() {
 }
 
 World::~World() {
+  if (slot == nullptr) return;
   // Only a battle played to its end hands its layer on: the layer's
   // end-of-battle hooks have cleared it then.
-  if (slot != nullptr && over && result.fault.empty() && layer != nullptr) {
+  if (over && result.fault.empty() && layer != nullptr) {
     slot->silent_ = std::move(silent);
     slot->services_ = std::move(services);
     slot->layer_ = std::move(layer);
   }
+  // A spare never took a place: it is as it was made.
+  for (std::unique_ptr<EngineCharacter>& c : spares)
+    slot->spares_.push_back(std::move(c));
 }
 
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
@@ -215,6 +219,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
                                  s->range.value_or(0));
       }
     }
+    c->index_specials();
     index_execs(c);
     if (c->records.size() >= 2 && c->records[1] != nullptr) {
       c->ultra = c->records[1];

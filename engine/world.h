@@ -329,8 +329,10 @@ class EngineCharacter final : public NullCharacter {
   using NullCharacter::set_val;
 
   EngineCharacter(World& world, double myid, int side)
-      : world_(world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
-  // A spare character (World::spares) takes its place.
+      : world_(&world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
+  // A spare character (World::spares) goes to another battle.
+  void move_to(World& world) { world_ = &world; }
+  // A spare character takes its place.
   void take_place(double myid, int side) {
     myid_ = myid;
     place_ = static_cast<std::size_t>(myid) - 1;
@@ -469,16 +471,15 @@ class EngineCharacter final : public NullCharacter {
   void effect_left(const EngineInnerEffect* e);
   // False only when no running inner effect has that number.
   bool may_have(int effect) const {
-    if (effect >= 0 && effect < kEffectNumbers)
-      return effect_count_[static_cast<std::size_t>(effect)] > 0;
-    return beyond_count_ > 0;
+    const auto n = static_cast<unsigned>(effect);  // a negative one is beyond
+    return n < static_cast<unsigned>(kEffectNumbers) ? effect_on_[n] : beyond_count_ > 0;
   }
   bool host_vertigo() const { return host_vertigo_ > 0; }
   // The numbers from 101 to 500 of its running inner effects, kept with
   // the counts (the presence set the effect service hands the layer).
   const EffectSet& present_effects() const { return present_; }
 
-  World& world_;
+  World* world_;  // its battle's (a spare kept for the next battle changes battle)
   double myid_;
   std::size_t place_;
   int side_;  // the side it was created on
@@ -511,6 +512,11 @@ class EngineCharacter final : public NullCharacter {
   bool unscaled = true;         // at attack speed 100 (or none): exec ticks as the record has them
   std::vector<IdLevel> skills;  // by record slot; {0, 0} for an empty slot
   std::vector<EngineSpecialSkill> specials;
+  // The first of `specials` of each cast condition below kConditions, made
+  // once they are (index_specials).
+  static constexpr std::size_t kConditions = 32;
+  std::array<EngineSpecialSkill*, kConditions> special_of{};
+  void index_specials();
   double seqindex = -1;
   double seqindex2 = -1;
   std::map<double, double> backup;
@@ -604,6 +610,7 @@ class EngineCharacter final : public NullCharacter {
   // the sides' clusters change.
   bool in_cluster_ = false;
   std::array<std::uint32_t, kEffectNumbers> effect_count_{};
+  std::array<bool, kEffectNumbers> effect_on_{};  // count above 0: the layer asks often
   std::uint32_t beyond_count_ = 0;
   std::uint32_t host_vertigo_ = 0;
   EffectSet present_;
@@ -1002,7 +1009,7 @@ inline bool EngineCharacter::fighting() const {
 }
 
 inline void EngineCharacter::cluster_changed() {
-  in_cluster_ = cluster_ == world_.current_cluster(teamside_);
+  in_cluster_ = cluster_ == world_->current_cluster(teamside_);
 }
 
 // The passes give `visit` as a small lambda, called from four loops here.
