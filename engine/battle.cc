@@ -277,8 +277,39 @@ double World::draw_below(double n) {
   return value;
 }
 
+namespace {
+constexpr double kDodgeLabel = kHitLabelDodge;
+constexpr double kMissLabel = kHitLabelMiss;
+}  // namespace
+
+// What an event says of a skill is counted (SkillFigures) before the sinks
+// see it; the event is made only for them.
 void World::emit(EventKind kind, double actor, double other, double id, double a, double b,
                  int code, std::string_view text) {
+  switch (kind) {
+    case EventKind::kAction:
+      // An attack started with a skill (a forced end of a charge repeats
+      // the skill with its ticks released: not a cast).
+      if (id > 0 && b == 0) tally_cast(actor, id);
+      break;
+    case EventKind::kExec:
+      tally_exec(actor, a);
+      break;
+    case EventKind::kLabel:
+      if (id == kDodgeLabel || id == kMissLabel) avoid_label = id;
+      break;
+    case EventKind::kHurt:
+      if (id != 0) tally_landing(actor, a, code);
+      avoid_label = 0;
+      break;
+    case EventKind::kDeath:
+    case EventKind::kSummon:
+      tally_presence(kind, actor, other, code);
+      break;
+    default:
+      break;
+  }
+  if (trace == nullptr && !digesting) return;
   Event event;
   event.kind = kind;
   event.tick = tick;
@@ -289,68 +320,41 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
   event.b = b;
   event.code = code;
   event.text = text;
-  switch (kind) {  // the kinds that tally_event counts
-    case EventKind::kAction:
-    case EventKind::kExec:
-    case EventKind::kLabel:
-    case EventKind::kHurt:
-    case EventKind::kDeath:
-    case EventKind::kSummon:
-      tally_event(event);
-      break;
-    default:
-      break;
-  }
   if (trace != nullptr) trace->record(event);
   if (digesting) digest.add_event(event);
 }
 
-namespace {
-constexpr double kDodgeLabel = kHitLabelDodge;
-constexpr double kMissLabel = kHitLabelMiss;
-}  // namespace
+void World::tally_cast(double actor, double skill) {
+  if (EngineCharacter* c = character(actor)) c->stats.tally(skill).casts += 1;
+}
 
-void World::tally_event(const Event& e) {
-  switch (e.kind) {
-    case EventKind::kAction:
-      // An attack started with a skill (a forced end of a charge repeats
-      // the skill with its ticks released: not a cast).
-      if (e.id > 0 && e.b == 0) {
-        if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.id).casts += 1;
-      }
-      break;
-    case EventKind::kExec:
-      if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.a).execs += 1;
-      break;
-    case EventKind::kLabel:
-      if (e.id == kDodgeLabel || e.id == kMissLabel) avoid_label = e.id;
-      break;
-    case EventKind::kHurt:
-      if (e.id != 0) {
-        if (EngineCharacter* c = character(e.actor)) {
-          SkillFigures& f = c->stats.tally(current_skillid);
-          f.landings += 1;
-          if (e.code == static_cast<int>(NORMAL_HIT)) f.hits += 1;
-          if (e.code == static_cast<int>(CRITICAL_HIT)) f.crits += 1;
-          if (e.code != 0 && e.a == 0) f.blocked += 1;
-          if (e.code == 0 && avoid_label == kDodgeLabel) f.dodges += 1;
-          if (e.code == 0 && avoid_label == kMissLabel) f.misses += 1;
-        }
-      }
-      avoid_label = 0;
-      break;
-    case EventKind::kDeath:
-      if (EngineCharacter* c = character(e.actor); c != nullptr && c->stats.left < 0)
-        c->stats.left = e.tick;
-      break;
-    case EventKind::kSummon:
-      if (EngineCharacter* c = character(e.other)) {
-        if (e.code == 0) c->stats.entered = e.tick;
-        if (e.code == 1 && c->stats.left < 0) c->stats.left = e.tick;
-      }
-      break;
-    default:
-      break;
+void World::tally_exec(double actor, double skill) {
+  if (EngineCharacter* c = character(actor)) c->stats.tally(skill).execs += 1;
+}
+
+// A hurt of an exec landed with `hurt` hit points and result `code`.
+void World::tally_landing(double actor, double hurt, int code) {
+  EngineCharacter* c = character(actor);
+  if (c == nullptr) return;
+  SkillFigures& f = c->stats.tally(current_skillid);
+  f.landings += 1;
+  if (code == static_cast<int>(NORMAL_HIT)) f.hits += 1;
+  if (code == static_cast<int>(CRITICAL_HIT)) f.crits += 1;
+  if (code != 0 && hurt == 0) f.blocked += 1;
+  if (code == 0 && avoid_label == kDodgeLabel) f.dodges += 1;
+  if (code == 0 && avoid_label == kMissLabel) f.misses += 1;
+}
+
+// A death, or a summon joining (code 0) or put to sleep (code 1).
+void World::tally_presence(EventKind kind, double actor, double other, int code) {
+  if (kind == EventKind::kDeath) {
+    if (EngineCharacter* c = character(actor); c != nullptr && c->stats.left < 0)
+      c->stats.left = tick;
+    return;
+  }
+  if (EngineCharacter* c = character(other)) {
+    if (code == 0) c->stats.entered = tick;
+    if (code == 1 && c->stats.left < 0) c->stats.left = tick;
   }
 }
 

@@ -191,7 +191,8 @@ void World::end_innereffect(EngineInnerEffect* e) {
 }
 
 // Inner effects are reused once they have ended and the update in which
-// they ended is over (the layer keeps none past on_update_end).
+// they ended is over (the layer keeps none past on_update_end), and they
+// have left `running`.
 EngineInnerEffect* World::new_innereffect() {
   if (!free_effects.empty()) {
     EngineInnerEffect* e = free_effects.back();
@@ -213,8 +214,10 @@ EngineInnerEffect* World::new_innereffect() {
   return e;
 }
 
+// Leaving `running` walks all of it: the ended wait until they are an
+// eighth of it (its passes pass them by meanwhile).
 void World::recycle_effects() {
-  if (erased_effects.empty()) return;
+  if (erased_effects.empty() || erased_effects.size() * 8 < running.size()) return;
   drop_ended();
   free_effects.insert(free_effects.end(), erased_effects.begin(), erased_effects.end());
   erased_effects.clear();

@@ -874,8 +874,11 @@ class World {
   // battle has ended without a fault), so that the last tick does not.
   void complete_result();
   bool result_lists_made = false;
-  // Counts what an event says of a skill (SkillFigures) before the sinks see it.
-  void tally_event(const Event& event);
+  // What emit counts of its events (SkillFigures, entry and leaving ticks).
+  void tally_cast(double actor, double skill);
+  void tally_exec(double actor, double skill);
+  void tally_landing(double actor, double hurt, int code);
+  void tally_presence(EventKind kind, double actor, double other, int code);
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
   BlockStore<EngineInnerEffect, 64> innereffects;
@@ -914,8 +917,8 @@ class World {
   // `running` were last seen in the battle (tick_effects), 0 never.
   std::uint64_t effects_seen = 0;
   void drop_ended();                               // ended inner effects leave `running`
-  std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
-  std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
+  std::vector<EngineInnerEffect*> erased_effects;  // ended, still in `running`
+  std::vector<EngineInnerEffect*> free_effects;    // ended and out of it, to reuse
   double next_uid = 0;
 
   struct Scheduled {
