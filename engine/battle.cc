@@ -734,6 +734,10 @@ void World::add_skill_hurt(double skill, double hurt) {
       return;
     }
   }
+  first_skill_hurt(skill, hurt);
+}
+
+void World::first_skill_hurt(double skill, double hurt) {
   skill_hurt.emplace_back(skill, 0.0).second += hurt;
 }
 

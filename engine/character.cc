@@ -505,11 +505,13 @@ void EngineCharacter::update_skilllevel(double skillid, double level) {
 CharacterList EngineCharacter::fill(bool friends, bool living_only) {
   const int own = teamside_;
   const int wanted = friends ? own : rival_teamside(own);
-  if (wanted == kOur || wanted == kEnemy) {
-    const World::Roster& r = world_->roster(wanted);
-    return living_only ? r.living : r.present;
-  }
-  // A side of neither team: nobody is on it but, perhaps, itself.
+  if (wanted != kOur && wanted != kEnemy) return fill_other(wanted, living_only);
+  const World::Roster& r = world_->roster(wanted);
+  return living_only ? r.living : r.present;
+}
+
+// A side of neither team: nobody is on it but, perhaps, itself.
+CharacterList EngineCharacter::fill_other(int wanted, bool living_only) {
   std::vector<Character*>& out = world_->hand_out_list();
   const double cluster = world_->current_cluster(wanted);
   for (const auto& c : world_->characters) {
@@ -551,6 +553,14 @@ bool EngineCharacter::is_findabletoattacker(Character*, bool) {
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {
   return !out();
+}
+
+void CharacterStats::first_hurt(double skill, double hurt) {
+  hurt_by_skill.emplace_back(skill, hurt);
+}
+
+SkillFigures& CharacterStats::first_tally(double skill) {
+  return tallies.emplace_back(Tally{skill, {}}).figures;
 }
 
 // --- Inner effects, casters, projectiles

@@ -305,7 +305,7 @@ struct CharacterStats {
         return;
       }
     }
-    hurt_by_skill.emplace_back(skill, hurt);
+    first_hurt(skill, hurt);
   }
   // Counts per skill id (hurt is in hurt_by_skill), found like hurt.
   struct Tally {
@@ -317,8 +317,12 @@ struct CharacterStats {
     for (Tally& t : tallies) {
       if (t.skill == skill) return t.figures;
     }
-    return tallies.emplace_back(Tally{skill, {}}).figures;
+    return first_tally(skill);
   }
+  // A skill's first entry, out of the way of the searches above (it
+  // grows a list).
+  [[gnu::noinline]] void first_hurt(double skill, double hurt);
+  [[gnu::noinline]] SkillFigures& first_tally(double skill);
   double entered = 0;  // tick it entered the battle
   double left = -1;    // tick it died or slept, -1 while in the battle
 };
@@ -601,6 +605,8 @@ class EngineCharacter final : public NullCharacter {
 
  private:
   CharacterList fill(bool friends, bool living_only);
+  // The lists of a side of neither team, out of the way of fill's own.
+  [[gnu::noinline]] CharacterList fill_other(int wanted, bool living_only);
   std::vector<InnerEffect*> effect_list_;
   double cluster_ = 0;
   int teamside_ = 0;
@@ -869,6 +875,7 @@ class World {
   static constexpr std::size_t kSkillHurtRoom = 64;
   std::vector<std::pair<double, double>> skill_hurt;
   void add_skill_hurt(double skill, double hurt);
+  [[gnu::noinline]] void first_skill_hurt(double skill, double hurt);  // grows the list
   void digest_final_state();  // hashes what each character ends with
   // Makes the result's lists (hurt by skill; the characters once the
   // battle has ended without a fault), so that the last tick does not.
