@@ -309,7 +309,11 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
     default:
       break;
   }
-  if (trace == nullptr && !digesting) return;
+  if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
+}
+
+void World::record(EventKind kind, double actor, double other, double id, double a, double b,
+                   int code, std::string_view text) {
   Event event;
   event.kind = kind;
   event.tick = tick;

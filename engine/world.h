@@ -795,6 +795,10 @@ class World {
   // --- Trace.
   void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
             std::string_view text = {});
+  // The event to the trace and the digest, out of the way of the counting
+  // (a batch has neither).
+  [[gnu::noinline]] void record(EventKind kind, double actor, double other, double id, double a,
+                                double b, int code, std::string_view text);
   // The hook the engine is running in the layer, and its character, for
   // the draws; restored when the scope ends.
   class HookScope {
