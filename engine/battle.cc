@@ -385,15 +385,20 @@ bool World::has_living(int side) {
   return false;
 }
 
-void World::make_roster(Roster& r, int side) {
-  r.version = roster_version;
-  r.present.clear();
-  r.living.clear();
-  const double cluster = current_cluster(side);
+void World::make_rosters() {
+  for (Roster& r : rosters) {
+    r.version = roster_version;
+    r.present.clear();
+    r.living.clear();
+  }
+  const double clusters[2] = {current_cluster(kOur), current_cluster(kEnemy)};
   for (const auto& c : characters) {
-    if (c->asleep || c->teamside() != side || c->clusternum() != cluster) continue;
-    r.present.push_back(c.get());
-    if (!c->dead()) r.living.push_back(c.get());
+    const int side = c->teamside();
+    if (c->asleep || (side != kOur && side != kEnemy)) continue;
+    const std::size_t k = side == kEnemy ? 1 : 0;
+    if (c->clusternum() != clusters[k]) continue;
+    rosters[k].present.push_back(c.get());
+    if (!c->dead()) rosters[k].living.push_back(c.get());
   }
 }
 
@@ -565,8 +570,9 @@ bool World::step() {
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
   each_character(n, descending, [&](EngineCharacter* c) {
-    if (!c->fighting() || stunned(c) || frozen(c)) return;
+    // Most are in an attack: that is looked at first.
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) return;
+    if (!c->fighting() || stunned(c) || frozen(c)) return;
     if (c->localtick < c->starttick + c->totaltick) return;
     choose(c, actions);
   });

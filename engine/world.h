@@ -697,10 +697,10 @@ class World {
   };
   const Roster& roster(int side) {
     Roster& r = rosters[side == kEnemy ? 1 : 0];
-    if (r.version != roster_version) make_roster(r, side);
+    if (r.version != roster_version) make_rosters();
     return r;
   }
-  void make_roster(Roster& r, int side);
+  void make_rosters();  // both sides' in one walk
   // A character joined, died, came back, fell asleep, or changed cluster
   // or side, or a side changed cluster.
   void roster_changed() { roster_version += 1; }
