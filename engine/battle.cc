@@ -385,20 +385,15 @@ bool World::has_living(int side) {
   return false;
 }
 
-void World::make_rosters() {
-  for (Roster& r : rosters) {
-    r.version = roster_version;
-    r.present.clear();
-    r.living.clear();
-  }
-  const double clusters[2] = {current_cluster(kOur), current_cluster(kEnemy)};
+void World::make_roster(Roster& r, int side) {
+  r.version = roster_version;
+  r.present.clear();
+  r.living.clear();
+  const double cluster = current_cluster(side);
   for (const auto& c : characters) {
-    const int side = c->teamside();
-    if (c->asleep || (side != kOur && side != kEnemy)) continue;
-    const std::size_t k = side == kEnemy ? 1 : 0;
-    if (c->clusternum() != clusters[k]) continue;
-    rosters[k].present.push_back(c.get());
-    if (!c->dead()) rosters[k].living.push_back(c.get());
+    if (c->asleep || c->teamside() != side || c->clusternum() != cluster) continue;
+    r.present.push_back(c.get());
+    if (!c->dead()) r.living.push_back(c.get());
   }
 }
 
@@ -457,8 +452,8 @@ void World::ultras() {
   if (ultra_ready == 0) return;
   AttackAction& attack = layer->g_actionhelper().attackaction();
   each_character(characters.size(), descending, [&](EngineCharacter* c) {
-    // Energy first: it rules most characters out.
-    if (c->ultra == nullptr || c->attrs[AttrType::Energy] < c->ultra_need) return;
+    // An ultra and the energy for it first: that rules most characters out.
+    if (!c->ultra_ready) return;
     if (!c->fighting() || stunned(c) || frozen(c)) return;
     offer_ultra(c, attack);
   });

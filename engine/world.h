@@ -697,10 +697,10 @@ class World {
   };
   const Roster& roster(int side) {
     Roster& r = rosters[side == kEnemy ? 1 : 0];
-    if (r.version != roster_version) make_rosters();
+    if (r.version != roster_version) make_roster(r, side);
     return r;
   }
-  void make_rosters();  // both sides' in one walk
+  void make_roster(Roster& r, int side);
   // A character joined, died, came back, fell asleep, or changed cluster
   // or side, or a side changed cluster.
   void roster_changed() { roster_version += 1; }
