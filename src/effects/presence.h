@@ -94,7 +94,7 @@ class EffectPresence {
     }
 
    private:
-    [[gnu::noinline]] void fetch() {
+    void fetch() {
       set_ = p_.set_of(character_);
       if (set_ == nullptr) set_ = &kEveryEffectNumber;
     }
