@@ -217,8 +217,8 @@ void AttackAction::update(Character* character) {
   }
 
   Character* target = character->get_currenttarget();
-  layer_.g_skillhelper().execute_execidintick(skillid, level, localtick - starttick, character,
-                                              target);
+  aiskillcontroller(layer_).execute_execidintick(skillid, level, localtick - starttick, character,
+                                                 target);
   character->erase_tag(keys::attacknobrokenwhenenter);
 
   if (character->has_tag(keys::energyskill)) {
