@@ -53,10 +53,6 @@ bool ignores_cooldown(int castcondition) {
   return castcondition == 13 || castcondition == 16 || castcondition == 17;
 }
 
-int castcondition_of(const SkillRecord& skill) {
-  return floor_to<int>(skill.castcondition.value_or(0));
-}
-
 // Effects, one small function each.
 
 // Effect 129: the character is held and does nothing.
@@ -239,7 +235,7 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
 inline bool ActionSelector::swaps_to_normalattack(double skillid) {
   if (!(skillid > 0)) return false;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
-  if (skill == nullptr || castcondition_of(*skill) != kSwapCondition) return false;
+  if (skill == nullptr || skill->castcode != kSwapCondition) return false;
   if (!skill->castparams.present()) {
     throw AssertionError("skill " + std::to_string(clamp_cast<long long>(skillid)) +
                          ": cast condition 6 needs a number or a list at conf position 11");
@@ -311,7 +307,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
   double nocd_skillid = 0;
   double nocd_level = 0;
   if (character->get_actionatt(ActionAttType::SKILL_ACTION_CD) > 0) {
-    if (ignores_cooldown(castcondition_of(skill))) {
+    if (ignores_cooldown(skill.castcode)) {
       character->set_actionatt(ActionAttType::SKILL_ACTION_CD, 0);
     }
     nocd_skillid = skipcooldown_skillid(layer_, character);
