@@ -6,12 +6,11 @@
 #include "battleai/actions/actionhelper.h"
 #include "battleai/datadefs/attrtype.h"
 #include "battleai/effects/effecthelper.h"
-#include "battleai/host/effectset.h"
 #include "battleai/layer.h"
 #include "battleai/targets/targethelper.h"
 #include "common/services.h"
 #include "effects/effects.h"
-#include "effects/presence.h"
+#include "targets/owneffects.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -46,23 +45,6 @@ Character* fixed_target(const Duel& duel, Character* current) {
   return current;
 }
 
-// The locking character's own effects: with a host that offers effect
-// presence, the questions about them are asked only for the numbers of its
-// set (the host keeps the set current while the lock runs).
-class OwnEffects {
- public:
-  OwnEffects(Layer& layer, Character* character) {
-    if (layer.g_effecthelper().presence().offered()) {
-      set_ = aieffectcaster(layer).get_present_effects(character);
-    }
-  }
-  // False only when the character's set leaves `effect` out.
-  bool may(int effect) const { return set_ == nullptr || set_->may_hold(effect); }
-
- private:
-  const EffectSet* set_ = nullptr;
-};
-
 // Whether the character may lock `candidate` (the first failing test wins).
 bool is_lockable(Layer& layer, const OwnEffects& own, Character* character, Character* candidate,
                  const Duel& duel, bool is_charmed, bool is_judgeby297) {
@@ -73,10 +55,7 @@ bool is_lockable(Layer& layer, const OwnEffects& own, Character* character, Char
     return false;
   }
   if (!duel_allows(duel, candidate)) return false;
-  if (own.may(eEFFECT_293) && character->has_effect(eEFFECT_293) &&
-      !is_facingtarget(character, candidate)) {
-    return false;
-  }
+  if (own.has(eEFFECT_293) && !is_facingtarget(character, candidate)) return false;
   return true;
 }
 
@@ -84,6 +63,8 @@ bool is_lockable(Layer& layer, const OwnEffects& own, Character* character, Char
 
 Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   EffectHelper& effects = layer.g_effecthelper();
+  // The character's own effects (248, 253, 280, and 293 for every
+  // candidate) through its presence set.
   const OwnEffects own(layer, character);
   if (own.may(eEFFECT_FORCE_ATTACK_SELF) &&
       effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) {
@@ -108,7 +89,7 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   } else {
     // Charmed by the host: its temporary rivals are already the right pool.
     if (!character->is_in_charm() && !character->is_in_half_charm() &&
-        own.may(eEFFECT_FOCUS_TARGET) && character->has_effect(eEFFECT_FOCUS_TARGET)) {
+        own.has(eEFFECT_FOCUS_TARGET)) {
       Character* focus = character->get_target_for_focus();
       if (focus != nullptr && !ActionHelper::is_deadaction(focus->get_currentaction())) {
         return focus;

@@ -77,9 +77,11 @@ BATTLEAI_GOLDEN_FLOW(decision_free_character_presence) {
   FreeCharacterDecides(flow, true);
 }
 
-// The same character under special skills and effects that change its pick.
-BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
+// The same character under special skills and effects that change its pick;
+// with effect presence the effects it carries are asked and act the same.
+void SpecialSkillsAndEffects(GoldenFlow& flow, bool presence) {
   flow.boot();
+  flow.host.aieffectcaster.offer_presence = presence;
   FreeCharacter world(flow);
   TestCharacter& me = world.me;
   ActionHelper& actions = flow.layer->g_actionhelper();
@@ -106,6 +108,12 @@ BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
   me.state.effects = {};
   flow.host.aieffectcaster.set_special(&me, 248, 1);
   actions.action_selector(&me);
+}
+BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
+  SpecialSkillsAndEffects(flow, false);
+}
+BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects_presence) {
+  SpecialSkillsAndEffects(flow, true);
 }
 
 }  // namespace
