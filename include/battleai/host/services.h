@@ -313,8 +313,9 @@ class AiEffectCaster {
   // every value, exactly as before; the answers, and so the battle, are
   // the same either way. The layer uses the sets and the rule in a hurt
   // (executehurt, from its round table to the hurt on its target, and the
-  // hurts and other layer code that run inside it), and the sets in the
-  // target lock (the locking character's own effects).
+  // hurts and other layer code that run inside it), and the sets in a
+  // decision (the action selector, the skill picker and the target lock
+  // ask about the deciding character's own effects through its set).
   virtual bool offers_effect_presence() const { return false; }
   virtual const EffectSet* get_present_effects(Character* character) {
     (void)character;
