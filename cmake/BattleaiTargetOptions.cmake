@@ -29,6 +29,43 @@ function(battleai_target_options target)
     target_compile_options(${target} PRIVATE -fno-fast-math)
   endif()
   battleai_sanitizer_options(${target})
+  battleai_pgo_options(${target})
+endfunction()
+
+# Profile-guided optimisation (scripts/pgo.sh runs both stages in one build
+# folder). "generate": the targets are instrumented and write their profile
+# into BATTLEAI_PGO_DIR as they run. "use": they are optimised by it; GCC
+# finds each object's profile by the object's path, Clang reads the profile
+# merged into BATTLEAI_PGO_DIR/battleai.profdata. Code the profile never ran
+# is optimised as usual. Neither changes a result: the same floating-point
+# contract holds.
+function(battleai_pgo_options target)
+  if(BATTLEAI_PGO STREQUAL "")
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(BATTLEAI_PGO STREQUAL "generate")
+      set(flags -fprofile-generate -fprofile-update=prefer-atomic "-fprofile-dir=${BATTLEAI_PGO_DIR}")
+    else()
+      set(flags -fprofile-use -fprofile-partial-training -Wno-missing-profile
+                "-fprofile-dir=${BATTLEAI_PGO_DIR}")
+      # GCC 12, inlining by the profile at link time, reports false bounds
+      # inside libstdc++'s string concatenation, as with -Wrestrict above.
+      if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        list(APPEND flags -Wno-stringop-overflow)
+      endif()
+    endif()
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(BATTLEAI_PGO STREQUAL "generate")
+      set(flags "-fprofile-generate=${BATTLEAI_PGO_DIR}")
+    else()
+      set(flags "-fprofile-use=${BATTLEAI_PGO_DIR}/battleai.profdata" -Wno-profile-instr-out-of-date)
+    endif()
+  else()
+    message(FATAL_ERROR "BATTLEAI_PGO needs GCC or Clang")
+  endif()
+  target_compile_options(${target} PRIVATE ${flags})
+  target_link_options(${target} PRIVATE ${flags})
 endfunction()
 
 # Results must be bit-exact across clients and the server: no contraction of

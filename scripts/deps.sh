@@ -5,6 +5,8 @@
 #                             browser test of the HTML report
 #   scripts/deps.sh arm64     also the aarch64 cross compiler and qemu-user,
 #                             for the arm64 step of scripts/test.sh
+#   scripts/deps.sh pgo       also llvm-profdata, for Clang's profile-guided
+#                             builds (scripts/pgo.sh)
 set -euo pipefail
 # clang builds the suite a second time (the phone clients' compiler); python3
 # runs the checks of the guides' snippets and of the cluster job (PyYAML);
@@ -14,6 +16,7 @@ packages=(cmake g++ clang make libsimdjson-dev libcli11-dev libfmt-dev libgtest-
 case "${1:-}" in
   browser) packages+=(chromium chromium-driver python3) ;;
   arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
+  pgo) packages+=(llvm) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
