@@ -47,6 +47,10 @@ SkillPick ActionHelper::pickskill(Character* character) {
   return picker_->pickskill(character);
 }
 
+SkillPick ActionHelper::pickskill(Character* character, const OwnEffects& own) {
+  return picker_->pickskill(character, own);
+}
+
 void ActionHelper::exit_action(Character* character) {
   const int action = character->get_currentaction();
   if (action >= 0 && action < kActionTypeCount) {

@@ -24,7 +24,7 @@
 #include "battleai/host/keys.h"
 #include "battleai/layer.h"
 #include "battleai/skills/skillhelper.h"
-#include "battleai/targets/characterhelper.h"
+#include "battleai/targets/locktarget.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
 #include "common/services.h"
@@ -184,7 +184,7 @@ void ActionSelector::action_selector(Character* character) {
   }
   if (is_vertigo(layer_, own, character)) return;
 
-  const SkillPick pick = layer_.g_actionhelper().pickskill(character);
+  const SkillPick pick = layer_.g_actionhelper().pickskill(character, own);
   if (pick.skillindex == -1 && !(pick.specialskillid > 0)) {
     idle(character, 1);
     return;
@@ -265,7 +265,7 @@ void ActionSelector::select_target_and_act(Character* character, const SkillPick
   TargetHelper& targets = layer_.g_targethelper();
   const double realtype = targets.get_realsearchtype(skill.searchtype.value_or(0)).realtype;
   const bool is_single = targets.is_skilltargetforsingle(&skill);
-  Character* target = layer_.g_characterhelper().locktarget(character, is_single);
+  Character* target = locktarget(layer_, character, is_single, own);
   character->set_specialskilltarget(nullptr);
 
   if (is_forceself) {

@@ -78,6 +78,10 @@ SkillPicker::SequenceCopy::~SequenceCopy() {
 SkillPick SkillPicker::pickskill(Character* character) {
   // The questions about the character's own effects go through its presence set.
   const OwnEffects own(layer_, character);
+  return pickskill(character, own);
+}
+
+SkillPick SkillPicker::pickskill(Character* character, const OwnEffects& own) {
   const bool is_blocker = own.has(eEFFECT_294);
   if (character->get_skill_list().empty()) return SkillPick::nothing();
 

@@ -62,10 +62,15 @@ bool is_lockable(Layer& layer, const OwnEffects& own, Character* character, Char
 }  // namespace
 
 Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
-  EffectHelper& effects = layer.g_effecthelper();
   // The character's own effects (248, 253, 280, and 293 for every
   // candidate) through its presence set.
   const OwnEffects own(layer, character);
+  return locktarget(layer, character, is_judgeby297, own);
+}
+
+Character* locktarget(Layer& layer, Character* character, bool is_judgeby297,
+                      const OwnEffects& own) {
+  EffectHelper& effects = layer.g_effecthelper();
   if (own.may(eEFFECT_FORCE_ATTACK_SELF) &&
       effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) {
     return character;

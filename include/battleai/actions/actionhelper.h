@@ -20,6 +20,7 @@ class IdleAction;
 class Layer;
 class MoveAction;
 class OutOfControlAction;
+class OwnEffects;
 class TurnAction;
 
 class ActionHelper {
@@ -43,6 +44,7 @@ class ActionHelper {
   void captain_action_selector(Character* character);
   // What a free character casts next (pickskill.h).
   SkillPick pickskill(Character* character);
+  SkillPick pickskill(Character* character, const OwnEffects& own);
 
   // Runs the exit handler of the action being left, then always the host's
   // effect 279 exit check for that action.

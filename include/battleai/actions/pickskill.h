@@ -45,6 +45,9 @@ class SkillPicker {
   // A position that effect 231 answers outside the sequence, like a
   // sequence that is empty or missing, picks nothing.
   SkillPick pickskill(Character* character);
+  // The same within a decision that asks about the character's own effects
+  // through `own` (made for `character`).
+  SkillPick pickskill(Character* character, const OwnEffects& own);
 
  private:
   // A copy of a sequence that the host handed over, kept for one pick.
