@@ -24,6 +24,8 @@ class OwnEffects {
       set_ = aieffectcaster(layer).get_present_effects(character);
     }
   }
+  // Every question asked, without a set (where asking for one would not pay).
+  static OwnEffects asking_all(Character* character) { return OwnEffects(character); }
 
   // False only when the character's set leaves `effect` out: every question
   // about it then gets the neutral answer (has_effect false, the general
@@ -33,6 +35,8 @@ class OwnEffects {
   bool has(int effect) const { return may(effect) && character_->has_effect(effect); }
 
  private:
+  explicit OwnEffects(Character* character) : character_(character) {}
+
   Character* character_;
   const EffectSet* set_ = nullptr;
 };

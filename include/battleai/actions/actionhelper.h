@@ -52,6 +52,9 @@ class ActionHelper {
   // Called once a new action has been set: clears a stale effect exec id and
   // lets the effects that watch action changes react.
   void did_enter_action(Character* character);
+  // The same within a layer call that asks about the character's own
+  // effects through `own` (made for `character`).
+  void did_enter_action(Character* character, const OwnEffects& own);
   // Forwards to the host's cleanup.
   void cleanup(Character* character, bool is_hurteff);
   // True for the three dead actions.
