@@ -158,6 +158,7 @@ void fold(BatchResult& into, const BattleStats& o) {
   // The battle's rows first (a character's summons of one unit together),
   // so that the squares are of each row's figures in the battle.
   std::vector<BatchCharacter> rows;
+  rows.reserve(o.characters.size());
   for (const CharacterResult& c : o.characters) {
     const BatchCharacter t = totals_of(o.characters, c);
     add_totals(slot(rows, t), t);

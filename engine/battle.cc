@@ -132,13 +132,17 @@ void World::make_room() {
 }
 
 World::~World() {
+  if (slot == nullptr) return;
   // Only a battle played to its end hands its layer on: the layer's
   // end-of-battle hooks have cleared it then.
-  if (slot != nullptr && over && result.fault.empty() && layer != nullptr) {
+  if (over && result.fault.empty() && layer != nullptr) {
     slot->silent_ = std::move(silent);
     slot->services_ = std::move(services);
     slot->layer_ = std::move(layer);
   }
+  // A spare never took a place: it is as it was made.
+  for (std::unique_ptr<EngineCharacter>& c : spares)
+    slot->spares_.push_back(std::move(c));
 }
 
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
@@ -168,6 +172,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
   if (!spec.attrs.set[AttrType::HP]) c->attrs[AttrType::HP] = c->attrs[AttrType::HPTop];
   if (!spec.attrs.set[AttrType::Speed]) c->attrs[AttrType::Speed] = kDefaultSpeed;
   if (!spec.attrs.set[AttrType::AInterval]) c->attrs[AttrType::AInterval] = kDefaultInterval;
+  c->hp_changed();
   c->home_x = spec.x;
   c->home_y = spec.y;
   c->direction = side == kEnemy ? -1 : 1;
@@ -214,6 +219,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
                                  s->range.value_or(0));
       }
     }
+    c->index_specials();
     index_execs(c);
     if (c->records.size() >= 2 && c->records[1] != nullptr) {
       c->ultra = c->records[1];
@@ -271,8 +277,43 @@ double World::draw_below(double n) {
   return value;
 }
 
+namespace {
+constexpr double kDodgeLabel = kHitLabelDodge;
+constexpr double kMissLabel = kHitLabelMiss;
+}  // namespace
+
+// What an event says of a skill is counted (SkillFigures) before the sinks
+// see it; the event is made only for them.
 void World::emit(EventKind kind, double actor, double other, double id, double a, double b,
                  int code, std::string_view text) {
+  switch (kind) {
+    case EventKind::kAction:
+      // An attack started with a skill (a forced end of a charge repeats
+      // the skill with its ticks released: not a cast).
+      if (id > 0 && b == 0) tally_cast(actor, id);
+      break;
+    case EventKind::kExec:
+      tally_exec(actor, a);
+      break;
+    case EventKind::kLabel:
+      if (id == kDodgeLabel || id == kMissLabel) avoid_label = id;
+      break;
+    case EventKind::kHurt:
+      if (id != 0) tally_landing(actor, a, code);
+      avoid_label = 0;
+      break;
+    case EventKind::kDeath:
+    case EventKind::kSummon:
+      tally_presence(kind, actor, other, code);
+      break;
+    default:
+      break;
+  }
+  if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
+}
+
+void World::record(EventKind kind, double actor, double other, double id, double a, double b,
+                   int code, std::string_view text) {
   Event event;
   event.kind = kind;
   event.tick = tick;
@@ -283,68 +324,41 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
   event.b = b;
   event.code = code;
   event.text = text;
-  switch (kind) {  // the kinds that tally_event counts
-    case EventKind::kAction:
-    case EventKind::kExec:
-    case EventKind::kLabel:
-    case EventKind::kHurt:
-    case EventKind::kDeath:
-    case EventKind::kSummon:
-      tally_event(event);
-      break;
-    default:
-      break;
-  }
   if (trace != nullptr) trace->record(event);
   if (digesting) digest.add_event(event);
 }
 
-namespace {
-constexpr double kDodgeLabel = kHitLabelDodge;
-constexpr double kMissLabel = kHitLabelMiss;
-}  // namespace
+void World::tally_cast(double actor, double skill) {
+  if (EngineCharacter* c = character(actor)) c->stats.tally(skill).casts += 1;
+}
 
-void World::tally_event(const Event& e) {
-  switch (e.kind) {
-    case EventKind::kAction:
-      // An attack started with a skill (a forced end of a charge repeats
-      // the skill with its ticks released: not a cast).
-      if (e.id > 0 && e.b == 0) {
-        if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.id).casts += 1;
-      }
-      break;
-    case EventKind::kExec:
-      if (EngineCharacter* c = character(e.actor)) c->stats.tally(e.a).execs += 1;
-      break;
-    case EventKind::kLabel:
-      if (e.id == kDodgeLabel || e.id == kMissLabel) avoid_label = e.id;
-      break;
-    case EventKind::kHurt:
-      if (e.id != 0) {
-        if (EngineCharacter* c = character(e.actor)) {
-          SkillFigures& f = c->stats.tally(current_skillid);
-          f.landings += 1;
-          if (e.code == static_cast<int>(NORMAL_HIT)) f.hits += 1;
-          if (e.code == static_cast<int>(CRITICAL_HIT)) f.crits += 1;
-          if (e.code != 0 && e.a == 0) f.blocked += 1;
-          if (e.code == 0 && avoid_label == kDodgeLabel) f.dodges += 1;
-          if (e.code == 0 && avoid_label == kMissLabel) f.misses += 1;
-        }
-      }
-      avoid_label = 0;
-      break;
-    case EventKind::kDeath:
-      if (EngineCharacter* c = character(e.actor); c != nullptr && c->stats.left < 0)
-        c->stats.left = e.tick;
-      break;
-    case EventKind::kSummon:
-      if (EngineCharacter* c = character(e.other)) {
-        if (e.code == 0) c->stats.entered = e.tick;
-        if (e.code == 1 && c->stats.left < 0) c->stats.left = e.tick;
-      }
-      break;
-    default:
-      break;
+void World::tally_exec(double actor, double skill) {
+  if (EngineCharacter* c = character(actor)) c->stats.tally(skill).execs += 1;
+}
+
+// A hurt of an exec landed with `hurt` hit points and result `code`.
+void World::tally_landing(double actor, double hurt, int code) {
+  EngineCharacter* c = character(actor);
+  if (c == nullptr) return;
+  SkillFigures& f = c->stats.tally(current_skillid);
+  f.landings += 1;
+  if (code == static_cast<int>(NORMAL_HIT)) f.hits += 1;
+  if (code == static_cast<int>(CRITICAL_HIT)) f.crits += 1;
+  if (code != 0 && hurt == 0) f.blocked += 1;
+  if (code == 0 && avoid_label == kDodgeLabel) f.dodges += 1;
+  if (code == 0 && avoid_label == kMissLabel) f.misses += 1;
+}
+
+// A death, or a summon joining (code 0) or put to sleep (code 1).
+void World::tally_presence(EventKind kind, double actor, double other, int code) {
+  if (kind == EventKind::kDeath) {
+    if (EngineCharacter* c = character(actor); c != nullptr && c->stats.left < 0)
+      c->stats.left = tick;
+    return;
+  }
+  if (EngineCharacter* c = character(other)) {
+    if (code == 0) c->stats.entered = tick;
+    if (code == 1 && c->stats.left < 0) c->stats.left = tick;
   }
 }
 
@@ -438,8 +452,8 @@ void World::ultras() {
   if (ultra_ready == 0) return;
   AttackAction& attack = layer->g_actionhelper().attackaction();
   each_character(characters.size(), descending, [&](EngineCharacter* c) {
-    // Energy first: it rules most characters out.
-    if (c->ultra == nullptr || c->attrs[AttrType::Energy] < c->ultra_need) return;
+    // An ultra and the energy for it first: that rules most characters out.
+    if (!c->ultra_ready) return;
     if (!c->fighting() || stunned(c) || frozen(c)) return;
     offer_ultra(c, attack);
   });
@@ -515,6 +529,16 @@ void World::force_dead(EngineCharacter* c, ActionHelper& actions) {
   actions.force_enter_deadaction(to_layer(c));
 }
 
+// Forces dead, in place order, every character in the battle below 1 hit
+// point, but for one playing an attack it goes on with when dead.
+void World::force_sinking_dead(ActionHelper& actions) {
+  each_character(kAll, false, [&](EngineCharacter* c) {
+    if (c->out() || c->attrs[AttrType::HP] >= 1) return;
+    if (c->action == ATTACK_ACTION && c->tags.has(keys::deadattacking)) return;
+    force_dead(c, actions);
+  });
+}
+
 bool World::step() {
   if (over) return false;
   tick += 1;
@@ -541,8 +565,9 @@ bool World::step() {
   // 2. Characters free to act choose.
   ActionHelper& actions = layer->g_actionhelper();
   each_character(n, descending, [&](EngineCharacter* c) {
-    if (!c->fighting() || stunned(c) || frozen(c)) return;
+    // Most are in an attack: that is looked at first.
     if (c->action == ATTACK_ACTION || c->action == DEATH_TRIGGERED_ATTACK_ACTION) return;
+    if (!c->fighting() || stunned(c) || frozen(c)) return;
     if (c->localtick < c->starttick + c->totaltick) return;
     choose(c, actions);
   });
@@ -569,11 +594,7 @@ bool World::step() {
   }
   recycle_effects();
   advance_freezes();
-  each_character(kAll, false, [&](EngineCharacter* c) {
-    if (c->out() || c->attrs[AttrType::HP] >= 1) return;
-    if (c->action == ATTACK_ACTION && c->tags.has(keys::deadattacking)) return;
-    force_dead(c, actions);
-  });
+  if (sinking > 0) force_sinking_dead(actions);
 
   // 9. The end.
   const bool our_alive = has_living(kOur);
@@ -718,6 +739,10 @@ void World::add_skill_hurt(double skill, double hurt) {
       return;
     }
   }
+  first_skill_hurt(skill, hurt);
+}
+
+void World::first_skill_hurt(double skill, double hurt) {
   skill_hurt.emplace_back(skill, 0.0).second += hurt;
 }
 

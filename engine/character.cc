@@ -108,7 +108,7 @@ bool at_or_below(const EngineCharacter& c, double percent) {
 
 bool EngineSpecialSkill::can_cast(Character* character) {
   EngineCharacter* c = as_engine(character);
-  const World& w = c->world_;
+  const World& w = *c->world_;
   if (c->out()) return false;
   switch (condition_) {
     case 2:
@@ -177,13 +177,16 @@ void EngineCharacter::put_val(Key key, const Value& value) {
   cluster_ = cluster;
   teamside_ = teamside;
   cluster_changed();
-  world_.roster_changed();
+  world_->roster_changed();
 }
 
 void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
   const int n = e->exec.effect;
   if (n >= 0 && n < kEffectNumbers) {
-    if (effect_count_[static_cast<std::size_t>(n)]++ == 0) present_.add(n);
+    if (effect_count_[static_cast<std::size_t>(n)]++ == 0) {
+      effect_on_[static_cast<std::size_t>(n)] = true;
+      present_.add(n);
+    }
   } else {
     beyond_count_ += 1;
   }
@@ -193,7 +196,10 @@ void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
 void EngineCharacter::effect_left(const EngineInnerEffect* e) {
   const int n = e->exec.effect;
   if (n >= 0 && n < kEffectNumbers) {
-    if (--effect_count_[static_cast<std::size_t>(n)] == 0) present_.remove(n);
+    if (--effect_count_[static_cast<std::size_t>(n)] == 0) {
+      effect_on_[static_cast<std::size_t>(n)] = false;
+      present_.remove(n);
+    }
   } else {
     beyond_count_ -= 1;
   }
@@ -201,7 +207,7 @@ void EngineCharacter::effect_left(const EngineInnerEffect* e) {
 }
 
 Character* EngineCharacter::get_summonsource() {
-  return summoner > 0 ? world_.character(summoner) : nullptr;
+  return summoner > 0 ? world_->character(summoner) : nullptr;
 }
 
 double EngineCharacter::get_killer_myid() {
@@ -239,10 +245,22 @@ void EngineCharacter::update_hp(double hp) {
   const double top = attrs[AttrType::HPTop];
   const double clamped = std::clamp(hp, 0.0, top > 0 ? top : 0.0);
   attrs[AttrType::HP] = clamped;
+  hp_changed();
+}
+
+void EngineCharacter::hp_changed() {
+  const bool sinking = !out_ && attrs[AttrType::HP] < 1;
+  if (sinking == sinking_) return;
+  sinking_ = sinking;
+  if (sinking) {
+    world_->sinking += 1;
+  } else {
+    world_->sinking -= 1;
+  }
 }
 
 void EngineCharacter::update_energy(double energy) {
-  attrs[AttrType::Energy] = std::clamp(energy, 0.0, world_.max_energy);
+  attrs[AttrType::Energy] = std::clamp(energy, 0.0, world_->max_energy);
   energy_changed();
 }
 
@@ -251,9 +269,9 @@ void EngineCharacter::energy_changed() {
   if (ready == ultra_ready) return;
   ultra_ready = ready;
   if (ready) {
-    world_.ultra_ready += 1;
+    world_->ultra_ready += 1;
   } else {
-    world_.ultra_ready -= 1;
+    world_->ultra_ready -= 1;
   }
 }
 
@@ -333,13 +351,13 @@ void EngineCharacter::add_tag(Key name) {
 void EngineCharacter::on_startcastskill(double skillid) {
   attack_starts += 1;
   for (EngineSpecialSkill& s : specials) {
-    if (s.get_skillid() == skillid) s.started(world_.tick);
+    if (s.get_skillid() == skillid) s.started(world_->tick);
   }
-  world_.start_accumulate(this, skillid);
+  world_->start_accumulate(this, skillid);
 }
 
 void EngineCharacter::on_frienddead(Character*) {
-  last_frienddead = world_.tick;
+  last_frienddead = world_->tick;
 }
 
 double EngineCharacter::get_currentalternateaccumaxtick(double skillid) {
@@ -362,9 +380,10 @@ void EngineCharacter::set_currentalternateaccumaxtick(double skillid, double tic
 // Only running inner effects are in `effects` (one that ends leaves it at
 // once), so the count of a number in the table answers.
 bool EngineCharacter::has_effect(int effect) {
-  if (effect >= 0 && effect < kEffectNumbers)
-    return effect_count_[static_cast<std::size_t>(effect)] > 0;
-  if (!may_have(effect)) return false;
+  // A negative number is beyond the table as unsigned.
+  const auto n = static_cast<unsigned>(effect);
+  if (n < static_cast<unsigned>(kEffectNumbers)) return effect_on_[n];
+  if (beyond_count_ == 0) return false;
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;
   }
@@ -397,8 +416,8 @@ InnerEffectList EngineCharacter::get_innereffects(int effect) {
 }
 
 EffectCaster* EngineCharacter::get_effectcaster(double myid) {
-  if (!(myid >= 1) || myid > static_cast<double>(world_.casters.size())) return nullptr;
-  EngineCaster* caster = world_.casters[static_cast<std::size_t>(myid) - 1];
+  if (!(myid >= 1) || myid > static_cast<double>(world_->casters.size())) return nullptr;
+  EngineCaster* caster = world_->casters[static_cast<std::size_t>(myid) - 1];
   for (const EngineInnerEffect* e : effects) {
     if (e->caster == caster) return caster;
   }
@@ -407,18 +426,19 @@ EffectCaster* EngineCharacter::get_effectcaster(double myid) {
 
 void EngineCharacter::set_currentaction(int a) {
   const bool was_dead = dead();
-  if (action == MOVE_ACTION) world_.movers -= 1;
-  if (a == MOVE_ACTION) world_.movers += 1;
+  if (action == MOVE_ACTION) world_->movers -= 1;
+  if (a == MOVE_ACTION) world_->movers += 1;
   action = a;
   out_ = asleep || dead();
-  if (was_dead != dead()) world_.roster_changed();
-  if (was_dead && !dead() && !asleep) world_.entry_changed();
+  hp_changed();
+  if (was_dead != dead()) world_->roster_changed();
+  if (was_dead && !dead() && !asleep) world_->entry_changed();
   if (!was_dead && dead()) {
     stats.deaths += 1;
     const double killermyid = get_killer_myid();
-    EngineCharacter* k = world_.character(killermyid);
+    EngineCharacter* k = world_->character(killermyid);
     if (k != nullptr && k != this) k->stats.kills += 1;
-    world_.emit(EventKind::kDeath, myid_, killermyid, 0, 0, 0, a);
+    world_->emit(EventKind::kDeath, myid_, killermyid, 0, 0, 0, a);
   }
 }
 
@@ -454,10 +474,20 @@ IdLevel EngineCharacter::get_normalskill() {
 }
 
 SpecialSkill* EngineCharacter::get_special_skill(int condition) {
+  const auto at = static_cast<unsigned>(condition);  // a negative one is beyond
+  if (at < kConditions) return special_of[at];
   for (EngineSpecialSkill& s : specials) {
     if (s.condition() == condition) return &s;
   }
   return nullptr;
+}
+
+void EngineCharacter::index_specials() {
+  special_of.fill(nullptr);
+  for (std::size_t i = specials.size(); i-- > 0;) {
+    const auto at = static_cast<unsigned>(specials[i].condition());
+    if (at < kConditions) special_of[at] = &specials[i];
+  }
 }
 
 double EngineCharacter::get_skillinfobackup(double skillid) {
@@ -475,14 +505,16 @@ void EngineCharacter::update_skilllevel(double skillid, double level) {
 CharacterList EngineCharacter::fill(bool friends, bool living_only) {
   const int own = teamside_;
   const int wanted = friends ? own : rival_teamside(own);
-  if (wanted == kOur || wanted == kEnemy) {
-    const World::Roster& r = world_.roster(wanted);
-    return living_only ? r.living : r.present;
-  }
-  // A side of neither team: nobody is on it but, perhaps, itself.
-  std::vector<Character*>& out = world_.hand_out_list();
-  const double cluster = world_.current_cluster(wanted);
-  for (const auto& c : world_.characters) {
+  if (wanted != kOur && wanted != kEnemy) return fill_other(wanted, living_only);
+  const World::Roster& r = world_->roster(wanted);
+  return living_only ? r.living : r.present;
+}
+
+// A side of neither team: nobody is on it but, perhaps, itself.
+CharacterList EngineCharacter::fill_other(int wanted, bool living_only) {
+  std::vector<Character*>& out = world_->hand_out_list();
+  const double cluster = world_->current_cluster(wanted);
+  for (const auto& c : world_->characters) {
     if (c->asleep || c->teamside_ != wanted || c->cluster_ != cluster) continue;
     if (living_only && c->dead()) continue;
     out.push_back(c.get());
@@ -504,8 +536,8 @@ CharacterList EngineCharacter::get_tmp_rivals() {
 }
 
 CharacterList EngineCharacter::get_summons() {
-  std::vector<Character*>& out = world_.hand_out_list();
-  for (const auto& c : world_.characters) {
+  std::vector<Character*>& out = world_->hand_out_list();
+  for (const auto& c : world_->characters) {
     if (c->summon && c->summoner == myid_ && !c->asleep) out.push_back(c.get());
   }
   return out;
@@ -521,6 +553,14 @@ bool EngineCharacter::is_findabletoattacker(Character*, bool) {
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {
   return !out();
+}
+
+void CharacterStats::first_hurt(double skill, double hurt) {
+  hurt_by_skill.emplace_back(skill, hurt);
+}
+
+SkillFigures& CharacterStats::first_tally(double skill) {
+  return tallies.emplace_back(Tally{skill, {}}).figures;
 }
 
 // --- Inner effects, casters, projectiles

@@ -191,7 +191,8 @@ void World::end_innereffect(EngineInnerEffect* e) {
 }
 
 // Inner effects are reused once they have ended and the update in which
-// they ended is over (the layer keeps none past on_update_end).
+// they ended is over (the layer keeps none past on_update_end), and they
+// have left `running`.
 EngineInnerEffect* World::new_innereffect() {
   if (!free_effects.empty()) {
     EngineInnerEffect* e = free_effects.back();
@@ -213,8 +214,10 @@ EngineInnerEffect* World::new_innereffect() {
   return e;
 }
 
+// Leaving `running` walks all of it: the ended wait until they are an
+// eighth of it (its passes pass them by meanwhile).
 void World::recycle_effects() {
-  if (erased_effects.empty()) return;
+  if (erased_effects.empty() || erased_effects.size() * 8 < running.size()) return;
   drop_ended();
   free_effects.insert(free_effects.end(), erased_effects.begin(), erased_effects.end());
   erased_effects.clear();
@@ -275,11 +278,11 @@ bool entered_before(const EngineInnerEffect* a, const EngineInnerEffect* b) {
 // The running inner effects take their turns in order of entry (that of
 // `running`, which is that of their uids), those that entered before the
 // pass began. One has something to do only in the tick it is due (its end
-// or its next periodic change), or when its target left the battle: while
-// nobody left or came back since the targets were last seen in it (a pass
-// during which nobody did sees them all), only those of this tick's slot
-// take their turns; otherwise, and for the rest of a pass in which
-// somebody leaves or comes back, every one does.
+// or its next periodic change), or when its target is out of the battle:
+// those of this tick's slot take their turns, and, when somebody left or
+// came back since the targets were last seen in the battle (a pass during
+// which nobody did sees them all), those on characters out of it. For the
+// rest of a pass in which somebody leaves or comes back, every one does.
 void World::tick_effects() {
   const std::uint64_t start = roster_version;
   const std::size_t n = running.size();
@@ -292,30 +295,29 @@ void World::tick_effects() {
     });
   }
   std::vector<DueEffect>& slot = due_slot(tick);
-  std::size_t from = n;  // every one from here on takes its turn
-  if (effects_seen != roster_version) {
-    from = 0;
-  } else {
-    due_now.clear();
-    for (const DueEffect& d : slot) {
-      if (d.e->uid == d.uid && !d.e->erased && d.e->due == d.due) due_now.push_back(d.e);
-    }
-    std::sort(due_now.begin(), due_now.end(), entered_before);
+  due_now.clear();
+  for (const DueEffect& d : slot) {
+    if (d.e->uid == d.uid && !d.e->erased && d.e->due == d.due) due_now.push_back(d.e);
   }
   slot.clear();
-  if (from != 0) {
-    for (EngineInnerEffect* e : due_now) {
-      tick_effect(e);
-      if (roster_version == start) continue;
-      // Somebody left or came back: every one after this takes its turn.
-      const auto at = std::lower_bound(
-          running.begin(), running.begin() + static_cast<std::ptrdiff_t>(n), e, entered_before);
-      from = static_cast<std::size_t>(at - running.begin()) + 1;
-      break;
+  if (effects_seen != roster_version) {
+    for (const auto& c : characters) {
+      if (c->out()) due_now.insert(due_now.end(), c->effects.begin(), c->effects.end());
     }
   }
-  for (std::size_t i = from; i < n; ++i)
-    tick_effect(running[i]);
+  std::sort(due_now.begin(), due_now.end(), entered_before);
+  // One may be both due and on a character out of the battle.
+  due_now.erase(std::unique(due_now.begin(), due_now.end()), due_now.end());
+  for (EngineInnerEffect* e : due_now) {
+    tick_effect(e);
+    if (roster_version == start) continue;
+    // Somebody left or came back: every one after this takes its turn.
+    const auto at = std::lower_bound(
+        running.begin(), running.begin() + static_cast<std::ptrdiff_t>(n), e, entered_before);
+    for (std::size_t i = static_cast<std::size_t>(at - running.begin()) + 1; i < n; ++i)
+      tick_effect(running[i]);
+    break;
+  }
   if (roster_version == start) effects_seen = start;
   // Those that ended leave `running` at the update's end (recycle_effects):
   // every pass over it until then passes them by.

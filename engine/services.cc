@@ -26,8 +26,13 @@ bool EngineContext::is_characterinbattlefield(Character* c) {
   return c != nullptr && as_engine(c)->fighting();
 }
 
+// The living of a side's current cluster are its roster's.
 TeamAliveInfo EngineContext::get_team_alive_info(int side, double cluster) {
   TeamAliveInfo info;
+  if ((side == kOur || side == kEnemy) && cluster == w_->current_cluster(side)) {
+    info.alive_count = static_cast<double>(w_->roster(side).living.size());
+    return info;
+  }
   for (const auto& c : w_->characters) {
     if (c->get_teamside() == side && c->clusternum() == cluster && !c->out()) info.alive_count += 1;
   }

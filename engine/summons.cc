@@ -240,7 +240,19 @@ void World::make_spares() {
   }
   const auto count = static_cast<std::size_t>(std::min(kSparesPerKept * kept, kMostSpares));
   spares.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  // Those the last battle on the slot left unused first, when they have the room.
+  if (slot != nullptr) {
+    std::vector<std::unique_ptr<EngineCharacter>>& kept = slot->spares_;
+    while (!kept.empty() && spares.size() < count) {
+      std::unique_ptr<EngineCharacter> c = std::move(kept.back());
+      kept.pop_back();
+      if (c->skills.capacity() < room.slots || c->exec_ticks.capacity() < room.execs) continue;
+      c->move_to(*this);
+      spares.push_back(std::move(c));
+    }
+    kept.clear();
+  }
+  while (spares.size() < count) {
     auto c = std::make_unique<EngineCharacter>(*this, 1, kOur);
     c->skills.reserve(room.slots);
     c->records.reserve(room.slots);

@@ -305,7 +305,7 @@ struct CharacterStats {
         return;
       }
     }
-    hurt_by_skill.emplace_back(skill, hurt);
+    first_hurt(skill, hurt);
   }
   // Counts per skill id (hurt is in hurt_by_skill), found like hurt.
   struct Tally {
@@ -317,8 +317,12 @@ struct CharacterStats {
     for (Tally& t : tallies) {
       if (t.skill == skill) return t.figures;
     }
-    return tallies.emplace_back(Tally{skill, {}}).figures;
+    return first_tally(skill);
   }
+  // A skill's first entry, out of the way of the searches above (it
+  // grows a list).
+  [[gnu::noinline]] void first_hurt(double skill, double hurt);
+  [[gnu::noinline]] SkillFigures& first_tally(double skill);
   double entered = 0;  // tick it entered the battle
   double left = -1;    // tick it died or slept, -1 while in the battle
 };
@@ -329,8 +333,10 @@ class EngineCharacter final : public NullCharacter {
   using NullCharacter::set_val;
 
   EngineCharacter(World& world, double myid, int side)
-      : world_(world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
-  // A spare character (World::spares) takes its place.
+      : world_(&world), myid_(myid), place_(static_cast<std::size_t>(myid) - 1), side_(side) {}
+  // A spare character (World::spares) goes to another battle.
+  void move_to(World& world) { world_ = &world; }
+  // A spare character takes its place.
   void take_place(double myid, int side) {
     myid_ = myid;
     place_ = static_cast<std::size_t>(myid) - 1;
@@ -444,7 +450,12 @@ class EngineCharacter final : public NullCharacter {
   void fall_asleep() {
     asleep = true;
     out_ = true;
+    hp_changed();
   }
+  // In the battle below 1 hit point (the end of a tick forces it dead),
+  // kept as its hit points or out() change; World::sinking counts those.
+  bool sinking() const { return sinking_; }
+  void hp_changed();
   // Alive and in the current cluster of its side.
   inline bool fighting() const;
   // Its cluster and side, as its named values "clusternum" and "teamside"
@@ -464,16 +475,15 @@ class EngineCharacter final : public NullCharacter {
   void effect_left(const EngineInnerEffect* e);
   // False only when no running inner effect has that number.
   bool may_have(int effect) const {
-    if (effect >= 0 && effect < kEffectNumbers)
-      return effect_count_[static_cast<std::size_t>(effect)] > 0;
-    return beyond_count_ > 0;
+    const auto n = static_cast<unsigned>(effect);  // a negative one is beyond
+    return n < static_cast<unsigned>(kEffectNumbers) ? effect_on_[n] : beyond_count_ > 0;
   }
   bool host_vertigo() const { return host_vertigo_ > 0; }
   // The numbers from 101 to 500 of its running inner effects, kept with
   // the counts (the presence set the effect service hands the layer).
   const EffectSet& present_effects() const { return present_; }
 
-  World& world_;
+  World* world_;  // its battle's (a spare kept for the next battle changes battle)
   double myid_;
   std::size_t place_;
   int side_;  // the side it was created on
@@ -482,6 +492,7 @@ class EngineCharacter final : public NullCharacter {
   bool summon = false;
   double summoner = 0;  // myid
   double killer = 0;    // myid of the last character that took hit points away
+  // Hit points change through update_hp (or hp_changed() follows).
   std::array<double, AttrType::ATTR_CNT> attrs{};
   std::array<Value, 32> data{};
   KeyedValues vals;
@@ -505,6 +516,11 @@ class EngineCharacter final : public NullCharacter {
   bool unscaled = true;         // at attack speed 100 (or none): exec ticks as the record has them
   std::vector<IdLevel> skills;  // by record slot; {0, 0} for an empty slot
   std::vector<EngineSpecialSkill> specials;
+  // The first of `specials` of each cast condition below kConditions, made
+  // once they are (index_specials).
+  static constexpr std::size_t kConditions = 32;
+  std::array<EngineSpecialSkill*, kConditions> special_of{};
+  void index_specials();
   double seqindex = -1;
   double seqindex2 = -1;
   std::map<double, double> backup;
@@ -589,14 +605,18 @@ class EngineCharacter final : public NullCharacter {
 
  private:
   CharacterList fill(bool friends, bool living_only);
+  // The lists of a side of neither team, out of the way of fill's own.
+  [[gnu::noinline]] CharacterList fill_other(int wanted, bool living_only);
   std::vector<InnerEffect*> effect_list_;
   double cluster_ = 0;
   int teamside_ = 0;
   bool out_ = false;  // asleep or dead(), kept as either changes
+  bool sinking_ = false;
   // In the current cluster of its side, kept as its cluster, its side or
   // the sides' clusters change.
   bool in_cluster_ = false;
   std::array<std::uint32_t, kEffectNumbers> effect_count_{};
+  std::array<bool, kEffectNumbers> effect_on_{};  // count above 0: the layer asks often
   std::uint32_t beyond_count_ = 0;
   std::uint32_t host_vertigo_ = 0;
   EffectSet present_;
@@ -652,6 +672,7 @@ class World {
   void choose(EngineCharacter* c, ActionHelper& actions);
   void play_attack(EngineCharacter* c, AttackAction& attack);
   void force_dead(EngineCharacter* c, ActionHelper& actions);
+  void force_sinking_dead(ActionHelper& actions);
 
   // --- Characters.
   EngineCharacter* character(double myid) const {
@@ -774,6 +795,10 @@ class World {
   // --- Trace.
   void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
             std::string_view text = {});
+  // The event to the trace and the digest, out of the way of the counting
+  // (a batch has neither).
+  [[gnu::noinline]] void record(EventKind kind, double actor, double other, double id, double a,
+                                double b, int code, std::string_view text);
   // The hook the engine is running in the layer, and its character, for
   // the draws; restored when the scope ends.
   class HookScope {
@@ -854,13 +879,17 @@ class World {
   static constexpr std::size_t kSkillHurtRoom = 64;
   std::vector<std::pair<double, double>> skill_hurt;
   void add_skill_hurt(double skill, double hurt);
+  [[gnu::noinline]] void first_skill_hurt(double skill, double hurt);  // grows the list
   void digest_final_state();  // hashes what each character ends with
   // Makes the result's lists (hurt by skill; the characters once the
   // battle has ended without a fault), so that the last tick does not.
   void complete_result();
   bool result_lists_made = false;
-  // Counts what an event says of a skill (SkillFigures) before the sinks see it.
-  void tally_event(const Event& event);
+  // What emit counts of its events (SkillFigures, entry and leaving ticks).
+  void tally_cast(double actor, double skill);
+  void tally_exec(double actor, double skill);
+  void tally_landing(double actor, double hurt, int code);
+  void tally_presence(EventKind kind, double actor, double other, int code);
 
   std::vector<std::unique_ptr<EngineCharacter>> characters;  // by myid - 1
   BlockStore<EngineInnerEffect, 64> innereffects;
@@ -899,8 +928,8 @@ class World {
   // `running` were last seen in the battle (tick_effects), 0 never.
   std::uint64_t effects_seen = 0;
   void drop_ended();                               // ended inner effects leave `running`
-  std::vector<EngineInnerEffect*> erased_effects;  // ended during this update
-  std::vector<EngineInnerEffect*> free_effects;    // ended before, to reuse
+  std::vector<EngineInnerEffect*> erased_effects;  // ended, still in `running`
+  std::vector<EngineInnerEffect*> free_effects;    // ended and out of it, to reuse
   double next_uid = 0;
 
   struct Scheduled {
@@ -936,6 +965,9 @@ class World {
   // move action: the ultra and move passes have nothing to do without.
   std::size_t ultra_ready = 0;
   std::size_t movers = 0;
+  // Characters in the battle below 1 hit point: the end of a tick forces
+  // those dead, and has nothing to do without.
+  std::size_t sinking = 0;
   std::uint64_t entry_version = 0;
   // The characters not out, in place order, as of order_version (a roster
   // version; 0 never made).
@@ -991,7 +1023,7 @@ inline bool EngineCharacter::fighting() const {
 }
 
 inline void EngineCharacter::cluster_changed() {
-  in_cluster_ = cluster_ == world_.current_cluster(teamside_);
+  in_cluster_ = cluster_ == world_->current_cluster(teamside_);
 }
 
 // The passes give `visit` as a small lambda, called from four loops here.

@@ -570,10 +570,12 @@ TEST(EngineAccumulateTest, ForcedEndReleasesInTheNextTick) {
 // --- State kept between ticks
 
 // What the engine keeps at hand (the side lists, effect presence, a
-// character's cluster and side) against the same worked out from scratch,
-// after every tick of whole battles with summons, deaths, waves and
-// effects; and the presence set it offers the layer against its own
-// answers to the effect questions.
+// character's cluster and side, who is below 1 hit point, who may cast an
+// ultra) against the same worked out from scratch, after every tick of
+// whole battles with summons, deaths, waves and effects; the presence set
+// it offers the layer against its own answers to the effect questions;
+// and a character out of the battle since the tick before carries no
+// running inner effect.
 TEST(EngineKeptStateTest, KeptStateEqualsWhatTheCharactersSayEveryTick) {
   for (const char* name : {"5v5", "waves", "20v20"}) {
     for (std::uint64_t seed : {1, 2}) {
@@ -582,7 +584,23 @@ TEST(EngineKeptStateTest, KeptStateEqualsWhatTheCharactersSayEveryTick) {
       World w(load_scenario(std::string(BATTLEAI_BATTLES_DIR) + name + ".json"), options);
       EngineEffectCaster& effects = w.services->effects;
       ASSERT_TRUE(effects.offers_effect_presence());
+      std::vector<bool> was_out;
       while (w.step()) {
+        std::size_t sinking = 0;
+        for (const auto& c : w.characters) {
+          const bool below = !c->out() && c->attrs[AttrType::HP] < 1;
+          ASSERT_EQ(c->sinking(), below) << name << " " << w.tick << " myid " << c->myid_;
+          if (below) sinking += 1;
+          ASSERT_EQ(c->ultra_ready,
+                    c->ultra != nullptr && !(c->attrs[AttrType::Energy] < c->ultra_need));
+          if (c->place() < was_out.size() && was_out[c->place()] && c->out()) {
+            ASSERT_TRUE(c->effects.empty()) << name << " " << w.tick << " myid " << c->myid_;
+          }
+        }
+        ASSERT_EQ(w.sinking, sinking) << name << " " << w.tick;
+        was_out.clear();
+        for (const auto& c : w.characters)
+          was_out.push_back(c->out());
         for (const auto& c : w.characters) {
           const int side = c->summon && c->vals.get(keys::teamside).is_number()
                                ? static_cast<int>(c->vals.get(keys::teamside).as_number())

@@ -59,6 +59,7 @@ class Layer;
 
 namespace battleai::engine {
 
+class EngineCharacter;
 class EngineServices;
 
 // A layer kept from one battle for the next on the same thread. A battle
@@ -68,7 +69,8 @@ class EngineServices;
 // plays on them instead of booting. A battle that faulted, threw or was
 // left unfinished leaves the slot empty. Every battle given one slot must
 // use the same shared configuration and console (BattleOptions); the slot
-// must outlive the battles and is used on one thread.
+// must outlive the battles and is used on one thread. The spare characters
+// a battle made for its summons and left unused wait there for the next.
 class LayerSlot {
  public:
   LayerSlot();
@@ -82,6 +84,7 @@ class LayerSlot {
   std::unique_ptr<Console> silent_;  // the layer's console when none is given
   std::unique_ptr<EngineServices> services_;
   std::unique_ptr<Layer> layer_;
+  std::vector<std::unique_ptr<EngineCharacter>> spares_;
 };
 
 struct BattleOptions {

@@ -52,8 +52,13 @@ class Rng {
 
  private:
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-  // High 64 bits of a * b, portable (no 128-bit integer type needed).
+  // High 64 bits of a * b: by a 128-bit integer type where the compiler
+  // has one, else by halves (the same exact number either way).
   static std::uint64_t mulhi(std::uint64_t a, std::uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ typedef unsigned __int128 Wide;
+    return static_cast<std::uint64_t>((static_cast<Wide>(a) * b) >> 64);
+#else
     const std::uint64_t a_lo = a & 0xFFFFFFFFULL, a_hi = a >> 32;
     const std::uint64_t b_lo = b & 0xFFFFFFFFULL, b_hi = b >> 32;
     const std::uint64_t lo_lo = a_lo * b_lo;
@@ -62,6 +67,7 @@ class Rng {
     const std::uint64_t hi_hi = a_hi * b_hi;
     const std::uint64_t cross = (lo_lo >> 32) + (hi_lo & 0xFFFFFFFFULL) + lo_hi;
     return hi_hi + (hi_lo >> 32) + (cross >> 32);
+#endif
   }
 
   std::uint64_t s_[4];
