@@ -284,8 +284,8 @@ constexpr double kMissLabel = kHitLabelMiss;
 
 // What an event says of a skill is counted (SkillFigures) before the sinks
 // see it; the event is made only for them.
-void World::emit(EventKind kind, double actor, double other, double id, double a, double b,
-                 int code, std::string_view text) {
+void World::count_event(EventKind kind, double actor, double other, double id, double a,
+                        double b, int code) {
   switch (kind) {
     case EventKind::kAction:
       // An attack started with a skill (a forced end of a charge repeats
@@ -309,7 +309,6 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
     default:
       break;
   }
-  if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
 }
 
 void World::record(EventKind kind, double actor, double other, double id, double a, double b,
@@ -803,6 +802,11 @@ std::vector<CharacterView> Battle::characters() const {
 const BattleResult& Battle::result() const {
   world_->complete_result();
   return world_->result;
+}
+
+BattleResult Battle::take_result() {
+  world_->complete_result();
+  return std::move(world_->result);
 }
 
 }  // namespace battleai::engine

@@ -793,12 +793,17 @@ class World {
   void advance_freezes();
 
   // --- Trace.
+  // An event: to the trace and the digest when there are any (a batch has
+  // neither), then counted into the characters' figures (count_event).
   void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
-            std::string_view text = {});
-  // The event to the trace and the digest, out of the way of the counting
-  // (a batch has neither).
+            std::string_view text = {}) {
+    if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
+    count_event(kind, actor, other, id, a, b, code);
+  }
   [[gnu::noinline]] void record(EventKind kind, double actor, double other, double id, double a,
                                 double b, int code, std::string_view text);
+  void count_event(EventKind kind, double actor, double other, double id, double a, double b,
+                   int code);
   // The hook the engine is running in the layer, and its character, for
   // the draws; restored when the scope ends.
   class HookScope {

@@ -102,6 +102,32 @@ TEST(EngineBattleTest, ABattleWithoutItsDigestIsTheSameBattle) {
   }
 }
 
+// The result taken out of a battle is the one result() answers.
+TEST(EngineBattleTest, TheTakenResultIsTheBattlesResult) {
+  const Scenario scenario = load_scenario(battle_path("5v5"));
+  Battle battle(scenario);
+  const BattleResult copy = battle.run();
+  const BattleResult taken = battle.take_result();
+  EXPECT_EQ(taken.digest, copy.digest);
+  EXPECT_EQ(taken.winner, copy.winner);
+  EXPECT_EQ(taken.ticks, copy.ticks);
+  EXPECT_EQ(taken.hurt_by_skill, copy.hurt_by_skill);
+  ASSERT_EQ(taken.characters.size(), copy.characters.size());
+  ASSERT_FALSE(copy.characters.empty());
+  for (std::size_t i = 0; i < copy.characters.size(); ++i) {
+    const CharacterResult& a = copy.characters[i];
+    const CharacterResult& b = taken.characters[i];
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.hurt_dealt, a.hurt_dealt);
+    EXPECT_EQ(b.hurt_by_skill, a.hurt_by_skill);
+    ASSERT_EQ(b.skills.size(), a.skills.size());
+    for (const auto& [skill, f] : a.skills) {
+      EXPECT_EQ(b.skills.at(skill).casts, f.casts);
+      EXPECT_EQ(b.skills.at(skill).hurt, f.hurt);
+    }
+  }
+}
+
 TEST(EngineBattleTest, SameSeedSameBattleOtherSeedOtherBattle) {
   const Scenario scenario = load_scenario(battle_path("5v5"));
   BattleOptions options;

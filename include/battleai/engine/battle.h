@@ -222,6 +222,10 @@ class Battle {
   std::vector<CharacterView> characters() const;
   // The result; complete once finished.
   const BattleResult& result() const;
+  // The result as result() answers it, moved out of the battle instead of
+  // copied (a batch takes each battle's so); the battle's own result is
+  // left valid but unspecified.
+  BattleResult take_result();
 
  private:
   std::unique_ptr<World> world_;
