@@ -106,6 +106,7 @@ World::World(const Scenario& s, const BattleOptions& options)
 }
 
 void World::make_room() {
+  take_room();
   make_spares();
   characters.reserve(characters.size() + spares.size() + 8);
   innereffects.prepare([](EngineInnerEffect&) {});
@@ -125,10 +126,31 @@ void World::make_room() {
   scheduled.reserve(32);
   due_scratch.reserve(32);
   leases.reserve(8);
-  while (leases.size() < 4) {
+  while (leases.size() < 4)
     leases.push_back(std::make_unique<std::vector<Character*>>());
-    leases.back()->reserve(list_room);
-  }
+  for (const auto& lease : leases)
+    lease->reserve(list_room);
+}
+
+void World::take_room() {
+  if (slot == nullptr || slot->room_ == nullptr) return;
+  KeptRoom& kept = *slot->room_;
+  due_ring.swap(kept.due_ring);
+  leases.swap(kept.leases);
+  free_projectiles.swap(kept.projectiles);
+}
+
+void World::keep_room() {
+  if (slot->room_ == nullptr) slot->room_ = std::make_unique<KeptRoom>();
+  KeptRoom& kept = *slot->room_;
+  for (std::vector<DueEffect>& due : due_ring)
+    due.clear();
+  kept.due_ring.swap(due_ring);
+  kept.leases.swap(leases);
+  // A projectile is made anew before it flies again (launch).
+  kept.projectiles.swap(free_projectiles);
+  for (std::unique_ptr<EngineProjectile>& p : projectiles)
+    kept.projectiles.push_back(std::move(p));
 }
 
 World::~World() {
@@ -143,6 +165,7 @@ World::~World() {
   // A spare never took a place: it is as it was made.
   for (std::unique_ptr<EngineCharacter>& c : spares)
     slot->spares_.push_back(std::move(c));
+  keep_room();
 }
 
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,

@@ -907,7 +907,11 @@ class World {
   std::vector<std::unique_ptr<EngineCharacter>> spares;
   void make_spares();
   // Room made at set-up: the ticks of a battle do not allocate below it.
+  // What the last battle on the slot kept is taken first (take_room), and
+  // left there again when the battle goes (keep_room).
   void make_room();
+  void take_room();
+  void keep_room();
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
@@ -1004,6 +1008,15 @@ class World {
   std::size_t list_room = 64;
   std::vector<std::unique_ptr<std::vector<Character*>>> leases;
   std::size_t lease_depth = 0;
+};
+
+// What a battle leaves in its layer slot for the next battle on it (see
+// LayerSlot): lists emptied, with their room, and objects that are made
+// anew before each use.
+struct KeptRoom {
+  std::array<std::vector<World::DueEffect>, World::kRing> due_ring;
+  std::vector<std::unique_ptr<std::vector<Character*>>> leases;
+  std::vector<std::unique_ptr<EngineProjectile>> projectiles;
 };
 
 // Cast parameter n (1 or 2) of a skill (conf 11): a number is parameter 1;

@@ -2,6 +2,7 @@
 // the invariants every battle keeps, over many seeds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,25 @@ TEST(EngineBattleTest, ABattleOnAReusedLayerKeepsItsDigest) {
     options.seed = scenario.seed;
     Battle battle(scenario, options);
     EXPECT_EQ(DigestSink::hex(battle.run().digest), p.digest);
+  }
+}
+
+// What a slot keeps from one battle for the next is emptied, whatever the
+// battle before was: a large battle after a small one, the small one after
+// it and the same battle twice each play as they do alone.
+TEST(EngineBattleTest, BattlesInTurnOnOneSlotPlayAsTheyDoAlone) {
+  const char* const turns[] = {"5v5", "20v20", "5v5", "duel", "waves", "20v20", "20v20"};
+  std::map<std::string, std::uint64_t> alone;
+  for (const char* name : turns) {
+    if (alone.count(name) == 0) alone[name] = Battle(load_scenario(battle_path(name))).run().digest;
+  }
+  LayerSlot slot;
+  BattleOptions options;
+  options.slot = &slot;
+  for (const char* name : turns) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Battle(load_scenario(battle_path(name)), options).run().digest, alone[name]);
+    EXPECT_FALSE(slot.empty());
   }
 }
 
