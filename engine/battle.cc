@@ -258,7 +258,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     }
   }
   characters.push_back(std::move(owned));
-  roster_changed();
+  roster_changed(c->teamside());
   entry_changed();
   c->make_room();
   if (characters.size() > list_room) {

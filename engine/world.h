@@ -689,21 +689,33 @@ class World {
 
   // The characters of a side in its current cluster that are not asleep,
   // and of those the living, in myid order; kept until the next change of
-  // who is where (roster_changed), then made again on the next ask.
+  // who is where on that side (roster_changed), then made again on the
+  // next ask.
   struct Roster {
     std::vector<Character*> present;
     std::vector<Character*> living;
     std::uint64_t version = 0;  // roster_version it was made at, 0 never
+    std::uint64_t changed = 1;  // roster_version of the side's last change
   };
   const Roster& roster(int side) {
     Roster& r = rosters[side == kEnemy ? 1 : 0];
-    if (r.version != roster_version) make_roster(r, side);
+    if (r.version < r.changed) make_roster(r, side);
     return r;
   }
   void make_roster(Roster& r, int side);
-  // A character joined, died, came back, fell asleep, or changed cluster
-  // or side, or a side changed cluster.
-  void roster_changed() { roster_version += 1; }
+  // A side changed cluster (every roster changes).
+  void roster_changed() {
+    roster_version += 1;
+    for (Roster& r : rosters)
+      r.changed = roster_version;
+  }
+  // A character of `side` (its teamside()) joined, died, came back, fell
+  // asleep or changed cluster, or one left the side: the other side's
+  // roster stays.
+  void roster_changed(int side) {
+    roster_version += 1;
+    rosters[side == kEnemy ? 1 : 0].changed = roster_version;
+  }
   // A character joined or came back to life: one more may be visited.
   void entry_changed() { entry_version += 1; }
 
