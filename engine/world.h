@@ -1117,7 +1117,7 @@ inline void World::run_skill_execs(double skillid, double level, double deltatic
     if (ticks.narrow) {
       if (!(deltatick >= 0 && deltatick < 64)) return;
       const auto t = static_cast<unsigned>(deltatick);
-      if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
+      if (((ticks.mask >> t) & 1) == 0 || static_cast<double>(t) != deltatick) return;
     }
   }
   run_due_execs(skillid, level, deltatick, source, target, slot);
