@@ -157,6 +157,29 @@ TEST_F(AttackEnterTest, AnOrdinaryEntryRunsItsStepsInOrder) {
   EXPECT_EQ(c.state.currentaction, ATTACK_ACTION);
 }
 
+// With effect presence the entry asks the character's set once and its
+// own effect questions (126, 251, 309) only for the numbers in it.
+TEST_F(AttackEnterTest, WithPresenceTheEntryAsksOnlyOwnEffectsOfTheSet) {
+  host.aieffectcaster.offer_presence = true;
+  enter(1001);
+  EXPECT_EQ(host.log().count("get_present_effects"), 1u) << host.log().str();
+  EXPECT_EQ(host.log().count("has_effect"), 0u);
+  EXPECT_EQ(host.log().count("check_exert_special_effect"), 0u);
+  EXPECT_EQ(host.log().count("get_innereffects"), 0u);
+  EXPECT_EQ(c.state.skillseqindex, 2);
+
+  c.state.currentaction = IDLE_ACTION;
+  c.state.effects.insert(126);
+  host.aieffectcaster.set_special(&c, 251, 100);
+  host.log().clear();
+  enter(1001);
+  EXPECT_TRUE(InOrder(host.log(), {"aieffectcaster.get_present_effects(char 1)",
+                                   "char 1.has_effect(126)",
+                                   "aieffectcaster.check_exert_special_effect(char 1, 251, 100)"}))
+      << host.log().str();
+  EXPECT_EQ(c.state.skillseqindex2, 2);
+}
+
 TEST_F(AttackEnterTest, SkillFlagsTagTheAttack) {
   add_skill(1005,
             {{kConfCastCondition, "1"}, {kConfInterruptByUltra, "0"}, {kConfBreakWhenEnter, "0"}});

@@ -228,6 +228,43 @@ TEST_F(LockTargetTest, AsksTheHostInOrder) {
   }
 }
 
+// With effect presence the locking character's set is asked first, and its
+// own effect questions only for the numbers in it; the lock is the same.
+TEST_F(LockTargetTest, WithPresenceOnlyOwnEffectsOfTheSetAreAsked) {
+  host.aieffectcaster.offer_presence = true;
+  me.state.tmp_rivals = {&near};
+  me.state.duel_target = &near;
+  EXPECT_EQ(lock(true), &near);
+  const std::vector<std::string> expected = {
+      "aieffectcaster.get_present_effects(char 1)",
+      "char 1.get_duel_target()",
+      "char 1.get_currenttarget()",
+      "char 1.is_currenttargetconfirmed()",
+      "char 1.is_in_taunt()",
+      "char 1.has_tag(summonincharm253)",
+      "char 1.is_in_charm()",
+      "char 1.is_in_half_charm()",
+      "char 1.get_tmp_rivals()",
+      "char 11.canbeattack(char 1, false)",
+      "char 11.has_effect(297)",  // the candidate's own effects are asked as before
+      "char 11.get_myid()",
+      "char 11.get_myid()",
+      "aiactioncontroller.distance_to_character(char 1, char 11)",
+  };
+  EXPECT_EQ(host.log().entries(), expected) << host.log().str();
+
+  // Effects in the set are asked, each candidate again for 293.
+  me.state.duel_target = nullptr;
+  me.state.effects.insert(293);
+  me.state.direction = -1;
+  me.state.tmp_rivals = {&near, &far};
+  host.log().clear();
+  EXPECT_EQ(lock(), nullptr);
+  EXPECT_EQ(host.log().filter("has_effect(293)").size(), 2u) << host.log().str();
+  host.aieffectcaster.set_special(&me, 248, 1);
+  EXPECT_EQ(lock(), &me);
+}
+
 // In a duel without a known opponent nobody is locked, as target search
 // finds nobody then; without any duel the host is asked once whether one
 // holds.

@@ -9,6 +9,7 @@
 #include "battleai/layer.h"
 #include "common/services.h"
 #include "effects/effects.h"
+#include "targets/owneffects.h"
 
 namespace battleai {
 
@@ -47,6 +48,10 @@ SkillPick ActionHelper::pickskill(Character* character) {
   return picker_->pickskill(character);
 }
 
+SkillPick ActionHelper::pickskill(Character* character, const OwnEffects& own) {
+  return picker_->pickskill(character, own);
+}
+
 void ActionHelper::exit_action(Character* character) {
   const int action = character->get_currentaction();
   if (action >= 0 && action < kActionTypeCount) {
@@ -56,6 +61,10 @@ void ActionHelper::exit_action(Character* character) {
 }
 
 void ActionHelper::did_enter_action(Character* character) {
+  did_enter_action(character, OwnEffects::asking_all(character));
+}
+
+void ActionHelper::did_enter_action(Character* character, const OwnEffects& own) {
   const int action = character->get_currentaction();
   if (action != EFFECT_ACTION) character->set_actionatt(ActionAttType::EFFECT_ID, 0);
 
@@ -79,7 +88,10 @@ void ActionHelper::did_enter_action(Character* character) {
       break;
   }
   // Effect 309 reacts to an attack starting with a skill of its type.
-  if (action == ATTACK_ACTION) layer_.g_effecthelper().get_eff<Eff309>().check_do(character);
+  // Without effect 309 its list of inner effects is empty.
+  if (action == ATTACK_ACTION && own.may(Eff309::kEffect)) {
+    layer_.g_effecthelper().get_eff<Eff309>().check_do(character);
+  }
 }
 
 void ActionHelper::cleanup(Character* character, bool is_hurteff) {

@@ -24,11 +24,12 @@
 #include "battleai/host/keys.h"
 #include "battleai/layer.h"
 #include "battleai/skills/skillhelper.h"
-#include "battleai/targets/characterhelper.h"
+#include "battleai/targets/locktarget.h"
 #include "battleai/targets/targethelper.h"
 #include "common/fpconv.h"
 #include "common/services.h"
 #include "effects/effects.h"
+#include "targets/owneffects.h"
 
 namespace battleai {
 
@@ -53,28 +54,28 @@ bool ignores_cooldown(int castcondition) {
   return castcondition == 13 || castcondition == 16 || castcondition == 17;
 }
 
-int castcondition_of(const SkillRecord& skill) {
-  return floor_to<int>(skill.castcondition.value_or(0));
-}
-
 // Effects, one small function each.
 
 // Effect 129: the character is held and does nothing.
-bool is_held(Layer& layer, Character* character) {
+bool is_held(Layer& layer, const OwnEffects& own, Character* character) {
+  if (!own.may(eEFFECT_WUDI_NOSKILL_DISPEAR)) return false;
   return layer.g_effecthelper().get_eff<eEFFECT_WUDI_NOSKILL_DISPEAR>().check_do(character, 0) > 0;
 }
 
-bool is_forcedtoattackself(Layer& layer, Character* character) {
+bool is_forcedtoattackself(Layer& layer, const OwnEffects& own, Character* character) {
+  if (!own.may(eEFFECT_FORCE_ATTACK_SELF)) return false;
   return layer.g_effecthelper().get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0;
 }
 
-// Effect 295 forces the character back into its out-of-control action.
-bool forces_action_again(Layer& layer, Character* character, int action) {
+// Effect 295 forces the character back into its out-of-control action (it
+// answers 0 to a character without the effect).
+bool forces_action_again(Layer& layer, const OwnEffects& own, Character* character, int action) {
+  if (!own.may(Eff295::kEffect)) return false;
   return layer.g_effecthelper().get_eff<Eff295>().check_do(character, action) > 0;
 }
 
-bool is_vertigo(Layer& layer, Character* character) {
-  if (!character->has_effect(eEFFECT_STATE_VERTIGO)) return false;
+bool is_vertigo(Layer& layer, const OwnEffects& own, Character* character) {
+  if (!own.has(eEFFECT_STATE_VERTIGO)) return false;
   return layer.g_effecthelper().get_eff<eEFFECT_STATE_VERTIGO>().check_do(character).truthy();
 }
 
@@ -84,8 +85,8 @@ double skipcooldown_skillid(Layer& layer, Character* character) {
 
 // Effect 239's slip after an attack has started: a fall-down for the slip
 // length, and effect 230's reaction to it.
-void slip(Layer& layer, Character* character) {
-  if (!character->has_effect(eEFFECT_SLIP_NCAST)) return;
+void slip(Layer& layer, const OwnEffects& own, Character* character) {
+  if (!own.has(eEFFECT_SLIP_NCAST)) return;
   EffectHelper& effects = layer.g_effecthelper();
   Eff239& eff239 = effects.get_eff<eEFFECT_SLIP_NCAST>();
   InnerEffect* slipeff = eff239.check_do(character);
@@ -95,7 +96,7 @@ void slip(Layer& layer, Character* character) {
   Character* origin = slipeff->get_origin();
   layer.g_actionhelper().outofcontrolaction().enter(character, ticks, FALL_DOWN_ACTION, origin);
   character->set_actionatt(ActionAttType::EFFECT_ID, 0);
-  if (character->has_effect(eEFFECT_CAST_ON_HURT_RESULT)) {
+  if (own.has(eEFFECT_CAST_ON_HURT_RESULT)) {
     effects.get_eff<eEFFECT_CAST_ON_HURT_RESULT>().check_do(character);
   }
 }
@@ -119,8 +120,8 @@ void enter_deadaction(Layer& layer, Character* character) {
   layer.g_actionhelper().enter_deadaction(character, 1, false);
 }
 
-void store_position(Character* character, double position) {
-  if (character->has_effect(eEFFECT_OTHER_SKLIST)) {
+void store_position(const OwnEffects& own, Character* character, double position) {
+  if (own.has(eEFFECT_OTHER_SKLIST)) {
     character->set_skillseqindex2(position);
   } else {
     character->set_skillseqindex(position);
@@ -129,9 +130,10 @@ void store_position(Character* character, double position) {
 
 // A silenced pick: the sequence moves on past it, the attack slot names
 // the skill, and the character waits.
-void pass_over(Layer& layer, Character* character, const SkillPick& pick, double skillindex) {
+void pass_over(Layer& layer, const OwnEffects& own, Character* character, const SkillPick& pick,
+               double skillindex) {
   if (pick.seqindex > -1) {
-    store_position(character, pick.seqindex);
+    store_position(own, character, pick.seqindex);
     const double skillid = layer.g_skillhelper().get_skillid_byindex(character, skillindex);
     character->set_actionatt(ActionAttType::SKILL_ID, skillid);
   }
@@ -158,7 +160,10 @@ void ActionSelector::action_selector(Character* character) {
     return;
   }
   if (ActionHelper::is_deadaction(character->get_currentaction())) return;
-  if (is_held(layer_, character)) return;
+  // The questions about the character's own effects go through its presence
+  // set from here on.
+  const OwnEffects own(layer_, character);
+  if (is_held(layer_, own, character)) return;
 
   // The dead skill has been cast: live on, or die now.
   if (character->has_tag(keys::deadattacking)) {
@@ -172,26 +177,27 @@ void ActionSelector::action_selector(Character* character) {
     return;
   }
 
-  if (forces_action_again(layer_, character, character->get_currentaction())) return;
+  if (forces_action_again(layer_, own, character, character->get_currentaction())) return;
   if (aicontext(layer_).is_needadjusting(character)) {
     layer_.g_actionhelper().moveaction().enter(character);
     return;
   }
-  if (is_vertigo(layer_, character)) return;
+  if (is_vertigo(layer_, own, character)) return;
 
-  const SkillPick pick = layer_.g_actionhelper().pickskill(character);
+  const SkillPick pick = layer_.g_actionhelper().pickskill(character, own);
   if (pick.skillindex == -1 && !(pick.specialskillid > 0)) {
     idle(character, 1);
     return;
   }
-  select_skill(character, pick);
+  select_skill(character, pick, own);
 }
 
 // Silences, the skill id, the swap to the normal attack and the record.
-void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
-  bool is_nonormal = character->has_effect(eEFFECT_NO_ATTACK_MARK);
-  bool is_noskill = character->has_effect(eEFFECT_NO_SKILL_MARK);
-  const bool is_onlyultra = character->has_effect(eEFFECT_ONLY_FINAL_SKILL);
+void ActionSelector::select_skill(Character* character, const SkillPick& pick,
+                                  const OwnEffects& own) {
+  bool is_nonormal = own.has(eEFFECT_NO_ATTACK_MARK);
+  bool is_noskill = own.has(eEFFECT_NO_SKILL_MARK);
+  const bool is_onlyultra = own.has(eEFFECT_ONLY_FINAL_SKILL);
   if (aiskillcontroller(layer_).is_targetignoresilencebyskillindex(character, pick.skillindex)) {
     is_nonormal = false;
     is_noskill = false;
@@ -199,14 +205,14 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
 
   double skillindex = pick.skillindex;
   if (skillindex == kNormalAttack && (is_nonormal || is_onlyultra)) {
-    pass_over(layer_, character, pick, skillindex);
+    pass_over(layer_, own, character, pick, skillindex);
     idle_interval(character);
     return;
   }
   if (skillindex != kNormalAttack && is_noskill) {
     skillindex = kNormalAttack;
   } else if (skillindex != kNormalAttack && is_onlyultra && skillindex != kUltra) {
-    pass_over(layer_, character, pick, skillindex);
+    pass_over(layer_, own, character, pick, skillindex);
     idle_interval(character);
     return;
   }
@@ -217,7 +223,7 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
 
   // Effect 248 makes the character attack itself with its normal skill;
   // otherwise a skill of cast condition 6 may swap for it by chance.
-  const bool is_forceself = is_forcedtoattackself(layer_, character);
+  const bool is_forceself = is_forcedtoattackself(layer_, own, character);
   if (is_forceself || swaps_to_normalattack(skillid)) {
     // The level that get_normalskill answers is not used: the level is
     // read for the final skill id below, whichever way it was chosen.
@@ -233,13 +239,13 @@ void ActionSelector::select_skill(Character* character, const SkillPick& pick) {
     idle_interval(character);
     return;
   }
-  select_target_and_act(character, pick, skillid, *skill, is_forceself);
+  select_target_and_act(character, pick, skillid, *skill, is_forceself, own);
 }
 
 inline bool ActionSelector::swaps_to_normalattack(double skillid) {
   if (!(skillid > 0)) return false;
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
-  if (skill == nullptr || castcondition_of(*skill) != kSwapCondition) return false;
+  if (skill == nullptr || skill->castcode != kSwapCondition) return false;
   if (!skill->castparams.present()) {
     throw AssertionError("skill " + std::to_string(clamp_cast<long long>(skillid)) +
                          ": cast condition 6 needs a number or a list at conf position 11");
@@ -253,13 +259,13 @@ inline bool ActionSelector::swaps_to_normalattack(double skillid) {
 // Level, range, target lock and target choice; then attack, turn or move.
 void ActionSelector::select_target_and_act(Character* character, const SkillPick& pick,
                                            double skillid, const SkillRecord& skill,
-                                           bool is_forceself) {
+                                           bool is_forceself, const OwnEffects& own) {
   const double level = character->get_skilllevel(skillid);
   const double range = skill.range.value_or(0);
   TargetHelper& targets = layer_.g_targethelper();
   const double realtype = targets.get_realsearchtype(skill.searchtype.value_or(0)).realtype;
   const bool is_single = targets.is_skilltargetforsingle(&skill);
-  Character* target = layer_.g_characterhelper().locktarget(character, is_single);
+  Character* target = locktarget(layer_, character, is_single, own);
   character->set_specialskilltarget(nullptr);
 
   if (is_forceself) {
@@ -298,7 +304,7 @@ void ActionSelector::select_target_and_act(Character* character, const SkillPick
 
   const double distance = aiactioncontroller(layer_).distance_to_character(character, target);
   if (!(distance > range) && aicontext(layer_).is_characterinbattlefield(character)) {
-    attack_in_range(character, pick, skillid, level, skill, target);
+    attack_in_range(character, pick, skillid, level, skill, target, own);
     return;
   }
   character->set_actionatt(ActionAttType::NEXT_SKILL_ID, skillid);
@@ -307,11 +313,12 @@ void ActionSelector::select_target_and_act(Character* character, const SkillPick
 
 // The cool-down (which effect 240 may skip), facing, the attack, a slip.
 void ActionSelector::attack_in_range(Character* character, const SkillPick& pick, double skillid,
-                                     double level, const SkillRecord& skill, Character* target) {
+                                     double level, const SkillRecord& skill, Character* target,
+                                     const OwnEffects& own) {
   double nocd_skillid = 0;
   double nocd_level = 0;
   if (character->get_actionatt(ActionAttType::SKILL_ACTION_CD) > 0) {
-    if (ignores_cooldown(castcondition_of(skill))) {
+    if (ignores_cooldown(skill.castcode)) {
       character->set_actionatt(ActionAttType::SKILL_ACTION_CD, 0);
     }
     nocd_skillid = skipcooldown_skillid(layer_, character);
@@ -330,7 +337,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
 
   Character* facing = character->get_specialskilltarget();
   if (facing == nullptr) facing = target;
-  if (!character->has_effect(eEFFECT_NO_TURN_ACTION)) {
+  if (!own.has(eEFFECT_NO_TURN_ACTION)) {
     const double direction = character->get_direction();
     const double facing_x = facing->get_attr(AttrType::X);
     const double own_x = character->get_attr(AttrType::X);
@@ -347,7 +354,7 @@ void ActionSelector::attack_in_range(Character* character, const SkillPick& pick
   } else {
     enter_attack(layer_, character, pick.seqindex, skillid, level);
   }
-  slip(layer_, character);
+  slip(layer_, own, character);
 }
 
 }  // namespace battleai

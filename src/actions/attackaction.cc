@@ -17,6 +17,7 @@
 #include "battleai/targets/searchtype.h"
 #include "common/services.h"
 #include "effects/effects.h"
+#include "targets/owneffects.h"
 
 namespace battleai {
 
@@ -39,7 +40,8 @@ double release_length(Layer& layer, double skillid) {
 }
 
 // Effect 251 changes the attack speed of every attack entered.
-double attackspeed_change(Layer& layer, Character* character) {
+double attackspeed_change(Layer& layer, const OwnEffects& own, Character* character) {
+  if (!own.may(eEFFECT_CHANGE_ATTACK_SPEED)) return 0;
   return layer.g_effecthelper().get_eff<eEFFECT_CHANGE_ATTACK_SPEED>().check_do(character, 100);
 }
 
@@ -95,8 +97,11 @@ void AttackAction::impl_enter(Character* character, double seqindex, double skil
   const double myid = character->get_myid();
   character->set_val(keys::actioncausermyid, myid);
 
+  // The questions about the character's own effects go through its presence
+  // set from here on.
+  const OwnEffects own(layer_, character);
   if (seqindex > -1 && !is_force_enter) {
-    if (character->has_effect(eEFFECT_OTHER_SKLIST)) {
+    if (own.has(eEFFECT_OTHER_SKLIST)) {
       character->set_skillseqindex2(seqindex);
     } else {
       character->set_skillseqindex(seqindex);
@@ -139,7 +144,7 @@ void AttackAction::impl_enter(Character* character, double seqindex, double skil
   } else if (energy) {
     total = skills.calculate_energy_skill_first_round_tick_length(skillid);
   }
-  character->set_totaltick(scaled_total(character, total));
+  character->set_totaltick(scaled_total(character, total, own));
 
   if (is_ultra) character->add_tag(keys::ultraskill);
   if (skill->interruptbyultra == 0) character->add_tag(keys::nointerruptbyultra);
@@ -167,13 +172,13 @@ void AttackAction::impl_enter(Character* character, double seqindex, double skil
     character->set_val(keys::firstroundconfirm26target, Value());
   }
 
-  actions.did_enter_action(character);
+  actions.did_enter_action(character, own);
 }
 
 // Attack speed scales an attack's ticks only when effect 251 changes it; a
 // positive total never drops to 0.
-double AttackAction::scaled_total(Character* character, double total) {
-  const double change = attackspeed_change(layer_, character);
+double AttackAction::scaled_total(Character* character, double total, const OwnEffects& own) {
+  const double change = attackspeed_change(layer_, own, character);
   if (change == 0) return total;
   const double speed = character->get_attackspeed() + change;
   character->set_attackspeed(speed);
@@ -217,8 +222,8 @@ void AttackAction::update(Character* character) {
   }
 
   Character* target = character->get_currenttarget();
-  layer_.g_skillhelper().execute_execidintick(skillid, level, localtick - starttick, character,
-                                              target);
+  aiskillcontroller(layer_).execute_execidintick(skillid, level, localtick - starttick, character,
+                                                 target);
   character->erase_tag(keys::attacknobrokenwhenenter);
 
   if (character->has_tag(keys::energyskill)) {

@@ -17,22 +17,18 @@ inline constexpr std::string_view kEventHeroDead = "herodead250";
 
 namespace battleai {
 
-// The skill's cast condition (conf 10), floored; 0 when absent.
-inline double castcondition_of(const SkillRecord& skill) {
-  return std::floor(skill.castcondition.value_or(0));
-}
 // Accumulate skills charge, then release.
 inline bool is_accumulateskill(const SkillRecord& skill) {
-  const double c = castcondition_of(skill);
+  const int c = skill.castcode;
   return c == 7 || c == 15 || c == 18;
 }
 // Energy skills keep releasing while energy lasts.
 inline bool is_energyskill(const SkillRecord& skill) {
-  return castcondition_of(skill) == 19;
+  return skill.castcode == 19;
 }
 // Repeat skills repeat their release until a budget of ticks is spent.
 inline bool is_repeatskill(const SkillRecord& skill) {
-  return castcondition_of(skill) == 20;
+  return skill.castcode == 20;
 }
 
 // Repeat parameters (conf 11, each floored, 0 when the list is shorter).

@@ -101,7 +101,7 @@ void DeadAction::end_charging(Character* character) {
   if (!character->is_in_accu_state()) return;
   const double skillid = character->get_actionatt(ActionAttType::SKILL_ID);
   const SkillRecord* skill = layer_.g_datahelper().get_skilldata(skillid);
-  if (skill != nullptr && castcondition_of(*skill) == 15) {
+  if (skill != nullptr && skill->castcode == 15) {
     layer_.g_actionhelper().attackaction().force_end_accu(character);
   }
 }

@@ -12,6 +12,7 @@
 #include "common/fpconv.h"
 #include "common/services.h"
 #include "effects/effects.h"
+#include "targets/owneffects.h"
 
 namespace battleai {
 
@@ -75,7 +76,13 @@ SkillPicker::SequenceCopy::~SequenceCopy() {
 }
 
 SkillPick SkillPicker::pickskill(Character* character) {
-  const bool is_blocker = character->has_effect(eEFFECT_294);
+  // The questions about the character's own effects go through its presence set.
+  const OwnEffects own(layer_, character);
+  return pickskill(character, own);
+}
+
+SkillPick SkillPicker::pickskill(Character* character, const OwnEffects& own) {
+  const bool is_blocker = own.has(eEFFECT_294);
   if (character->get_skill_list().empty()) return SkillPick::nothing();
 
   if (aicontext(layer_).is_monster_can_move(character)) {
@@ -83,8 +90,8 @@ SkillPick SkillPicker::pickskill(Character* character) {
     if (!special.is_nothing()) return special;
   }
 
-  const bool is_useseq2 = character->has_effect(eEFFECT_OTHER_SKLIST);
-  if (character->has_effect(eEFFECT_PICK_RANGE_SKILL)) {
+  const bool is_useseq2 = own.has(eEFFECT_OTHER_SKLIST);
+  if (own.has(eEFFECT_PICK_RANGE_SKILL)) {
     return pick_rangeskill(character, is_blocker, is_useseq2);
   }
 
@@ -94,10 +101,11 @@ SkillPick SkillPicker::pickskill(Character* character) {
                                                                                      is_useseq2);
   if (alt) {
     const SequenceCopy copy(*this, *alt);
-    return pick_sequence(character, is_blocker, is_useseq2, copy.items());
+    return pick_sequence(character, own, is_blocker, is_useseq2, copy.items());
   }
   const CharacterRecord* record = character_record(layer_, character);
-  return pick_sequence(character, is_blocker, is_useseq2, record_sequence(record, is_useseq2));
+  return pick_sequence(character, own, is_blocker, is_useseq2,
+                       record_sequence(record, is_useseq2));
 }
 
 SkillPick SkillPicker::pick_special(Character* character, bool is_blocker) {
@@ -124,18 +132,19 @@ SkillPick SkillPicker::pick_rangeskill(Character* character, bool is_blocker, bo
   return {skillindex, position, -1, -1};
 }
 
-SkillPick SkillPicker::pick_sequence(Character* character, bool is_blocker, bool is_useseq2,
+SkillPick SkillPicker::pick_sequence(Character* character, const OwnEffects& own,
+                                     bool is_blocker, bool is_useseq2,
                                      std::span<const double> seq) {
   const double current =
       is_useseq2 ? character->get_skillseqindex2() : character->get_skillseqindex();
   double next = -1;
   if (!is_blocker) {
-    next = step(character, seq, current);
+    next = step(character, own, seq, current);
   } else {
     // Step past blocked indexes, at most once round the sequence.
     double position = current;
     for (std::size_t i = 0; i < seq.size(); ++i) {
-      position = step(character, seq, position);
+      position = step(character, own, seq, position);
       if (!is_inside(seq, position)) break;
       if (!is_blocked(character, seq[static_cast<std::size_t>(position)])) {
         next = position;
@@ -147,10 +156,11 @@ SkillPick SkillPicker::pick_sequence(Character* character, bool is_blocker, bool
   return {seq[static_cast<std::size_t>(next)], next, -1, -1};
 }
 
-inline double SkillPicker::step(Character* character, std::span<const double> seq, double current) {
+inline double SkillPicker::step(Character* character, const OwnEffects& own,
+                                std::span<const double> seq, double current) {
   double next = current + 1;
   if (next < 0 || !(next < static_cast<double>(seq.size()))) next = 0;
-  if (character->has_effect(eEFFECT_SKIP_SKILL_SEQ)) {
+  if (own.has(eEFFECT_SKIP_SKILL_SEQ)) {
     next = layer_.g_effecthelper().get_eff<eEFFECT_SKIP_SKILL_SEQ>().check_do(character, seq, next);
   }
   return next;

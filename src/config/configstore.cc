@@ -139,7 +139,7 @@ const HurtRecord* ConfigStore::find_hurtdata(double id) {
   return data_ ? data_->hurts.find(id) : nullptr;
 }
 
-const EffectExecRecord* ConfigStore::get_effectdata(double id) {
+const EffectExecRecord* ConfigStore::find_effectdata(double id) {
   if (caches_) return caches_->fetch(aicontext_, caches_->effects, RecordKind::kEffect, id);
   return data_ ? data_->effects.find(id) : nullptr;
 }

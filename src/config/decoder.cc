@@ -19,6 +19,7 @@
 
 #include "battleai/error.h"
 #include "common/folders.h"
+#include "common/fpconv.h"
 #include "config/layouts.h"
 
 namespace battleai::config_internal {
@@ -229,6 +230,7 @@ class Decoder {
 
   // Derived fields, added once a record is decoded.
   void derive(SkillRecord& r) {
+    r.castcode = floor_to<int>(r.castcondition.value_or(0));
     const auto list = r.ignorelist.items();
     if (std::adjacent_find(list.begin(), list.end(), std::greater_equal<double>()) == list.end()) {
       r.ignoreeffs = NumList(list);  // already a sorted set: share the list

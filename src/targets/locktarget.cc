@@ -10,6 +10,7 @@
 #include "battleai/targets/targethelper.h"
 #include "common/services.h"
 #include "effects/effects.h"
+#include "targets/owneffects.h"
 #include "targets/scratchlists.h"
 
 namespace battleai {
@@ -45,8 +46,8 @@ Character* fixed_target(const Duel& duel, Character* current) {
 }
 
 // Whether the character may lock `candidate` (the first failing test wins).
-bool is_lockable(Layer& layer, Character* character, Character* candidate, const Duel& duel,
-                 bool is_charmed, bool is_judgeby297) {
+bool is_lockable(Layer& layer, const OwnEffects& own, Character* character, Character* candidate,
+                 const Duel& duel, bool is_charmed, bool is_judgeby297) {
   if (is_charmed && candidate == character) return false;
   if (!candidate->canbeattack(character, false)) return false;
   if (is_judgeby297 && candidate->has_effect(eEFFECT_297) &&
@@ -54,15 +55,26 @@ bool is_lockable(Layer& layer, Character* character, Character* candidate, const
     return false;
   }
   if (!duel_allows(duel, candidate)) return false;
-  if (character->has_effect(eEFFECT_293) && !is_facingtarget(character, candidate)) return false;
+  if (own.has(eEFFECT_293) && !is_facingtarget(character, candidate)) return false;
   return true;
 }
 
 }  // namespace
 
 Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
+  // The character's own effects (248, 253, 280, and 293 for every
+  // candidate) through its presence set.
+  const OwnEffects own(layer, character);
+  return locktarget(layer, character, is_judgeby297, own);
+}
+
+Character* locktarget(Layer& layer, Character* character, bool is_judgeby297,
+                      const OwnEffects& own) {
   EffectHelper& effects = layer.g_effecthelper();
-  if (effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) return character;
+  if (own.may(eEFFECT_FORCE_ATTACK_SELF) &&
+      effects.get_eff<eEFFECT_FORCE_ATTACK_SELF>().check_do(character, 0) > 0) {
+    return character;
+  }
 
   Duel duel;
   duel.target = character->get_duel_target();
@@ -73,7 +85,8 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   if (character->is_in_taunt()) return fixed_target(duel, current);
 
   // A character charmed by effect 253 turns on its own side.
-  const bool is_charmed = effects.get_eff<eEFFECT_TAUNT_EXTRA>().check_do(character, 0) > 0 ||
+  const bool is_charmed = (own.may(eEFFECT_TAUNT_EXTRA) &&
+                           effects.get_eff<eEFFECT_TAUNT_EXTRA>().check_do(character, 0) > 0) ||
                           character->has_tag(keys::summonincharm253);
   CharacterList pool;
   if (is_charmed) {
@@ -81,7 +94,7 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   } else {
     // Charmed by the host: its temporary rivals are already the right pool.
     if (!character->is_in_charm() && !character->is_in_half_charm() &&
-        character->has_effect(eEFFECT_FOCUS_TARGET)) {
+        own.has(eEFFECT_FOCUS_TARGET)) {
       Character* focus = character->get_target_for_focus();
       if (focus != nullptr && !ActionHelper::is_deadaction(focus->get_currentaction())) {
         return focus;
@@ -97,7 +110,7 @@ Character* locktarget(Layer& layer, Character* character, bool is_judgeby297) {
   const CharacterCopy candidates(layer.g_targethelper().lists(), pool);
   for (Character* candidate : candidates) {
     if (candidate == nullptr) continue;
-    if (!is_lockable(layer, character, candidate, duel, is_charmed, is_judgeby297)) continue;
+    if (!is_lockable(layer, own, character, candidate, duel, is_charmed, is_judgeby297)) continue;
     const double distance = controller.distance_to_character(character, candidate);
     if (distance < best) {
       best = distance;

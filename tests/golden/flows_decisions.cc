@@ -28,9 +28,11 @@ struct FreeCharacter {
 
 // The free character decides again after each action; between decisions the
 // flow plays the host's part (the attack entry stores the sequence position,
-// actions end).
-BATTLEAI_GOLDEN_FLOW(decision_free_character) {
+// actions end). With effect presence the target lock asks the character's
+// set and leaves out its questions about effects it does not carry.
+void FreeCharacterDecides(GoldenFlow& flow, bool presence) {
   flow.boot();
+  flow.host.aieffectcaster.offer_presence = presence;
   FreeCharacter world(flow);
   TestCharacter& me = world.me;
   TestCharacter& rival = world.rival;
@@ -68,10 +70,18 @@ BATTLEAI_GOLDEN_FLOW(decision_free_character) {
   flow.host.aieffectcaster.set_answer("check_do_240", &me, Value(1003.0));
   actions.action_selector(&me);
 }
+BATTLEAI_GOLDEN_FLOW(decision_free_character) {
+  FreeCharacterDecides(flow, false);
+}
+BATTLEAI_GOLDEN_FLOW(decision_free_character_presence) {
+  FreeCharacterDecides(flow, true);
+}
 
-// The same character under special skills and effects that change its pick.
-BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
+// The same character under special skills and effects that change its pick;
+// with effect presence the effects it carries are asked and act the same.
+void SpecialSkillsAndEffects(GoldenFlow& flow, bool presence) {
   flow.boot();
+  flow.host.aieffectcaster.offer_presence = presence;
   FreeCharacter world(flow);
   TestCharacter& me = world.me;
   ActionHelper& actions = flow.layer->g_actionhelper();
@@ -98,6 +108,12 @@ BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
   me.state.effects = {};
   flow.host.aieffectcaster.set_special(&me, 248, 1);
   actions.action_selector(&me);
+}
+BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects) {
+  SpecialSkillsAndEffects(flow, false);
+}
+BATTLEAI_GOLDEN_FLOW(decision_special_skills_and_effects_presence) {
+  SpecialSkillsAndEffects(flow, true);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class IdleAction;
 class Layer;
 class MoveAction;
 class OutOfControlAction;
+class OwnEffects;
 class TurnAction;
 
 class ActionHelper {
@@ -43,6 +44,7 @@ class ActionHelper {
   void captain_action_selector(Character* character);
   // What a free character casts next (pickskill.h).
   SkillPick pickskill(Character* character);
+  SkillPick pickskill(Character* character, const OwnEffects& own);
 
   // Runs the exit handler of the action being left, then always the host's
   // effect 279 exit check for that action.
@@ -50,6 +52,9 @@ class ActionHelper {
   // Called once a new action has been set: clears a stale effect exec id and
   // lets the effects that watch action changes react.
   void did_enter_action(Character* character);
+  // The same within a layer call that asks about the character's own
+  // effects through `own` (made for `character`).
+  void did_enter_action(Character* character, const OwnEffects& own);
   // Forwards to the host's cleanup.
   void cleanup(Character* character, bool is_hurteff);
   // True for the three dead actions.

@@ -9,6 +9,7 @@ namespace battleai {
 
 class Character;
 class Layer;
+class OwnEffects;
 struct SkillRecord;
 struct SkillPick;
 
@@ -28,12 +29,13 @@ class ActionSelector {
   void captain_action_selector(Character* character);
 
  private:
-  // The rest of a run once a skill is picked; see actionselector.cc.
-  void select_skill(Character* character, const SkillPick& pick);
+  // The rest of a run once a skill is picked; see actionselector.cc. `own`
+  // asks about the character's own effects.
+  void select_skill(Character* character, const SkillPick& pick, const OwnEffects& own);
   void select_target_and_act(Character* character, const SkillPick& pick, double skillid,
-                             const SkillRecord& skill, bool is_forceself);
+                             const SkillRecord& skill, bool is_forceself, const OwnEffects& own);
   void attack_in_range(Character* character, const SkillPick& pick, double skillid, double level,
-                       const SkillRecord& skill, Character* target);
+                       const SkillRecord& skill, Character* target, const OwnEffects& own);
   // Whether the skill swaps for the normal attack by chance (cast condition
   // 6); draws once when the skill gets as far as the chance.
   bool swaps_to_normalattack(double skillid);

@@ -17,6 +17,7 @@ namespace battleai {
 
 class Character;
 class Layer;
+class OwnEffects;
 struct RepeatSkillEnding;
 
 // Result types of the ultra checks and of cast_ultra. An ultra's result is
@@ -93,7 +94,7 @@ class AttackAction {
   bool energy_round(Character* character, double totaltick);
   bool repeat_round(Character* character, double localtick, double starttick, double totaltick);
   void end_of_time(Character* character, double localtick, double skillid);
-  double scaled_total(Character* character, double total);
+  double scaled_total(Character* character, double total, const OwnEffects& own);
   double ultra_skillid(Character* character, bool awakened);
   bool refused(Character* character);
 

@@ -13,6 +13,7 @@ namespace battleai {
 
 class Character;
 class Layer;
+class OwnEffects;
 
 // The answer of the picker. A sequence pick is (index, position, -1, -1), a
 // special skill (index, -1, skill id, cast condition), nothing is all -1.
@@ -44,6 +45,9 @@ class SkillPicker {
   // A position that effect 231 answers outside the sequence, like a
   // sequence that is empty or missing, picks nothing.
   SkillPick pickskill(Character* character);
+  // The same within a decision that asks about the character's own effects
+  // through `own` (made for `character`).
+  SkillPick pickskill(Character* character, const OwnEffects& own);
 
  private:
   // A copy of a sequence that the host handed over, kept for one pick.
@@ -64,11 +68,13 @@ class SkillPicker {
 
   SkillPick pick_special(Character* character, bool is_blocker);
   SkillPick pick_rangeskill(Character* character, bool is_blocker, bool is_useseq2);
-  SkillPick pick_sequence(Character* character, bool is_blocker, bool is_useseq2,
-                          std::span<const double> seq);
+  // `own` asks about the character's own effects.
+  SkillPick pick_sequence(Character* character, const OwnEffects& own, bool is_blocker,
+                          bool is_useseq2, std::span<const double> seq);
   // One step from `current`: the next position, wrapped to 0, or what
   // effect 231 makes of it.
-  double step(Character* character, std::span<const double> seq, double current);
+  double step(Character* character, const OwnEffects& own, std::span<const double> seq,
+              double current);
   bool is_blocked(Character* character, double skillindex);
 
   Layer& layer_;

@@ -8,6 +8,10 @@
 // Lookups return shared read-only records; nullptr is a missing record.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,18 +61,21 @@ class ConfigStore {
   const NumLists* get_convertfplist() const;
 
   const CharacterRecord* get_characterdata(double id) {
-    if (const CharacterRecord* last = last_character_.get(id)) return last;
-    return last_character_.keep(id, find_characterdata(id));
+    if (const CharacterRecord* recent = recent_characters_.get(id)) return recent;
+    return recent_characters_.keep(id, find_characterdata(id));
   }
   const SkillRecord* get_skilldata(double id) {
-    if (const SkillRecord* last = last_skill_.get(id)) return last;
-    return last_skill_.keep(id, find_skilldata(id));
+    if (const SkillRecord* recent = recent_skills_.get(id)) return recent;
+    return recent_skills_.keep(id, find_skilldata(id));
   }
   const HurtRecord* get_hurtdata(double id) {
-    if (const HurtRecord* last = last_hurt_.get(id)) return last;
-    return last_hurt_.keep(id, find_hurtdata(id));
+    if (const HurtRecord* recent = recent_hurts_.get(id)) return recent;
+    return recent_hurts_.keep(id, find_hurtdata(id));
   }
-  const EffectExecRecord* get_effectdata(double id);
+  const EffectExecRecord* get_effectdata(double id) {
+    if (const EffectExecRecord* recent = recent_effects_.get(id)) return recent;
+    return recent_effects_.keep(id, find_effectdata(id));
+  }
   const SummonExecRecord* get_summonexecdata(double id);
   const SummonPropRecord* get_summonpropdata(double id);
   const ProjectileRecord* get_projectiledata(double id);
@@ -82,29 +89,46 @@ class ConfigStore {
 
  private:
   struct Caches;
-  // The last record found of a kind and the id it was asked by: a decision
-  // asks for one skill several times in a row (the selector, the attack
-  // entry, the host's skill length), and a character's record for its pick
-  // and its skill slots. Only records found are kept; a record, once found,
-  // stays valid and the same for the store's life, so the answer is the one
-  // the lookup would give, with or without asking the host.
+  // The records of a kind found lately, each with the id it was asked by,
+  // in a small table indexed by the id's bits (a later id of the same slot
+  // takes it over). Every decision asks for the records of its character
+  // and its skill several times (the picker, the selector, the attack entry
+  // and its end), and the characters of a battle take turns, so most
+  // lookups find their record here. Only records found are kept; a record,
+  // once found, stays valid and the same for the store's life, so the
+  // answer is the one the lookup would give, with or without asking the
+  // host.
   template <typename R>
-  struct LastFound {
-    double id = 0;
-    const R* record = nullptr;
-    const R* get(double asked) const { return record != nullptr && asked == id ? record : nullptr; }
+  class RecentRecords {
+   public:
+    const R* get(double asked) const {
+      const Slot& slot = slots_[slot_of(asked)];
+      return slot.record != nullptr && slot.id == asked ? slot.record : nullptr;
+    }
     const R* keep(double asked, const R* found) {
-      if (found != nullptr) {
-        id = asked;
-        record = found;
-      }
+      if (found != nullptr) slots_[slot_of(asked)] = Slot{asked, found};
       return found;
     }
+
+   private:
+    static constexpr int kSlotBits = 6;
+    struct Slot {
+      double id = 0;
+      const R* record = nullptr;
+    };
+    // The top bits of the id's bits times an odd constant (Fibonacci
+    // hashing): consecutive and strided ids spread over the slots.
+    static std::size_t slot_of(double id) {
+      return static_cast<std::size_t>((std::bit_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL) >>
+                                      (64 - kSlotBits));
+    }
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
   };
   std::optional<std::string> read_file(const std::string& path);
   const CharacterRecord* find_characterdata(double id);
   const SkillRecord* find_skilldata(double id);
   const HurtRecord* find_hurtdata(double id);
+  const EffectExecRecord* find_effectdata(double id);
 
   const std::string platform_;
   Console& console_;
@@ -113,9 +137,10 @@ class ConfigStore {
   const bool hotfix_;
   std::shared_ptr<const ConfigData> data_;
   std::unique_ptr<Caches> caches_;  // per-record mode only
-  LastFound<CharacterRecord> last_character_;
-  LastFound<SkillRecord> last_skill_;
-  LastFound<HurtRecord> last_hurt_;
+  RecentRecords<CharacterRecord> recent_characters_;
+  RecentRecords<SkillRecord> recent_skills_;
+  RecentRecords<HurtRecord> recent_hurts_;
+  RecentRecords<EffectExecRecord> recent_effects_;
 };
 
 }  // namespace battleai

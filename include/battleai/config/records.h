@@ -40,6 +40,7 @@ struct SkillRecord {
   OptNum t;                     // `t`: 1: single-target skill
   NumList exe;                  // `exe`: groups of four (exec id, -, tick, repeat type)
   NumList ignoreeffs;           // derived: conf 17 as a sorted set of effect numbers
+  int castcode = 0;             // derived: conf 10 floored, 0 when absent (as an int, clamped)
 
   // True when the skill ignores effect number `effect`.
   bool ignores_effect(double effect) const;

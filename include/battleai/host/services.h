@@ -313,7 +313,10 @@ class AiEffectCaster {
   // every value, exactly as before; the answers, and so the battle, are
   // the same either way. The layer uses the sets and the rule in a hurt
   // (executehurt, from its round table to the hurt on its target, and the
-  // hurts and other layer code that run inside it).
+  // hurts and other layer code that run inside it), and the sets in a
+  // decision (the action selector, the skill picker, the target lock and
+  // the attack entry ask about the character's own effects through its
+  // set).
   virtual bool offers_effect_presence() const { return false; }
   virtual const EffectSet* get_present_effects(Character* character) {
     (void)character;
