@@ -398,15 +398,6 @@ void World::enter_action(EngineCharacter* c, int action, double ticks) {
   actions.did_enter_action(to_layer(c));
 }
 
-// The living of a side in its current cluster are those of its roster.
-bool World::has_living(int side) {
-  if (side == kOur || side == kEnemy) return !roster(side).living.empty();
-  for (const auto& c : characters) {
-    if (c->teamside() == side && c->fighting()) return true;
-  }
-  return false;
-}
-
 void World::make_roster(Roster& r, int side) {
   r.version = roster_version;
   r.present.clear();

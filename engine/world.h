@@ -681,7 +681,9 @@ class World {
   }
   EngineCharacter* add_character(const CharacterSpec& spec, int side, bool summon, double summoner);
   double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
-  bool has_living(int side);
+  // Whether a side (kOur or kEnemy) has a living character in its current
+  // cluster: one in its roster.
+  bool has_living(int side) { return !roster(side).living.empty(); }
   const SkillRecord* skill(double skillid) const;
   // The record of a skill of `c`: its slot's, or looked up when the skill
   // is not in a slot.
