@@ -12,10 +12,6 @@ namespace battleai::engine {
 
 namespace {
 
-double grid(double v) {
-  return std::round(v * 1024) / 1024;
-}
-
 void append_number(std::string& out, double v) {
   append_json_number_text(out, v);
 }
@@ -82,19 +78,6 @@ void add_skill_totals(std::map<double, SkillTotals>& into,
     add_figures(s.sum, t.sum);
     add_figures(s.sq, t.sq);
   }
-}
-
-std::map<double, SkillTotals> battle_totals(const std::map<double, SkillFigures>& row) {
-  std::map<double, SkillTotals> out;
-  for (const auto& [skill, f] : row) {
-    SkillTotals& t = out[skill];
-    for (const SkillField& field : kSkillFields) {
-      const double v = f.*field.member;
-      t.sum.*field.member = v;
-      t.sq.*field.member = grid(v * v);
-    }
-  }
-  return out;
 }
 
 void append_skills_json(std::string& out, const std::map<double, SkillTotals>& skills) {

@@ -28,9 +28,6 @@ inline constexpr SkillField kSkillFields[] = {
 void add_figures(SkillFigures& into, const SkillFigures& f);
 void add_skill_totals(std::map<double, SkillTotals>& into,
                       const std::map<double, SkillTotals>& from);
-// One battle's row (already summed over its summons) as totals: each figure
-// and its square on the grid of 1/1024.
-std::map<double, SkillTotals> battle_totals(const std::map<double, SkillFigures>& row);
 
 // "[[skill, [sums], [squares]], ...]"
 void append_skills_json(std::string& out, const std::map<double, SkillTotals>& skills);

@@ -89,7 +89,6 @@ void add_totals(BatchCharacter& into, const BatchCharacter& c) {
   add_skill_totals(into.skills, c.skills);
 }
 
-// One battle's character as totals, under its scenario character.
 // A battle's number as it enters the sums: on the grid of 1/1024 (whole
 // numbers, the sample's, are kept as they are). Sums of such numbers are
 // exact below 2^43 in any order and grouping, so neither the threads nor the
@@ -98,45 +97,115 @@ double on_grid(double v) {
   return std::round(v * 1024) / 1024;
 }
 
-BatchCharacter totals_of(const std::vector<CharacterResult>& all, const CharacterResult& c) {
-  BatchCharacter t;
-  t.myid = c.myid;
-  t.id = c.id;
-  t.name = c.name;
-  t.side = c.side;
-  t.summon = c.summon;
-  if (c.summon) {
-    // Up the chain of summoners to a scenario character (a bounded walk).
-    double root = c.summoner;
-    for (std::size_t step = 0; step < all.size(); ++step) {
-      auto it = std::find_if(all.begin(), all.end(),
-                             [&](const CharacterResult& o) { return o.myid == root; });
-      if (it == all.end() || !it->summon) break;
-      root = it->summoner;
+// The scenario character a battle's character counts for: itself, or for
+// a summon the root of its chain of summoners (a bounded walk).
+double root_of(const std::vector<CharacterResult>& all, const CharacterResult& c) {
+  if (!c.summon) return c.myid;
+  double root = c.summoner;
+  for (std::size_t step = 0; step < all.size(); ++step) {
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const CharacterResult& o) { return o.myid == root; });
+    if (it == all.end() || !it->summon) break;
+    root = it->summoner;
+  }
+  return root;
+}
+
+// What fold() gathers of one battle, kept by the shard from battle to
+// battle so that folding makes no lists once they have their room.
+struct FoldScratch {
+  // A battle's character under its row's key: (scenario character, summon,
+  // unit id), then its place in the battle's list.
+  struct Member {
+    double myid = 0;
+    bool summon = false;
+    double id = 0;
+    std::size_t place = 0;
+    bool operator<(const Member& o) const {
+      if (myid != o.myid) return myid < o.myid;
+      if (summon != o.summon) return !summon;
+      if (id != o.id) return id < o.id;
+      return place < o.place;
     }
-    t.myid = root;
+  };
+  std::vector<Member> members;
+  // The row being gathered: its key, name and side, and the figures of
+  // its members summed (those by skill in order of first sight).
+  BatchCharacter row;
+  std::vector<std::pair<double, double>> hurt_by_skill;
+  std::vector<std::pair<double, SkillFigures>> skills;
+};
+
+// The entry of `skill` in a list of the scratch, made at 0 on first sight.
+template <typename T>
+T& entry(std::vector<std::pair<double, T>>& list, double skill) {
+  for (auto& [id, value] : list) {
+    if (id == skill) return value;
   }
-  t.count = 1;
-  t.hurt_dealt = on_grid(c.hurt_dealt);
-  t.hurt_taken = on_grid(c.hurt_taken);
-  t.heals_given = on_grid(c.heals_given);
-  t.heals_received = on_grid(c.heals_received);
-  t.kills = on_grid(c.kills);
-  t.ultras = on_grid(c.ultras);
-  t.deaths = on_grid(c.deaths);
-  for (const auto& [skill, hurt] : c.hurt_by_skill)
-    t.hurt_by_skill[skill] = on_grid(hurt);
-  t.alive_ticks = on_grid(c.alive_ticks);
-  for (const auto& [skill, f] : c.skills) {
-    SkillFigures& g = t.skills[skill].sum;
-    for (const SkillField& field : kSkillFields)
-      g.*field.member = on_grid(f.*field.member);
+  return list.emplace_back(skill, T{}).second;
+}
+
+// Adds the battle's characters of one row (members [begin, end), a
+// character of the scenario or its summons of one unit) to the totals: the
+// row's figures in the battle are summed first, so that the squares are of
+// each row's figures in the battle.
+void fold_row(BatchResult& into, const std::vector<CharacterResult>& all, FoldScratch& scratch,
+              std::size_t begin, std::size_t end) {
+  BatchCharacter& row = scratch.row;
+  const FoldScratch::Member& key = scratch.members[begin];
+  const CharacterResult& first = all[key.place];
+  row.myid = key.myid;
+  row.id = key.id;
+  row.summon = key.summon;
+  row.name = first.name;
+  row.side = first.side;
+  row.count = row.hurt_dealt = row.hurt_taken = row.heals_given = row.heals_received = 0;
+  row.kills = row.ultras = row.deaths = row.alive_ticks = 0;
+  scratch.hurt_by_skill.clear();
+  scratch.skills.clear();
+  for (std::size_t m = begin; m < end; ++m) {
+    const CharacterResult& c = all[scratch.members[m].place];
+    row.count += 1;
+    row.hurt_dealt += on_grid(c.hurt_dealt);
+    row.hurt_taken += on_grid(c.hurt_taken);
+    row.heals_given += on_grid(c.heals_given);
+    row.heals_received += on_grid(c.heals_received);
+    row.kills += on_grid(c.kills);
+    row.ultras += on_grid(c.ultras);
+    row.deaths += on_grid(c.deaths);
+    row.alive_ticks += on_grid(c.alive_ticks);
+    for (const auto& [skill, hurt] : c.hurt_by_skill)
+      entry(scratch.hurt_by_skill, skill) += on_grid(hurt);
+    for (const auto& [skill, f] : c.skills) {
+      SkillFigures& g = entry(scratch.skills, skill);
+      for (const SkillField& field : kSkillFields)
+        g.*field.member += on_grid(f.*field.member);
+    }
   }
-  return t;
+  BatchCharacter& t = slot(into.characters, row);
+  t.count += row.count;
+  t.hurt_dealt += row.hurt_dealt;
+  t.hurt_taken += row.hurt_taken;
+  t.heals_given += row.heals_given;
+  t.heals_received += row.heals_received;
+  t.kills += row.kills;
+  t.ultras += row.ultras;
+  t.deaths += row.deaths;
+  for (const auto& [skill, hurt] : scratch.hurt_by_skill)
+    t.hurt_by_skill[skill] += hurt;
+  t.alive_ticks += row.alive_ticks;
+  for (const auto& [skill, f] : scratch.skills) {
+    SkillTotals& s = t.skills[skill];
+    for (const SkillField& field : kSkillFields) {
+      const double v = f.*field.member;
+      s.sum.*field.member += v;
+      s.sq.*field.member += on_grid(v * v);
+    }
+  }
 }
 
 // Adds one battle to the totals; battles are folded in seed order.
-void fold(BatchResult& into, const BattleStats& o) {
+void fold(BatchResult& into, const BattleStats& o, FoldScratch& scratch) {
   if (!o.fault.empty()) {
     into.faulted += 1;
     if (into.faults.size() < kListedFaults) into.faults.push_back({o.seed, o.ticks, o.fault});
@@ -155,20 +224,22 @@ void fold(BatchResult& into, const BattleStats& o) {
   into.durations[o.ticks] += 1;
   for (const auto& [skill, hurt] : o.hurt_by_skill)
     into.hurt_by_skill[skill] += on_grid(hurt);
-  // The battle's rows first (a character's summons of one unit together),
-  // so that the squares are of each row's figures in the battle.
-  std::vector<BatchCharacter> rows;
-  rows.reserve(o.characters.size());
-  for (const CharacterResult& c : o.characters) {
-    const BatchCharacter t = totals_of(o.characters, c);
-    add_totals(slot(rows, t), t);
+  // The battle's rows in the order of the totals' (a character's summons
+  // of one unit together), each row's members in myid order.
+  std::vector<FoldScratch::Member>& members = scratch.members;
+  members.clear();
+  for (std::size_t i = 0; i < o.characters.size(); ++i) {
+    const CharacterResult& c = o.characters[i];
+    members.push_back({root_of(o.characters, c), c.summon, c.id, i});
   }
-  for (BatchCharacter& row : rows) {
-    std::map<double, SkillFigures> figures;
-    for (const auto& [skill, t] : row.skills)
-      figures[skill] = t.sum;
-    row.skills = battle_totals(figures);
-    add_totals(slot(into.characters, row), row);
+  std::sort(members.begin(), members.end());
+  for (std::size_t begin = 0; begin < members.size();) {
+    std::size_t end = begin + 1;
+    while (end < members.size() && members[end].myid == members[begin].myid &&
+           members[end].summon == members[begin].summon && members[end].id == members[begin].id)
+      end += 1;
+    fold_row(into, o.characters, scratch, begin, end);
+    begin = end;
   }
 }
 
@@ -184,12 +255,12 @@ std::optional<BattleStats> play(const Scenario& scenario, BattleOptions o, std::
     while (battle.step()) {
       if (stop != nullptr && stop->load()) return std::nullopt;
     }
-    const BattleResult& r = battle.result();
-    s.fault = r.fault;
+    BattleResult r = battle.take_result();
+    s.fault = std::move(r.fault);
     s.winner = r.winner;
     s.ticks = r.ticks;
-    s.hurt_by_skill = r.hurt_by_skill;
-    s.characters = r.characters;
+    s.hurt_by_skill = std::move(r.hurt_by_skill);
+    s.characters = std::move(r.characters);
   } catch (const AssertionError& e) {
     s.fault = e.what();
   }
@@ -244,7 +315,7 @@ class ShardRun {
         window_[k % window_.size()] = std::move(stats);
         while (folded_ < total_ && window_[folded_ % window_.size()]) {
           std::optional<BattleStats>& next = window_[folded_ % window_.size()];
-          fold(into_, *next);
+          fold(into_, *next, fold_scratch_);
           next.reset();
           ++folded_;
         }
@@ -293,6 +364,7 @@ class ShardRun {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::optional<BattleStats>> window_;  // battle k at k % size
+  FoldScratch fold_scratch_;
   std::uint64_t next_ = 0;                          // the next battle to play
   std::uint64_t folded_ = 0;                        // battles folded
   std::atomic<std::uint64_t> done_{0};

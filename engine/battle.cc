@@ -106,6 +106,7 @@ World::World(const Scenario& s, const BattleOptions& options)
 }
 
 void World::make_room() {
+  take_room();
   make_spares();
   characters.reserve(characters.size() + spares.size() + 8);
   innereffects.prepare([](EngineInnerEffect&) {});
@@ -125,10 +126,31 @@ void World::make_room() {
   scheduled.reserve(32);
   due_scratch.reserve(32);
   leases.reserve(8);
-  while (leases.size() < 4) {
+  while (leases.size() < 4)
     leases.push_back(std::make_unique<std::vector<Character*>>());
-    leases.back()->reserve(list_room);
-  }
+  for (const auto& lease : leases)
+    lease->reserve(list_room);
+}
+
+void World::take_room() {
+  if (slot == nullptr || slot->room_ == nullptr) return;
+  KeptRoom& kept = *slot->room_;
+  due_ring.swap(kept.due_ring);
+  leases.swap(kept.leases);
+  free_projectiles.swap(kept.projectiles);
+}
+
+void World::keep_room() {
+  if (slot->room_ == nullptr) slot->room_ = std::make_unique<KeptRoom>();
+  KeptRoom& kept = *slot->room_;
+  for (std::vector<DueEffect>& due : due_ring)
+    due.clear();
+  kept.due_ring.swap(due_ring);
+  kept.leases.swap(leases);
+  // A projectile is made anew before it flies again (launch).
+  kept.projectiles.swap(free_projectiles);
+  for (std::unique_ptr<EngineProjectile>& p : projectiles)
+    kept.projectiles.push_back(std::move(p));
 }
 
 World::~World() {
@@ -143,6 +165,7 @@ World::~World() {
   // A spare never took a place: it is as it was made.
   for (std::unique_ptr<EngineCharacter>& c : spares)
     slot->spares_.push_back(std::move(c));
+  keep_room();
 }
 
 EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool is_summon,
@@ -235,7 +258,7 @@ EngineCharacter* World::add_character(const CharacterSpec& spec, int side, bool 
     }
   }
   characters.push_back(std::move(owned));
-  roster_changed();
+  roster_changed(c->teamside());
   entry_changed();
   c->make_room();
   if (characters.size() > list_room) {
@@ -284,8 +307,8 @@ constexpr double kMissLabel = kHitLabelMiss;
 
 // What an event says of a skill is counted (SkillFigures) before the sinks
 // see it; the event is made only for them.
-void World::emit(EventKind kind, double actor, double other, double id, double a, double b,
-                 int code, std::string_view text) {
+void World::count_event(EventKind kind, double actor, double other, double id, double a,
+                        double b, int code) {
   switch (kind) {
     case EventKind::kAction:
       // An attack started with a skill (a forced end of a charge repeats
@@ -309,7 +332,6 @@ void World::emit(EventKind kind, double actor, double other, double id, double a
     default:
       break;
   }
-  if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
 }
 
 void World::record(EventKind kind, double actor, double other, double id, double a, double b,
@@ -374,15 +396,6 @@ void World::enter_action(EngineCharacter* c, int action, double ticks) {
   emit(EventKind::kAction, c->myid_, target != nullptr ? target->get_myid() : 0, 0, c->totaltick, 0,
        action);
   actions.did_enter_action(to_layer(c));
-}
-
-// The living of a side in its current cluster are those of its roster.
-bool World::has_living(int side) {
-  if (side == kOur || side == kEnemy) return !roster(side).living.empty();
-  for (const auto& c : characters) {
-    if (c->teamside() == side && c->fighting()) return true;
-  }
-  return false;
 }
 
 void World::make_roster(Roster& r, int side) {
@@ -803,6 +816,11 @@ std::vector<CharacterView> Battle::characters() const {
 const BattleResult& Battle::result() const {
   world_->complete_result();
   return world_->result;
+}
+
+BattleResult Battle::take_result() {
+  world_->complete_result();
+  return std::move(world_->result);
 }
 
 }  // namespace battleai::engine

@@ -174,10 +174,12 @@ void EngineCharacter::put_val(Key key, const Value& value) {
     cluster_changed();
     return;
   }
+  const int was = teamside_;
   cluster_ = cluster;
   teamside_ = teamside;
   cluster_changed();
-  world_->roster_changed();
+  world_->roster_changed(teamside_);
+  if (was != teamside_) world_->roster_changed(was);
 }
 
 void EngineCharacter::effect_entered(const EngineInnerEffect* e) {
@@ -431,7 +433,7 @@ void EngineCharacter::set_currentaction(int a) {
   action = a;
   out_ = asleep || dead();
   hp_changed();
-  if (was_dead != dead()) world_->roster_changed();
+  if (was_dead != dead()) world_->roster_changed(teamside_);
   if (was_dead && !dead() && !asleep) world_->entry_changed();
   if (!was_dead && dead()) {
     stats.deaths += 1;

@@ -329,7 +329,7 @@ void World::sleep_group(double groupid, double weight, Character* summoner, doub
 // the tick from now on, and its inner effects end in this tick's pass.
 void World::put_to_sleep(EngineCharacter* s, double caster) {
   s->fall_asleep();
-  roster_changed();
+  roster_changed(s->teamside());
   const int side = s->get_teamside();
   const double cluster = s->clusternum();
   for (int list : {AITEAM_ORIGIN, AITEAM_FRIENDS_FOR_CLUSTER})

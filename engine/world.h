@@ -681,7 +681,9 @@ class World {
   }
   EngineCharacter* add_character(const CharacterSpec& spec, int side, bool summon, double summoner);
   double current_cluster(int side) const { return side == kEnemy ? enemy_cluster : our_cluster; }
-  bool has_living(int side);
+  // Whether a side (kOur or kEnemy) has a living character in its current
+  // cluster: one in its roster.
+  bool has_living(int side) { return !roster(side).living.empty(); }
   const SkillRecord* skill(double skillid) const;
   // The record of a skill of `c`: its slot's, or looked up when the skill
   // is not in a slot.
@@ -689,21 +691,33 @@ class World {
 
   // The characters of a side in its current cluster that are not asleep,
   // and of those the living, in myid order; kept until the next change of
-  // who is where (roster_changed), then made again on the next ask.
+  // who is where on that side (roster_changed), then made again on the
+  // next ask.
   struct Roster {
     std::vector<Character*> present;
     std::vector<Character*> living;
     std::uint64_t version = 0;  // roster_version it was made at, 0 never
+    std::uint64_t changed = 1;  // roster_version of the side's last change
   };
   const Roster& roster(int side) {
     Roster& r = rosters[side == kEnemy ? 1 : 0];
-    if (r.version != roster_version) make_roster(r, side);
+    if (r.version < r.changed) make_roster(r, side);
     return r;
   }
   void make_roster(Roster& r, int side);
-  // A character joined, died, came back, fell asleep, or changed cluster
-  // or side, or a side changed cluster.
-  void roster_changed() { roster_version += 1; }
+  // A side changed cluster (every roster changes).
+  void roster_changed() {
+    roster_version += 1;
+    for (Roster& r : rosters)
+      r.changed = roster_version;
+  }
+  // A character of `side` (its teamside()) joined, died, came back, fell
+  // asleep or changed cluster, or one left the side: the other side's
+  // roster stays.
+  void roster_changed(int side) {
+    roster_version += 1;
+    rosters[side == kEnemy ? 1 : 0].changed = roster_version;
+  }
   // A character joined or came back to life: one more may be visited.
   void entry_changed() { entry_version += 1; }
 
@@ -793,12 +807,17 @@ class World {
   void advance_freezes();
 
   // --- Trace.
+  // An event: to the trace and the digest when there are any (a batch has
+  // neither), then counted into the characters' figures (count_event).
   void emit(EventKind kind, double actor, double other, double id, double a, double b, int code,
-            std::string_view text = {});
-  // The event to the trace and the digest, out of the way of the counting
-  // (a batch has neither).
+            std::string_view text = {}) {
+    if (trace != nullptr || digesting) record(kind, actor, other, id, a, b, code, text);
+    count_event(kind, actor, other, id, a, b, code);
+  }
   [[gnu::noinline]] void record(EventKind kind, double actor, double other, double id, double a,
                                 double b, int code, std::string_view text);
+  void count_event(EventKind kind, double actor, double other, double id, double a, double b,
+                   int code);
   // The hook the engine is running in the layer, and its character, for
   // the draws; restored when the scope ends.
   class HookScope {
@@ -902,7 +921,11 @@ class World {
   std::vector<std::unique_ptr<EngineCharacter>> spares;
   void make_spares();
   // Room made at set-up: the ticks of a battle do not allocate below it.
+  // What the last battle on the slot kept is taken first (take_room), and
+  // left there again when the battle goes (keep_room).
   void make_room();
+  void take_room();
+  void keep_room();
   std::vector<std::unique_ptr<EngineProjectile>> projectiles;
   std::vector<std::unique_ptr<EngineProjectile>> free_projectiles;  // landed, to reuse
   std::vector<EngineInnerEffect*> running;  // every running inner effect, in order of entry
@@ -1001,6 +1024,15 @@ class World {
   std::size_t lease_depth = 0;
 };
 
+// What a battle leaves in its layer slot for the next battle on it (see
+// LayerSlot): lists emptied, with their room, and objects that are made
+// anew before each use.
+struct KeptRoom {
+  std::array<std::vector<World::DueEffect>, World::kRing> due_ring;
+  std::vector<std::unique_ptr<std::vector<Character*>>> leases;
+  std::vector<std::unique_ptr<EngineProjectile>> projectiles;
+};
+
 // Cast parameter n (1 or 2) of a skill (conf 11): a number is parameter 1;
 // absent, 0.
 double cast_param(const SkillRecord& skill, std::size_t n);
@@ -1087,7 +1119,7 @@ inline void World::run_skill_execs(double skillid, double level, double deltatic
     if (ticks.narrow) {
       if (!(deltatick >= 0 && deltatick < 64)) return;
       const auto t = static_cast<unsigned>(deltatick);
-      if (static_cast<double>(t) != deltatick || ((ticks.mask >> t) & 1) == 0) return;
+      if (((ticks.mask >> t) & 1) == 0 || static_cast<double>(t) != deltatick) return;
     }
   }
   run_due_execs(skillid, level, deltatick, source, target, slot);

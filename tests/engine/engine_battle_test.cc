@@ -2,6 +2,7 @@
 // the invariants every battle keeps, over many seeds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -75,6 +76,25 @@ TEST(EngineBattleTest, ABattleOnAReusedLayerKeepsItsDigest) {
   }
 }
 
+// What a slot keeps from one battle for the next is emptied, whatever the
+// battle before was: a large battle after a small one, the small one after
+// it and the same battle twice each play as they do alone.
+TEST(EngineBattleTest, BattlesInTurnOnOneSlotPlayAsTheyDoAlone) {
+  const char* const turns[] = {"5v5", "20v20", "5v5", "duel", "waves", "20v20", "20v20"};
+  std::map<std::string, std::uint64_t> alone;
+  for (const char* name : turns) {
+    if (alone.count(name) == 0) alone[name] = Battle(load_scenario(battle_path(name))).run().digest;
+  }
+  LayerSlot slot;
+  BattleOptions options;
+  options.slot = &slot;
+  for (const char* name : turns) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Battle(load_scenario(battle_path(name)), options).run().digest, alone[name]);
+    EXPECT_FALSE(slot.empty());
+  }
+}
+
 // A battle that is not digested (as a batch plays them) is the same battle:
 // the same events, winner and characters, with digest 0.
 TEST(EngineBattleTest, ABattleWithoutItsDigestIsTheSameBattle) {
@@ -98,6 +118,32 @@ TEST(EngineBattleTest, ABattleWithoutItsDigestIsTheSameBattle) {
     for (std::size_t i = 0; i < a.characters.size(); ++i) {
       EXPECT_EQ(b.characters[i].hp, a.characters[i].hp);
       EXPECT_EQ(b.characters[i].hurt_dealt, a.characters[i].hurt_dealt);
+    }
+  }
+}
+
+// The result taken out of a battle is the one result() answers.
+TEST(EngineBattleTest, TheTakenResultIsTheBattlesResult) {
+  const Scenario scenario = load_scenario(battle_path("5v5"));
+  Battle battle(scenario);
+  const BattleResult copy = battle.run();
+  const BattleResult taken = battle.take_result();
+  EXPECT_EQ(taken.digest, copy.digest);
+  EXPECT_EQ(taken.winner, copy.winner);
+  EXPECT_EQ(taken.ticks, copy.ticks);
+  EXPECT_EQ(taken.hurt_by_skill, copy.hurt_by_skill);
+  ASSERT_EQ(taken.characters.size(), copy.characters.size());
+  ASSERT_FALSE(copy.characters.empty());
+  for (std::size_t i = 0; i < copy.characters.size(); ++i) {
+    const CharacterResult& a = copy.characters[i];
+    const CharacterResult& b = taken.characters[i];
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.hurt_dealt, a.hurt_dealt);
+    EXPECT_EQ(b.hurt_by_skill, a.hurt_by_skill);
+    ASSERT_EQ(b.skills.size(), a.skills.size());
+    for (const auto& [skill, f] : a.skills) {
+      EXPECT_EQ(b.skills.at(skill).casts, f.casts);
+      EXPECT_EQ(b.skills.at(skill).hurt, f.hurt);
     }
   }
 }

@@ -61,6 +61,7 @@ namespace battleai::engine {
 
 class EngineCharacter;
 class EngineServices;
+struct KeptRoom;
 
 // A layer kept from one battle for the next on the same thread. A battle
 // given an empty slot boots its layer as usual; once it has played to its
@@ -70,7 +71,8 @@ class EngineServices;
 // left unfinished leaves the slot empty. Every battle given one slot must
 // use the same shared configuration and console (BattleOptions); the slot
 // must outlive the battles and is used on one thread. The spare characters
-// a battle made for its summons and left unused wait there for the next.
+// a battle made for its summons and left unused wait there for the next,
+// and so does the room of some of its lists, emptied (after any battle).
 class LayerSlot {
  public:
   LayerSlot();
@@ -85,6 +87,7 @@ class LayerSlot {
   std::unique_ptr<EngineServices> services_;
   std::unique_ptr<Layer> layer_;
   std::vector<std::unique_ptr<EngineCharacter>> spares_;
+  std::unique_ptr<KeptRoom> room_;
 };
 
 struct BattleOptions {
@@ -222,6 +225,10 @@ class Battle {
   std::vector<CharacterView> characters() const;
   // The result; complete once finished.
   const BattleResult& result() const;
+  // The result as result() answers it, moved out of the battle instead of
+  // copied (a batch takes each battle's so); the battle's own result is
+  // left valid but unspecified.
+  BattleResult take_result();
 
  private:
   std::unique_ptr<World> world_;
