@@ -43,17 +43,18 @@ class EffectPresence {
 
   // False only when the question about `effect` on `character` can only get
   // the neutral answer (inside a span, from the host's set).
+  // (Outside spans, as always without the host's sets, this is one test;
+  // a character not among the first two kept is found out of line.)
   bool may(Character* character, int effect) {
-    // The source and the target first: outside spans nobody is kept, and a
-    // slot not taken (nullptr) holds no set, which answers true.
+    if (depth_ == 0) return true;
     const EffectSet* set = nullptr;
     if (set_who_[0] == character) {
       set = sets_[0];
     } else if (set_who_[1] == character) {
       set = sets_[1];
     } else {
-      if (depth_ == 0 || character == nullptr) return true;
-      set = set_of(character);
+      if (character == nullptr) return true;
+      set = other_set(character);
     }
     return set == nullptr || set->may_hold(effect);
   }
@@ -203,6 +204,9 @@ class EffectPresence {
     // The source and the target of a hurt are the first two.
     if (set_who_[0] == character) return sets_[0];
     if (set_who_[1] == character) return sets_[1];
+    return other_set(character);
+  }
+  [[gnu::noinline]] const EffectSet* other_set(Character* character) {
     for (std::size_t i = 2; i < set_count_; ++i) {
       if (set_who_[i] == character) return sets_[i];
     }
