@@ -90,7 +90,7 @@ class EffectPresence {
     bool may() {
       static_assert(kEffect >= EffectSet::kFirst && kEffect <= EffectSet::kLast,
                     "a number outside the set's range is always asked");
-      if (set_ == nullptr) fetch();
+      if (set_ == nullptr) [[unlikely]] fetch();  // once a stage, kept apart
       return set_->contains(kEffect);
     }
 
