@@ -182,18 +182,11 @@ void fold_row(BatchResult& into, const std::vector<CharacterResult>& all, FoldSc
         g.*field.member += on_grid(f.*field.member);
     }
   }
+  // The row's own lists stay empty: its skills are summed in the scratch.
   BatchCharacter& t = slot(into.characters, row);
-  t.count += row.count;
-  t.hurt_dealt += row.hurt_dealt;
-  t.hurt_taken += row.hurt_taken;
-  t.heals_given += row.heals_given;
-  t.heals_received += row.heals_received;
-  t.kills += row.kills;
-  t.ultras += row.ultras;
-  t.deaths += row.deaths;
+  add_totals(t, row);
   for (const auto& [skill, hurt] : scratch.hurt_by_skill)
     t.hurt_by_skill[skill] += hurt;
-  t.alive_ticks += row.alive_ticks;
   for (const auto& [skill, f] : scratch.skills) {
     SkillTotals& s = t.skills[skill];
     for (const SkillField& field : kSkillFields) {
