@@ -386,10 +386,6 @@ bool EngineCharacter::has_effect(int effect) {
   // A negative number is beyond the table as unsigned.
   const auto n = static_cast<unsigned>(effect);
   if (n < static_cast<unsigned>(kEffectNumbers)) return effect_on_[n];
-  return has_effect_beyond(effect);
-}
-
-bool EngineCharacter::has_effect_beyond(int effect) const {
   if (beyond_count_ == 0) return false;
   for (const EngineInnerEffect* e : effects) {
     if (e->exec.effect == effect && !e->erased) return true;

@@ -608,8 +608,6 @@ class EngineCharacter final : public NullCharacter {
 
  private:
   CharacterList fill(bool friends, bool living_only);
-  // has_effect of a number beyond the presence table (a walk of `effects`).
-  [[gnu::noinline]] bool has_effect_beyond(int effect) const;
   // The lists of a side of neither team, out of the way of fill's own.
   [[gnu::noinline]] CharacterList fill_other(int wanted, bool living_only);
   std::vector<InnerEffect*> effect_list_;
