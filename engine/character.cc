@@ -251,6 +251,7 @@ void EngineCharacter::update_hp(double hp) {
 }
 
 void EngineCharacter::hp_changed() {
+  standing_ = !out_ && attrs[AttrType::HP] >= 1;
   const bool sinking = !out_ && attrs[AttrType::HP] < 1;
   if (sinking == sinking_) return;
   sinking_ = sinking;
@@ -546,11 +547,11 @@ CharacterList EngineCharacter::get_summons() {
 }
 
 bool EngineCharacter::canbeattack(Character*, bool) {
-  return !out() && attrs[AttrType::HP] >= 1;
+  return standing_;
 }
 
 bool EngineCharacter::is_findabletoattacker(Character*, bool) {
-  return !out() && attrs[AttrType::HP] >= 1;
+  return standing_;
 }
 
 bool EngineCharacter::is_findabletoskillcaster(Character*) {

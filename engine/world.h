@@ -455,6 +455,9 @@ class EngineCharacter final : public NullCharacter {
   // In the battle below 1 hit point (the end of a tick forces it dead),
   // kept as its hit points or out() change; World::sinking counts those.
   bool sinking() const { return sinking_; }
+  // In the battle with 1 hit point or more: whom an attacker may find,
+  // kept with sinking().
+  bool standing() const { return standing_; }
   void hp_changed();
   // Alive and in the current cluster of its side.
   inline bool fighting() const;
@@ -612,6 +615,7 @@ class EngineCharacter final : public NullCharacter {
   int teamside_ = 0;
   bool out_ = false;  // asleep or dead(), kept as either changes
   bool sinking_ = false;
+  bool standing_ = false;
   // In the current cluster of its side, kept as its cluster, its side or
   // the sides' clusters change.
   bool in_cluster_ = false;

@@ -21,7 +21,8 @@ class OwnEffects {
  public:
   OwnEffects(Layer& layer, Character* character) : character_(character) {
     if (layer.g_effecthelper().presence().offered()) {
-      set_ = aieffectcaster(layer).get_present_effects(character);
+      const EffectSet* set = aieffectcaster(layer).get_present_effects(character);
+      if (set != nullptr) set_ = set;
     }
   }
   // Every question asked, without a set (where asking for one would not pay).
@@ -30,7 +31,7 @@ class OwnEffects {
   // False only when the character's set leaves `effect` out: every question
   // about it then gets the neutral answer (has_effect false, the general
   // checks 0).
-  bool may(int effect) const { return set_ == nullptr || set_->may_hold(effect); }
+  bool may(int effect) const { return set_->may_hold(effect); }
   // has_effect(effect), asked only when the set may hold it.
   bool has(int effect) const { return may(effect) && character_->has_effect(effect); }
 
@@ -38,7 +39,8 @@ class OwnEffects {
   explicit OwnEffects(Character* character) : character_(character) {}
 
   Character* character_;
-  const EffectSet* set_ = nullptr;
+  // Never nullptr: every number stands in for no set.
+  const EffectSet* set_ = &kEveryEffectNumber;
 };
 
 }  // namespace battleai

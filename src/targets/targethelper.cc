@@ -168,18 +168,13 @@ CharacterList TargetHelper::search_by_skill(double skill_id, Character* skill_ca
                                                            is_usingskill);
 }
 
-// The first rule that applies decides; a character that no rule drops is
-// kept.
-bool TargetHelper::passes_filter(Character* character, const SearchParams& params,
-                                 Character* an_exclude_character) {
-  if (params.is_excludesummon) {
-    if (character->has_tag(keys::fakesummoneff_summon)) return false;
-    if (character->is_summon() && character->get_fakesummontype() == 0 &&
-        !character->has_tag(keys::fakesummoneff_notsummon)) {
-      return false;
-    }
-  }
-  if (!character->is_findabletoattacker(params.source, params.is_ignore_canbeattack)) return false;
+namespace {
+
+// The rules after the source's findability (passes_filter), apart: a side's
+// dead fail before them, in the caller's loop.
+[[gnu::noinline]] bool passes_later_rules(Layer& layer, Character* character,
+                                          const SearchParams& params,
+                                          Character* an_exclude_character) {
   if (character->has_tag(keys::misseff263withorigin) &&
       !character->is_findabletoattacker(params.skillcaster, params.is_ignore_canbeattack)) {
     return false;
@@ -188,7 +183,7 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
     return false;
   }
   if (params.hplowerlimitcharacter != nullptr) {
-    CharacterHelper& characters = layer_.g_characterhelper();
+    CharacterHelper& characters = layer.g_characterhelper();
     const double ratio = characters.gethpratio(character);
     if (ratio <= characters.gethpratio(params.hplowerlimitcharacter)) return false;
   }
@@ -197,7 +192,7 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
   // Effect 297 decides alone for single-target skills: the duel and the
   // never-found summon rules do not apply to such a character.
   if (character->has_effect(eEFFECT_297) && params.skill_is_single_target) {
-    return layer_.g_effecthelper().get_eff<Eff297>().is_findable(character, params.source);
+    return layer.g_effecthelper().get_eff<Eff297>().is_findable(character, params.source);
   }
   if (params.source->is_induel()) {
     // In a duel only the duel target can be found; in a duel without a
@@ -210,6 +205,24 @@ bool TargetHelper::passes_filter(Character* character, const SearchParams& param
     return false;
   }
   return true;
+}
+
+// Whether a search that leaves summons out drops `character` as one.
+[[gnu::noinline]] bool is_leftoutsummon(Character* character) {
+  if (character->has_tag(keys::fakesummoneff_summon)) return true;
+  return character->is_summon() && character->get_fakesummontype() == 0 &&
+         !character->has_tag(keys::fakesummoneff_notsummon);
+}
+
+}  // namespace
+
+// The first rule that applies decides; a character that no rule drops is
+// kept.
+inline bool TargetHelper::passes_filter(Character* character, const SearchParams& params,
+                                        Character* an_exclude_character) {
+  if (params.is_excludesummon && is_leftoutsummon(character)) return false;
+  if (!character->is_findabletoattacker(params.source, params.is_ignore_canbeattack)) return false;
+  return passes_later_rules(layer_, character, params, an_exclude_character);
 }
 
 void TargetHelper::get_filteredoriginlist(CharacterList characterlist, const SearchParams& params,
