@@ -28,12 +28,7 @@ namespace battleai {
 
 // Every number of EffectSet's range: the set of a character outside spans,
 // or of one whose host set is nullptr.
-inline constexpr EffectSet kEveryEffectNumber = [] {
-  EffectSet set;
-  for (int n = EffectSet::kFirst; n <= EffectSet::kLast; ++n)
-    set.add(n);
-  return set;
-}();
+inline constexpr EffectSet kEveryEffectNumber = EffectSet::all();
 
 class EffectPresence {
  public:

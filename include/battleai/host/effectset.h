@@ -16,7 +16,7 @@ class EffectSet {
   static constexpr int kLast = 500;
 
   // Every number of the range.
-  static EffectSet all() {
+  static constexpr EffectSet all() {
     EffectSet s;
     for (int n = kFirst; n <= kLast; ++n)
       s.add(n);
